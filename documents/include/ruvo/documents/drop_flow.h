@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ruvo::documents {
+
+// What a drop asks for. The flows read the file system through the platform layer; the
+// caller (the window or the command-line tool) supplies what its controls hold.
+struct DropRequest {
+    std::string dropText;         // the text of the drop: one path, or paths each ending CR LF
+    std::string password;         // the password box's text as GB18030 bytes
+    bool deleteOriginal = false;  // the delete check box of this direction
+    // Called now and then with bytes done and bytes in all while a document is transformed.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+};
+
+// A refusal shown in a message box (UTF-8).
+struct Message {
+    std::string text;
+    std::string title;
+};
+
+// Why a copy was not made, so that the user can act on it.
+enum class FailureReason {
+    None,
+    CannotRead,     // missing, a folder, no rights, an I/O error
+    WrongPassword,  // decryption rejected the content
+    TooLarge,       // longer than the format can describe or memory can hold
+    CannotWrite,    // the copy could not be written (folder, rights, space, name)
+    CheckFailed,    // the copy read back did not match
+};
+
+// What the window shows after a drop, and what happened on disk.
+struct DropOutcome {
+    std::string nameBox;                  // base name of the dropped document
+    std::string extensionBox;             // its extension
+    std::optional<Message> refusal;       // the name was refused; nothing else happened
+    std::vector<std::string> statuses;    // status texts (UTF-8) in the order they are shown
+    std::string copyPath;                 // the copy written, empty when none
+    FailureReason failure = FailureReason::None;
+    std::string failureDetail;            // a short reason (UTF-8) to show beside the failure
+    bool originalDeleted = false;
+};
+
+[[nodiscard]] DropOutcome EncryptDroppedDocument(const DropRequest& request);
+[[nodiscard]] DropOutcome DecryptDroppedDocument(const DropRequest& request);
+
+}  // namespace ruvo::documents

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+#include "ruvo/bytes.h"
+#include "ruvo/platform/file_error.h"
+
+namespace ruvo::platform {
+
+struct ReadResult {
+    Bytes data;
+    FileError error = FileError::None;
+    [[nodiscard]] bool ok() const { return error == FileError::None; }
+};
+
+// Reads a whole file. An empty document gives empty data and no error; a document that cannot
+// be read (missing, a folder, no rights, an I/O error) gives an error.
+[[nodiscard]] ReadResult ReadWholeFile(const std::string& path);
+
+struct WriteOptions {
+    mode_t mode = 0666;  // before the umask, as creat() would apply it
+    bool applyUmask = true;
+};
+
+// Replaces the file at path with data, atomically: a temporary file in the same folder,
+// written, flushed and synced, then renamed over the target and the folder synced. On any
+// failure the temporary file is removed and an existing file at path stays as it was.
+[[nodiscard]] FileError WriteWholeFile(const std::string& path, ByteView data,
+                                       const WriteOptions& options = {});
+
+// Deletes a document. Fails for a folder and for a read-only document, as on Windows.
+[[nodiscard]] FileError DeleteDocument(const std::string& path);
+
+}  // namespace ruvo::platform
