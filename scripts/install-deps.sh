@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-wqy-microhei
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils xdotool imagemagick
     libsimpleini-dev
     clang libclang-rt-14-dev
     strace fiu-utils libfiu-dev util-linux e2fsprogs
