@@ -1,0 +1,232 @@
+#include "ruvo/cipher/des.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "des_table.h"
+
+namespace ruvo::cipher {
+namespace {
+
+// Permuted choice 1, FIPS 46-3 appendix 3: key bit numbers that form C0 (first 28) and D0.
+constexpr std::array<std::uint8_t, 56> kPermutedChoice1 = {
+    57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18, 10, 2,  59, 51, 43,
+    35, 27, 19, 11, 3,  60, 52, 44, 36, 63, 55, 47, 39, 31, 23, 15, 7,  62, 54,
+    46, 38, 30, 22, 14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4,
+};
+
+// Permuted choice 2, FIPS 46-3 appendix 3: bit numbers of CnDn that form the round key.
+constexpr std::array<std::uint8_t, 48> kPermutedChoice2 = {
+    14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2,
+    41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32,
+};
+
+// Left rotations of C and D before each round, FIPS 46-3 appendix 3.
+constexpr std::array<std::uint8_t, 16> kRotations = {1, 1, 2, 2, 2, 2, 2, 2,
+                                                     1, 2, 2, 2, 2, 2, 2, 1};
+
+// Substitution boxes S1 to S8, FIPS 46-3 appendix 1; row-major, 4 rows of 16.
+constexpr std::uint8_t kSBoxes[8][64] = {
+    {14, 4,  13, 1, 2,  15, 11, 8, 3, 10, 6, 12, 5,  9,  0,  7,  0,  15, 7,  4,  14, 2,
+     13, 1,  10, 6, 12, 11, 9,  5, 3, 8,  4, 1,  14, 8,  13, 6,  2,  11, 15, 12, 9,  7,
+     3,  10, 5,  0, 15, 12, 8,  2, 4, 9,  1, 7,  5,  11, 3,  14, 10, 0,  6,  13},
+    {15, 1,  8,  14, 6,  11, 3,  4, 9,  7,  2, 13, 12, 0,  5,  10, 3,  13, 4,  7, 15, 2,
+     8,  14, 12, 0,  1,  10, 6,  9, 11, 5,  0, 14, 7,  11, 10, 4,  13, 1,  5,  8, 12, 6,
+     9,  3,  2,  15, 13, 8,  10, 1, 3,  15, 4, 2,  11, 6,  7,  12, 0,  5,  14, 9},
+    {10, 0,  9,  14, 6, 3,  15, 5,  1,  13, 12, 7, 11, 4,  2,  8,  13, 7, 0,  9, 3, 4,
+     6,  10, 2,  8,  5, 14, 12, 11, 15, 1,  13, 6, 4,  9,  8,  15, 3,  0, 11, 1, 2, 12,
+     5,  10, 14, 7,  1, 10, 13, 0,  6,  9,  8,  7, 4,  15, 14, 3,  11, 5, 2,  12},
+    {7, 13, 14, 3, 0, 6,  9, 10, 1,  2, 8,  5, 11, 12, 4,  15, 13, 8,  11, 5, 6, 15,
+     0, 3,  4,  7, 2, 12, 1, 10, 14, 9, 10, 6, 9,  0,  12, 11, 7,  13, 15, 1, 3, 14,
+     5, 2,  8,  4, 3, 15, 0, 6,  10, 1, 13, 8, 9,  4,  5,  11, 12, 7,  2,  14},
+    {2,  12, 4, 1,  7,  10, 11, 6, 8, 5,  3, 15, 13, 0,  14, 9,  14, 11, 2,  12, 4,  7,
+     13, 1,  5, 0,  15, 10, 3,  9, 8, 6,  4, 2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,
+     6,  3,  0, 14, 11, 8,  12, 7, 1, 14, 2, 13, 6,  15, 0,  9,  10, 4,  5,  3},
+    {12, 1,  10, 15, 9,  2,  6, 8,  0, 13, 3,  4,  14, 7,  5, 11, 10, 15, 4, 2, 7, 12,
+     9,  5,  6,  1,  13, 14, 0, 11, 3, 8,  9,  14, 15, 5,  2, 8,  12, 3,  7, 0, 4, 10,
+     1,  13, 11, 6,  4,  3,  2, 12, 9, 5,  15, 10, 11, 14, 1, 7,  6,  0,  8, 13},
+    {4, 11, 2,  14, 15, 0,  8,  13, 3, 12, 9,  7, 5,  10, 6,  1,  13, 0,  11, 7,  4, 9,
+     1, 10, 14, 3,  5,  12, 2,  15, 8, 6,  1,  4, 11, 13, 12, 3,  7,  14, 10, 15, 6, 8,
+     0, 5,  9,  2,  6,  11, 13, 8,  1, 4,  10, 7, 9,  5,  0,  15, 14, 2,  3,  12},
+    {13, 2, 8,  4, 6, 15, 11, 1,  10, 9,  3, 14, 5,  0,  12, 7,  1,  15, 13, 8, 10, 3,
+     7,  4, 12, 5, 6, 11, 0,  14, 9,  2,  7, 11, 4,  1,  9,  12, 14, 2,  0,  6, 10, 13,
+     15, 3, 5,  8, 2, 1,  14, 7,  4,  10, 8, 13, 15, 12, 9,  0,  3,  5,  6,  11},
+};
+
+// Permutation P, FIPS 46-3 section "The Cipher Function f": output bit i is input bit P[i].
+constexpr std::array<std::uint8_t, 32> kPermutationP = {
+    16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+    2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25,
+};
+
+using SpTables = std::array<std::array<std::uint32_t, 64>, 8>;
+
+// Each S-box output already passed through P, so a round is eight look-ups and exclusive-ors.
+// Words hold DES bit 1 in their most significant bit.
+constexpr SpTables MakeSpTables() {
+    SpTables tables{};
+    for (int box = 0; box < 8; ++box) {
+        for (std::uint32_t input = 0; input < 64; ++input) {
+            const std::uint32_t row = ((input >> 4) & 2) | (input & 1);
+            const std::uint32_t column = (input >> 1) & 15;
+            const std::uint32_t beforeP = std::uint32_t{kSBoxes[box][row * 16 + column]}
+                                          << (28 - 4 * box);
+            std::uint32_t afterP = 0;
+            for (int bit = 0; bit < 32; ++bit) {
+                afterP |= ((beforeP >> (32 - kPermutationP[bit])) & 1) << (31 - bit);
+            }
+            tables[box][input] = afterP;
+        }
+    }
+    return tables;
+}
+
+constexpr SpTables kSpTables = MakeSpTables();
+
+// Key bit n (1 to 64) is read from key byte (n-1)/8 starting at its least significant bit.
+std::uint32_t KeyBit(const DesKey& key, int bitNumber) {
+    const int index = bitNumber - 1;
+    return (key[index / 8] >> (index % 8)) & 1u;
+}
+
+std::uint32_t RotateHalf(std::uint32_t half, int places) {
+    constexpr std::uint32_t kHalfMask = (1u << 28) - 1;
+    return ((half << places) | (half >> (28 - places))) & kHalfMask;
+}
+
+std::uint32_t LoadBigEndian(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+           std::uint32_t{p[3]};
+}
+
+void StoreBigEndian(std::uint8_t* p, std::uint32_t value) {
+    p[0] = static_cast<std::uint8_t>(value >> 24);
+    p[1] = static_cast<std::uint8_t>(value >> 16);
+    p[2] = static_cast<std::uint8_t>(value >> 8);
+    p[3] = static_cast<std::uint8_t>(value);
+}
+
+// Swaps the bits of `a` selected by mask << shift with the bits of `b` selected by mask.
+inline void ExchangeBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint32_t mask) {
+    const std::uint32_t t = ((a >> shift) ^ b) & mask;
+    b ^= t;
+    a ^= t << shift;
+}
+
+// IP as five masked exchanges; FP runs the same exchanges in reverse order.
+inline void InitialPermutation(std::uint32_t& left, std::uint32_t& right) {
+    ExchangeBits(left, right, 4, 0x0f0f0f0f);
+    ExchangeBits(left, right, 16, 0x0000ffff);
+    ExchangeBits(right, left, 2, 0x33333333);
+    ExchangeBits(right, left, 8, 0x00ff00ff);
+    ExchangeBits(left, right, 1, 0x55555555);
+}
+
+inline void FinalPermutation(std::uint32_t& left, std::uint32_t& right) {
+    ExchangeBits(left, right, 1, 0x55555555);
+    ExchangeBits(right, left, 8, 0x00ff00ff);
+    ExchangeBits(right, left, 2, 0x33333333);
+    ExchangeBits(left, right, 16, 0x0000ffff);
+    ExchangeBits(left, right, 4, 0x0f0f0f0f);
+}
+
+// The function f. Rotating R left by 1 lines up the expansion groups 2, 4, 6, 8 at bits 24,
+// 16, 8, 0; rotating it right by 3 does the same for groups 1, 3, 5, 7.
+inline std::uint32_t RoundFunction(std::uint32_t right, std::uint32_t evenKey,
+                                   std::uint32_t oddKey) {
+    const std::uint32_t even = std::rotl(right, 1) ^ evenKey;
+    const std::uint32_t odd = std::rotr(right, 3) ^ oddKey;
+    return kSpTables[0][(odd >> 24) & 63] ^ kSpTables[1][(even >> 24) & 63] ^
+           kSpTables[2][(odd >> 16) & 63] ^ kSpTables[3][(even >> 16) & 63] ^
+           kSpTables[4][(odd >> 8) & 63] ^ kSpTables[5][(even >> 8) & 63] ^ kSpTables[6][odd & 63] ^
+           kSpTables[7][even & 63];
+}
+
+inline void TransformOneBlock(std::uint8_t* block, const detail::TableRoundKeys& keys) {
+    std::uint32_t left = LoadBigEndian(block);
+    std::uint32_t right = LoadBigEndian(block + 4);
+    InitialPermutation(left, right);
+    const std::uint32_t* k = keys.words.data();
+    for (int round = 0; round < 16; round += 2, k += 4) {
+        left ^= RoundFunction(right, k[0], k[1]);
+        right ^= RoundFunction(left, k[2], k[3]);
+    }
+    // The halves are exchanged after the last round: the output is R16 L16.
+    FinalPermutation(right, left);
+    StoreBigEndian(block, right);
+    StoreBigEndian(block + 4, left);
+}
+
+}  // namespace
+
+DesKey DesKeyFromPassword(std::string_view password) {
+    DesKey key{};
+    std::size_t position = 0;
+    for (const char c : password) {
+        if (c == '\0') {
+            break;
+        }
+        key[position] ^= static_cast<std::uint8_t>(c);
+        position = (position + 1) % key.size();
+    }
+    return key;
+}
+
+RoundKeys DesKeySchedule(const DesKey& key, Direction direction) {
+    std::uint32_t c = 0;
+    std::uint32_t d = 0;
+    for (int i = 0; i < 28; ++i) {
+        c = (c << 1) | KeyBit(key, kPermutedChoice1[i]);
+        d = (d << 1) | KeyBit(key, kPermutedChoice1[i + 28]);
+    }
+    RoundKeys result;
+    for (int round = 0; round < 16; ++round) {
+        c = RotateHalf(c, kRotations[round]);
+        d = RotateHalf(d, kRotations[round]);
+        const std::uint64_t cd = (std::uint64_t{c} << 28) | d;
+        std::uint64_t roundKey = 0;
+        for (const std::uint8_t bitNumber : kPermutedChoice2) {
+            roundKey = (roundKey << 1) | ((cd >> (56 - bitNumber)) & 1);
+        }
+        const int slot = direction == Direction::Encipher ? round : 15 - round;
+        result.keys[slot] = roundKey;
+    }
+    return result;
+}
+
+void DesTransformBlock(std::span<std::uint8_t, 8> block, const RoundKeys& roundKeys) {
+    TransformOneBlock(block.data(), detail::PrepareTableRoundKeys(roundKeys));
+}
+
+void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
+                        Direction direction) {
+    const auto keys =
+        detail::PrepareTableRoundKeys(DesKeySchedule(DesKeyFromPassword(password), direction));
+    detail::DesTableTransformBlocks(buffer.data(), buffer.size() / 8, keys);
+}
+
+namespace detail {
+
+TableRoundKeys PrepareTableRoundKeys(const RoundKeys& roundKeys) {
+    TableRoundKeys result;
+    for (std::size_t round = 0; round < 16; ++round) {
+        const std::uint64_t key = roundKeys.keys[round];
+        // Group g (1 to 8) is bits 6g-5 to 6g of the 48-bit key, bit 1 most significant.
+        const auto group = [key](int g) {
+            return static_cast<std::uint32_t>((key >> (48 - 6 * g)) & 63);
+        };
+        result.words[2 * round] = group(2) << 24 | group(4) << 16 | group(6) << 8 | group(8);
+        result.words[2 * round + 1] = group(1) << 24 | group(3) << 16 | group(5) << 8 | group(7);
+    }
+    return result;
+}
+
+void DesTableTransformBlocks(std::uint8_t* blocks, std::size_t count, const TableRoundKeys& keys) {
+    for (std::size_t i = 0; i < count; ++i) {
+        TransformOneBlock(blocks + 8 * i, keys);
+    }
+}
+
+}  // namespace detail
+}  // namespace ruvo::cipher
