@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ruvo::cli {
+
+// One path to hand to a flow, or one that is refused before any flow runs.
+struct DocumentItem {
+    std::string path;
+    std::string refusal;  // empty when the path goes to the flow
+};
+
+// Turns the paths given into the documents to handle, in the order given. A folder is
+// refused unless recursive; then every regular file below it is listed, sorted, without
+// entering symbolically linked folders. The list is complete before any copy is written,
+// so copies made during the run are never handled again.
+[[nodiscard]] std::vector<DocumentItem> ListDocuments(const std::vector<std::string>& paths,
+                                                      bool recursive);
+
+}  // namespace ruvo::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruvo::cli {
+
+enum class Command {
+    Encrypt,
+    Decrypt,
+    Help,
+    Version,
+};
+
+// Where the password comes from. Never the command line: other users can read it there.
+enum class PasswordSource {
+    Terminal,  // asked on /dev/tty without echo
+    File,      // --password-file FILE
+    Stdin,     // --password-stdin
+    Saved,     // --saved-password: the one the window saved for this user
+};
+
+struct Options {
+    Command command = Command::Help;
+    PasswordSource passwordSource = PasswordSource::Terminal;
+    std::string passwordFile;
+    bool recursive = false;
+    bool deleteOriginals = false;
+    bool quiet = false;
+    std::vector<std::string> paths;
+};
+
+// Either options or a usage error to show before the usage line.
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+// Parses the arguments after the program name.
+[[nodiscard]] ParseResult ParseArguments(const std::vector<std::string_view>& args);
+
+// The text of --help.
+[[nodiscard]] std::string_view HelpText();
+
+// One line that points at --help, for usage errors.
+[[nodiscard]] std::string_view UsageLine();
+
+}  // namespace ruvo::cli

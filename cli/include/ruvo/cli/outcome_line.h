@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "ruvo/documents/drop_flow.h"
+
+namespace ruvo::cli {
+
+// What the tool prints for one document, and whether the document counts as done.
+struct OutcomeLine {
+    std::string text;  // without line end
+    bool succeeded = false;
+};
+
+// The status texts the window would show, with the copy's path; or the failure text with
+// its reason; or the refusal. A copy whose original could not be deleted as asked counts as
+// a failure, so that a script notices the document still there.
+[[nodiscard]] OutcomeLine DescribeOutcome(const std::string& path,
+                                          const documents::DropOutcome& outcome, bool deleteAsked);
+
+// A path refused before any flow ran (a folder without --recursive).
+[[nodiscard]] OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason);
+
+}  // namespace ruvo::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ruvo/cli/options.h"
+
+namespace ruvo::cli {
+
+// The password as the cipher keys it (GB18030 bytes), or why none could be had.
+struct PasswordResult {
+    std::string password;
+    std::string error;
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+// Reads the password from the source the options name. Asks twice on the terminal when
+// encrypting, and refuses an empty password for encryption.
+[[nodiscard]] PasswordResult ObtainPassword(const Options& options);
+
+// Drops one line end ("\n" or "\r\n") from the end of text, as an editor or echo leaves it.
+[[nodiscard]] std::string_view StripOneLineEnd(std::string_view text);
+
+}  // namespace ruvo::cli

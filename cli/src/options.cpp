@@ -1,0 +1,191 @@
+#include "ruvo/cli/options.h"
+
+namespace ruvo::cli {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    R"(Usage: ruvo-cli encrypt [options] PATH...
+       ruvo-cli decrypt [options] PATH...
+
+Encrypts or decrypts documents with a password, exactly as a drop on the Ruvo window does:
+each copy is written beside its document under the same name the window gives it
+(report.xlsx -> report-加密-.xlsx -> report_解密_.xlsx), so the two tools read each
+other's copies. Documents are handled one after another; one line per document tells
+what happened.
+
+Options:
+  -r, --recursive          handle every regular file in the folders given (symbolic
+                           links are skipped); without it a folder is refused
+      --delete             delete each document once its copy is complete and checked
+  -q, --quiet              print only failures
+      --password-file FILE read the password from FILE (one trailing line end is dropped)
+      --password-stdin     read the password from standard input (one trailing line end
+                           is dropped)
+      --saved-password     use the password the Ruvo window saved for this user
+  -h, --help               show this text
+  -V, --version            show the version
+
+Without a password option the password is asked on the terminal without echo, twice
+when encrypting. A password is never taken from the command line, where other users of
+the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
+window. Encryption refuses an empty password.
+
+Exit status: 0 when every document succeeded, 1 when any failed or was refused,
+2 for bad usage or when no password could be read (no document is touched then).
+)";
+
+constexpr std::string_view kUsageLine = "Try 'ruvo-cli --help' for more information.";
+
+constexpr std::string_view kPasswordOnCommandLine =
+    "a password is never accepted on the command line, where other users of this machine "
+    "can read it; use --password-file FILE, --password-stdin, --saved-password, or type it "
+    "when asked";
+
+// Spellings that would put a password on the command line. Matched before any other option
+// so that no such argument is accepted or echoed back.
+bool IsPasswordOnCommandLine(std::string_view arg) {
+    if (arg == "--password-stdin" || arg == "--password-file" ||
+        arg.starts_with("--password-file=")) {
+        return false;
+    }
+    if (arg.starts_with("--pass")) {
+        return true;
+    }
+    return arg.starts_with("-p") && !arg.starts_with("--");
+}
+
+// The option's name without any value after '=', so an error never repeats a value.
+std::string NameOnly(std::string_view arg) {
+    if (arg.starts_with("--")) {
+        return std::string(arg.substr(0, arg.find('=')));
+    }
+    return std::string(arg.substr(0, 2));
+}
+
+struct Parser {
+    Options options;
+    std::string error;
+    bool help = false;
+    bool version = false;
+    bool passwordOnCommandLine = false;
+    int passwordSources = 0;
+    std::vector<std::string_view> positional;
+
+    void Fail(std::string message) {
+        if (error.empty()) {
+            error = std::move(message);
+        }
+    }
+
+    void SetSource(PasswordSource source) {
+        options.passwordSource = source;
+        ++passwordSources;
+    }
+
+    // Returns how many further arguments the option consumed.
+    std::size_t Option(std::string_view arg, const std::vector<std::string_view>& args,
+                       std::size_t index) {
+        if (IsPasswordOnCommandLine(arg)) {
+            passwordOnCommandLine = true;
+        } else if (arg == "-h" || arg == "--help") {
+            help = true;
+        } else if (arg == "-V" || arg == "--version") {
+            version = true;
+        } else if (arg == "-r" || arg == "--recursive") {
+            options.recursive = true;
+        } else if (arg == "--delete") {
+            options.deleteOriginals = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--password-stdin") {
+            SetSource(PasswordSource::Stdin);
+        } else if (arg == "--saved-password") {
+            SetSource(PasswordSource::Saved);
+        } else if (arg.starts_with("--password-file=")) {
+            options.passwordFile = std::string(arg.substr(arg.find('=') + 1));
+            SetSource(PasswordSource::File);
+            if (options.passwordFile.empty()) {
+                Fail("--password-file needs a file name");
+            }
+        } else if (arg == "--password-file") {
+            if (index + 1 >= args.size()) {
+                Fail("--password-file needs a file name");
+                return 0;
+            }
+            options.passwordFile = std::string(args[index + 1]);
+            SetSource(PasswordSource::File);
+            return 1;
+        } else {
+            Fail("unknown option '" + NameOnly(arg) + "'");
+        }
+        return 0;
+    }
+
+    void Parse(const std::vector<std::string_view>& args) {
+        bool optionsEnded = false;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string_view arg = args[i];
+            if (!optionsEnded && arg == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && arg.size() > 1 && arg.starts_with('-')) {
+                i += Option(arg, args, i);
+            } else {
+                positional.push_back(arg);
+            }
+        }
+    }
+
+    ParseResult Finish() {
+        if (passwordOnCommandLine) {
+            return {std::nullopt, std::string(kPasswordOnCommandLine)};
+        }
+        if (help || version) {
+            options.command = help ? Command::Help : Command::Version;
+            return {options, {}};
+        }
+        if (!error.empty()) {
+            return {std::nullopt, error};
+        }
+        if (positional.empty()) {
+            return {std::nullopt, "missing command: encrypt or decrypt"};
+        }
+        if (positional.front() == "encrypt") {
+            options.command = Command::Encrypt;
+        } else if (positional.front() == "decrypt") {
+            options.command = Command::Decrypt;
+        } else {
+            return {std::nullopt, "unknown command '" + std::string(positional.front()) +
+                                      "': use encrypt or decrypt"};
+        }
+        if (passwordSources > 1) {
+            return {std::nullopt,
+                    "choose one of --password-file, --password-stdin and --saved-password"};
+        }
+        if (positional.size() < 2) {
+            return {std::nullopt, "no document given"};
+        }
+        for (std::size_t i = 1; i < positional.size(); ++i) {
+            options.paths.emplace_back(positional[i]);
+        }
+        return {options, {}};
+    }
+};
+
+}  // namespace
+
+ParseResult ParseArguments(const std::vector<std::string_view>& args) {
+    Parser parser;
+    parser.Parse(args);
+    return parser.Finish();
+}
+
+std::string_view HelpText() {
+    return kHelp;
+}
+
+std::string_view UsageLine() {
+    return kUsageLine;
+}
+
+}  // namespace ruvo::cli

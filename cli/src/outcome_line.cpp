@@ -1,0 +1,61 @@
+#include "ruvo/cli/outcome_line.h"
+
+namespace ruvo::cli {
+
+namespace {
+
+using documents::FailureReason;
+
+const char* ReasonText(FailureReason reason) {
+    switch (reason) {
+        case FailureReason::None:
+            return "";
+        case FailureReason::CannotRead:
+            return "cannot read the document";
+        case FailureReason::WrongPassword:
+            return "wrong password";
+        case FailureReason::TooLarge:
+            return "the document is too large";
+        case FailureReason::CannotWrite:
+            return "cannot write the copy";
+        case FailureReason::CheckFailed:
+            return "the copy read back did not match";
+    }
+    return "";
+}
+
+std::string Failure(const documents::DropOutcome& outcome) {
+    std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.back();
+    const std::string reason = ReasonText(outcome.failure);
+    for (const std::string& part : {reason, outcome.failureDetail}) {
+        if (!part.empty()) {
+            text += text.empty() ? "" : " ";
+            text += "(" + part + ")";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+OutcomeLine DescribeOutcome(const std::string& path, const documents::DropOutcome& outcome,
+                            bool deleteAsked) {
+    if (outcome.refusal) {
+        return {path + ": " + outcome.refusal->text, false};
+    }
+    if (outcome.failure != FailureReason::None || outcome.copyPath.empty()) {
+        return {path + ": " + Failure(outcome), false};
+    }
+    std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.front();
+    text += " " + outcome.copyPath;
+    for (std::size_t i = 1; i < outcome.statuses.size(); ++i) {
+        text += "; " + outcome.statuses[i];
+    }
+    return {std::move(text), !deleteAsked || outcome.originalDeleted};
+}
+
+OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason) {
+    return {path + ": " + reason, false};
+}
+
+}  // namespace ruvo::cli

@@ -1,0 +1,240 @@
+#include "ruvo/cli/password_source.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include "ruvo/platform/encoding.h"
+
+namespace ruvo::cli {
+
+namespace {
+
+constexpr std::string_view kPrompt = "Password: ";
+constexpr std::string_view kPromptAgain = "Password again: ";
+constexpr std::string_view kNoTerminal =
+    "no terminal to ask for the password; use --password-file FILE, --password-stdin or "
+    "--saved-password";
+constexpr int kSignalsThatEndReading[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+struct ReadOutcome {
+    std::string text;
+    std::string error;
+};
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+// Reads everything up to end of file.
+ReadOutcome ReadAll(int fd) {
+    ReadOutcome outcome;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            outcome.text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return outcome;
+        } else if (errno != EINTR) {
+            outcome.error = ErrnoText(errno);
+            return outcome;
+        }
+    }
+}
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// While echo is off, a signal that ends the process must give the terminal its echo back.
+int gTerminalFd = -1;
+struct termios gSavedTerminal;
+
+void RestoreTerminalAndReraise(int signal) {
+    ::tcsetattr(gTerminalFd, TCSANOW, &gSavedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : fd_(fd) {
+        if (::tcgetattr(fd, &gSavedTerminal) != 0) {
+            return;
+        }
+        gTerminalFd = fd;
+        for (int signal : kSignalsThatEndReading) {
+            previous_[Index(signal)] = std::signal(signal, RestoreTerminalAndReraise);
+        }
+        struct termios quiet = gSavedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        active_ = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
+    }
+    ~EchoOff() {
+        if (gTerminalFd < 0) {
+            return;
+        }
+        if (active_) {
+            ::tcsetattr(fd_, TCSANOW, &gSavedTerminal);
+        }
+        for (int signal : kSignalsThatEndReading) {
+            std::signal(signal, previous_[Index(signal)]);
+        }
+        gTerminalFd = -1;
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    static std::size_t Index(int signal) {
+        std::size_t i = 0;
+        while (kSignalsThatEndReading[i] != signal) {
+            ++i;
+        }
+        return i;
+    }
+
+    int fd_;
+    bool active_ = false;
+    void (*previous_[std::size(kSignalsThatEndReading)])(int) = {};
+};
+
+// One line typed on the terminal, without its line end; nothing at end of input.
+std::optional<std::string> AskLine(int fd, std::string_view prompt) {
+    EchoOff echoOff(fd);
+    WriteAll(fd, prompt);
+    std::string line;
+    for (;;) {
+        char c = 0;
+        ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        if (c == '\n') {
+            return line;
+        }
+        line.push_back(c);
+    }
+}
+
+ReadOutcome FromTerminal(bool confirm) {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {{}, std::string(kNoTerminal)};
+    }
+    ReadOutcome outcome;
+    std::optional<std::string> first = AskLine(fd, kPrompt);
+    if (!first) {
+        outcome.error = "no password typed";
+    } else if (confirm) {
+        std::optional<std::string> second = AskLine(fd, kPromptAgain);
+        if (!second || *second != *first) {
+            outcome.error = "the two passwords typed differ";
+        }
+    }
+    ::close(fd);
+    if (outcome.error.empty()) {
+        outcome.text = std::move(*first);
+        if (!outcome.text.empty() && outcome.text.back() == '\r') {
+            outcome.text.pop_back();
+        }
+    }
+    return outcome;
+}
+
+ReadOutcome FromFile(const std::string& path) {
+    // Opened by hand rather than as a document: a pipe such as <(pass show x) is welcome.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {{}, "cannot read the password file " + path + ": " + ErrnoText(errno)};
+    }
+    ReadOutcome outcome = ReadAll(fd);
+    ::close(fd);
+    if (!outcome.error.empty()) {
+        outcome.error = "cannot read the password file " + path + ": " + outcome.error;
+    }
+    outcome.text = std::string(StripOneLineEnd(outcome.text));
+    return outcome;
+}
+
+ReadOutcome FromStdin() {
+    ReadOutcome outcome = ReadAll(STDIN_FILENO);
+    if (!outcome.error.empty()) {
+        outcome.error = "cannot read the password from standard input: " + outcome.error;
+    }
+    outcome.text = std::string(StripOneLineEnd(outcome.text));
+    return outcome;
+}
+
+PasswordResult LoadSavedPassword() {
+    return {{}, "no saved password"};
+}
+
+PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {
+    if (!typed.error.empty()) {
+        return {{}, typed.error};
+    }
+    if (typed.text.find('\0') != std::string::npos) {
+        return {{}, "the password holds a zero byte"};
+    }
+    std::optional<std::string> keyed = platform::Utf8ToGb18030(typed.text);
+    if (!keyed) {
+        return {{}, "the password is not valid UTF-8 text"};
+    }
+    return {std::move(*keyed), {}};
+}
+
+PasswordResult Read(const Options& options) {
+    const bool encrypting = options.command == Command::Encrypt;
+    switch (options.passwordSource) {
+        case PasswordSource::Terminal:
+            return KeyedFromUtf8(FromTerminal(encrypting));
+        case PasswordSource::File:
+            return KeyedFromUtf8(FromFile(options.passwordFile));
+        case PasswordSource::Stdin:
+            return KeyedFromUtf8(FromStdin());
+        case PasswordSource::Saved:
+            return LoadSavedPassword();
+    }
+    return {{}, "no password source"};
+}
+
+}  // namespace
+
+std::string_view StripOneLineEnd(std::string_view text) {
+    if (text.ends_with("\r\n")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+PasswordResult ObtainPassword(const Options& options) {
+    PasswordResult result = Read(options);
+    if (result.ok() && result.password.empty() && options.command == Command::Encrypt) {
+        result.error = "refusing to encrypt with an empty password";
+    }
+    return result;
+}
+
+}  // namespace ruvo::cli
