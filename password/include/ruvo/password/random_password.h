@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace ruvo::password {
+
+inline constexpr std::size_t kRandomPasswordLength = 38;
+
+// Fills the whole span with random bytes; false when the source failed.
+using RandomByteSource = std::function<bool(std::span<std::uint8_t>)>;
+
+// A new password of 38 letters, lower and upper case at fixed positions, each letter drawn
+// evenly from the operating system's cryptographic random source. Nothing when that source
+// fails, which a working system never shows.
+[[nodiscard]] std::optional<std::string> MakeRandomPassword();
+
+// The same over a given source of bytes, so that tests can script the draws.
+[[nodiscard]] std::optional<std::string> MakeRandomPassword(const RandomByteSource& source);
+
+}  // namespace ruvo::password
