@@ -5,16 +5,16 @@ namespace ruvo::platform {
 // Why a file operation failed; None when it succeeded.
 enum class FileError {
     None,
-    NotFound,      // the file or a folder on its path does not exist
-    IsFolder,      // a folder where a document was expected
-    NoAccess,      // refused by permissions, a read-only file system, or an immutable file
-    InvalidName,   // empty, or holding a character of code 1 to 31
-    NameTooLong,   // a name or path longer than the file system allows
-    NoSpace,       // the file system is full
-    ReadFailed,    // an I/O error while reading
-    WriteFailed,   // an I/O error while writing, syncing or renaming
-    TooLarge,      // larger than the process can hold or the format can describe
-    NotRegular,    // a symbolic link, device or other entry that is not a plain document
+    NotFound,     // the file or a folder on its path does not exist
+    IsFolder,     // a folder where a document was expected
+    NoAccess,     // refused by permissions, a read-only file system, or an immutable file
+    InvalidName,  // empty, or holding a character of code 1 to 31
+    NameTooLong,  // a name or path longer than the file system allows
+    NoSpace,      // the file system is full
+    ReadFailed,   // an I/O error while reading
+    WriteFailed,  // an I/O error while writing, syncing or renaming
+    TooLarge,     // larger than the process can hold or the format can describe
+    NotRegular,   // a symbolic link, device or other entry that is not a plain document
 };
 
 // A short English description for logs of tests and for the command-line tool's reasons.

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
+#include <string_view>
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
@@ -22,6 +24,10 @@ struct WriteOptions {
     mode_t mode = 0666;  // before the umask, as creat() would apply it
     bool applyUmask = true;
 };
+
+// Temporary files of WriteWholeFile are named `.<name>.ruvo-tmp-<6 random characters>` in
+// the target's folder, so that leftovers of a killed process can be recognised.
+inline constexpr std::string_view kTemporaryNameInfix = ".ruvo-tmp-";
 
 // Replaces the file at path with data, atomically: a temporary file in the same folder,
 // written, flushed and synced, then renamed over the target and the folder synced. On any

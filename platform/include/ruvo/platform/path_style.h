@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace ruvo::platform {
+
+// How paths are spelled: the separator and the way bytes group into characters.
+// Windows: `\`, and a byte of 0x80 or more starts a two-byte character (GBK).
+// Posix: `/`, and characters are UTF-8 sequences.
+enum class PathStyle { Windows, Posix };
+
+// The style of the paths this build's file system hands out.
+[[nodiscard]] PathStyle NativePathStyle();
+
+[[nodiscard]] constexpr char Separator(PathStyle style) {
+    return style == PathStyle::Windows ? '\\' : '/';
+}
+
+// The number of bytes of the character that starts at byte `at` (at < text.size()).
+[[nodiscard]] std::size_t CharacterSize(std::string_view text, std::size_t at, PathStyle style);
+
+// Byte-exact searches that try a match only where a character starts. Each gives the 0-based
+// byte offset of the first (or last) match, or nothing; an empty `what` never matches.
+[[nodiscard]] std::optional<std::size_t> FindFirst(std::string_view text, std::string_view what,
+                                                   PathStyle style);
+[[nodiscard]] std::optional<std::size_t> FindLast(std::string_view text, std::string_view what,
+                                                  PathStyle style);
+
+// The offset where the file-name part of a path starts: after the last separator that is
+// followed by something other than a separator. A path that ends in a separator keeps that
+// component with its separator (`D:\` is all file-name part).
+[[nodiscard]] std::size_t FindFileName(std::string_view path, PathStyle style);
+
+// The offset of the extension of a path: the last dot of its file-name part with no
+// separator after it, or path.size() when there is none. In the Posix style a dot that
+// starts the file-name part marks a hidden file, not an extension.
+[[nodiscard]] std::size_t FindExtension(std::string_view path, PathStyle style);
+
+}  // namespace ruvo::platform
