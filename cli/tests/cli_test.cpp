@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ruvo/documents/drop_flow.h"
+#include "ruvo/platform/encoding.h"
+#include "support/temp_folder.h"
+#include "tool_process.h"
+
+namespace ruvo::cli {
+namespace {
+
+using ruvo::cli::testing::RunTool;
+using ruvo::cli::testing::ToolCall;
+using ruvo::cli::testing::ToolRun;
+using ruvo::testing::Exists;
+using ruvo::testing::ReadTestFile;
+using ruvo::testing::TempFolder;
+using ruvo::testing::WriteTestFile;
+
+constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
+constexpr const char* kEncrypted = "加密文件成功.....";
+constexpr const char* kDecrypted = "解密文件成功.....";
+constexpr const char* kEncryptFailed = "加密文件失败！";
+constexpr const char* kDecryptFailed = "解密文件失败！";
+
+// Binary content with every byte value, zeros and an odd length.
+std::string SampleContent() {
+    std::string content;
+    for (int i = 0; i < 1000; ++i) {
+        content.push_back(static_cast<char>((i * 7) % 256));
+    }
+    return content;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    // Runs the tool in the temporary folder with the password on standard input.
+    ToolRun Run(std::vector<std::string> args, std::string stdinText = kPassword) {
+        ToolCall call;
+        call.args = std::move(args);
+        call.stdinText = std::move(stdinText);
+        call.workingFolder = folder.path();
+        call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
+        return RunTool(call);
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names = folder.Entries();
+        std::erase(names, ".config");
+        return names;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(CliTest, EncryptThenDecryptGivesTheSameBytes) {
+    const std::string content = SampleContent();
+    WriteTestFile(folder / "报表.xlsx", content);
+
+    ToolRun encrypted = Run({"encrypt", "--password-stdin", folder / "报表.xlsx"});
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
+    EXPECT_EQ(encrypted.out, std::string(kEncrypted) + " " + (folder / "报表-加密-.xlsx") + "\n");
+    EXPECT_NE(ReadTestFile(folder / "报表-加密-.xlsx"), content);
+
+    ToolRun decrypted = Run({"decrypt", "--password-stdin", "报表-加密-.xlsx"});
+    ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
+    EXPECT_EQ(decrypted.out, std::string(kDecrypted) + " 报表_解密_.xlsx\n");
+    EXPECT_EQ(ReadTestFile(folder / "报表_解密_.xlsx"), content);
+    EXPECT_EQ(decrypted.err, "");
+}
+
+// The password reaches the cipher the same way from every source, and one line end left by
+// an editor or by echo is not part of it.
+TEST_F(CliTest, PasswordSourcesAgree) {
+    const std::string password = kPassword;
+    struct Source {
+        std::vector<std::string> options;
+        std::string fileContent;
+        std::string stdinText;
+    };
+    const Source sources[] = {
+        {{"--password-stdin"}, "", password},
+        {{"--password-stdin"}, "", password + "\n"},
+        {{"--password-file", "pw"}, password + "\n", ""},
+        {{"--password-file=pw"}, password + "\r\n", ""},
+        {{"--password-file", "pw"}, password, ""},
+    };
+    WriteTestFile(folder / "a.txt", SampleContent());
+    ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.options.front() + " " + source.fileContent + source.stdinText);
+        std::filesystem::remove(folder / "a_解密_.txt");
+        WriteTestFile(folder / "pw", source.fileContent);
+        std::vector<std::string> args = {"decrypt"};
+        args.insert(args.end(), source.options.begin(), source.options.end());
+        args.push_back("a-加密-.txt");
+        ToolRun run = Run(args, source.stdinText);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+    }
+}
+
+// The tool and the window run the same flow: each reads the other's copies.
+TEST_F(CliTest, CopiesAreInterchangeableWithTheWindowsFlow) {
+    const std::string content = SampleContent();
+    WriteTestFile(folder / "tool.bin", content);
+    WriteTestFile(folder / "window.bin", content);
+    const std::string keyed = platform::Utf8ToGb18030(kPassword).value();
+
+    ASSERT_EQ(Run({"encrypt", "--password-stdin", "tool.bin"}).exitCode, 0);
+    documents::DropOutcome fromTool =
+        documents::DecryptDroppedDocument({folder / "tool-加密-.bin", keyed, false, {}});
+    EXPECT_EQ(fromTool.failure, documents::FailureReason::None) << fromTool.failureDetail;
+    EXPECT_EQ(ReadTestFile(folder / "tool_解密_.bin"), content);
+
+    documents::DropOutcome byWindow =
+        documents::EncryptDroppedDocument({folder / "window.bin", keyed, false, {}});
+    ASSERT_EQ(byWindow.failure, documents::FailureReason::None) << byWindow.failureDetail;
+    ToolRun run = Run({"decrypt", "--password-stdin", "window-加密-.bin"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadTestFile(folder / "window_解密_.bin"), content);
+}
+
+TEST_F(CliTest, RefusedNamesTouchNoFile) {
+    struct Case {
+        const char* command;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"encrypt", "a-加密-.txt", "该文件已加密 不需要在次加密 否则将导致文件损坏"},
+        {"decrypt", "plain.txt", "该文件未加密 不需要解密"},
+        {"decrypt", "-加密-x.txt", "该文件未加密 不需要解密"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTestFile(folder / c.name, "content");
+        const std::vector<std::string> before = Names();
+        ToolRun run = Run({c.command, "--password-stdin", "--", c.name});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, std::string(c.name) + ": " + c.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Names(), before);
+    }
+}
+
+// A wrong password and a document that cannot be read fail differently, and neither leaves
+// a copy or loses the document, even when deletion was asked for.
+TEST_F(CliTest, WrongPasswordAndUnreadableDocumentAreToldApart) {
+    WriteTestFile(folder / "a.txt", SampleContent());
+    ASSERT_EQ(Run({"encrypt", "--password-stdin", "--delete", "a.txt"}).exitCode, 0);
+    ASSERT_FALSE(Exists(folder / "a.txt"));
+
+    ToolRun wrong = Run({"decrypt", "--password-stdin", "--delete", "a-加密-.txt"}, "wrong");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find(std::string("a-加密-.txt: ") + kDecryptFailed), std::string::npos)
+        << wrong.err;
+    EXPECT_NE(wrong.err.find("wrong password"), std::string::npos) << wrong.err;
+
+    ToolRun missing = Run({"decrypt", "--password-stdin", "gone-加密-.txt"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(kDecryptFailed), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("wrong password"), std::string::npos) << missing.err;
+
+    EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
+}
+
+TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
+    WriteTestFile(folder / "a.txt", "first");
+    WriteTestFile(folder / "c.txt", "third");
+    ToolRun run = Run({"encrypt", "--password-stdin", "a.txt", "missing.txt", "c.txt"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt\n" + kEncrypted + " c-加密-.txt\n");
+    EXPECT_NE(run.err.find(std::string("missing.txt: ") + kEncryptFailed), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a-加密-.txt", "a.txt", "c-加密-.txt", "c.txt"}));
+
+    ToolRun quiet = Run({"decrypt", "-q", "--password-stdin", "a-加密-.txt", "c-加密-.txt"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out + quiet.err, "");
+    EXPECT_EQ(ReadTestFile(folder / "c_解密_.txt"), "third");
+}
+
+TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
+    WriteTestFile(folder / "a.txt", SampleContent());
+    ToolRun run = Run({"encrypt", "--delete", "--password-stdin", "a.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt; 删除原文件成功...\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
+}
+
+TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "docs/sub");
+    fs::create_directories(folder / "elsewhere");
+    WriteTestFile(folder / "docs/one.txt", "1");
+    WriteTestFile(folder / "docs/sub/two.txt", "2");
+    WriteTestFile(folder / "elsewhere/three.txt", "3");
+    fs::create_directory_symlink("../elsewhere", folder / "docs/linked-folder");
+    fs::create_symlink("../elsewhere/three.txt", folder / "docs/linked.txt");
+
+    ToolRun refused = Run({"encrypt", "--password-stdin", "docs"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--recursive"), std::string::npos) << refused.err;
+    EXPECT_FALSE(Exists(folder / "docs/one-加密-.txt"));
+
+    ToolRun walked = Run({"encrypt", "-r", "--password-stdin", "docs"});
+    EXPECT_EQ(walked.exitCode, 0) << walked.err;
+    EXPECT_EQ(walked.out, std::string(kEncrypted) + " docs/one-加密-.txt\n" + kEncrypted +
+                              " docs/sub/two-加密-.txt\n");
+    EXPECT_FALSE(Exists(folder / "elsewhere/three-加密-.txt"));
+    EXPECT_FALSE(Exists(folder / "docs/linked-加密-.txt"));
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    WriteTestFile(folder / "a.txt", "a");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "missing command"},
+        {{"shred", "a.txt"}, "unknown command"},
+        {{"encrypt", "--password-stdin"}, "no document"},
+        {{"encrypt", "--colour", "a.txt"}, "unknown option '--colour'"},
+        {{"encrypt", "--password-file"}, "--password-file needs a file name"},
+        {{"encrypt", "--password-stdin", "--saved-password", "a.txt"}, "choose one"},
+        {{"encrypt", "--password-file", "absent", "a.txt"}, "cannot read the password file"},
+        {{"encrypt", "--password-stdin", "a.txt"}, "empty password"},
+        {{"encrypt", "a.txt"}, "no terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ToolRun run = Run(c.args, "");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
+    WriteTestFile(folder / "a.txt", "a");
+    const std::vector<std::vector<std::string>> forms = {
+        {"--password=s3cret"}, {"--password", "s3cret"}, {"-p", "s3cret"},
+        {"-ps3cret"},          {"--passwd=s3cret"},      {"--pass", "s3cret"},
+    };
+    for (const std::vector<std::string>& form : forms) {
+        SCOPED_TRACE(form.front());
+        std::vector<std::string> args = {"encrypt", "--password-stdin"};
+        args.insert(args.end(), form.begin(), form.end());
+        args.push_back("a.txt");
+        ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("never accepted on the command line"), std::string::npos);
+        EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << "the value is not repeated";
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    ToolRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--recursive", "--delete", "--quiet", "--password-file",
+                               "--password-stdin", "--saved-password", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    ToolRun version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("ruvo-cli ", 0), 0u) << version.out;
+}
+
+// Typed on the terminal: not echoed, asked twice when encrypting, once when decrypting.
+TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
+    WriteTestFile(folder / "a.txt", SampleContent());
+    ToolCall call;
+    call.workingFolder = folder.path();
+    call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
+
+    call.args = {"encrypt", "a.txt"};
+    call.typedLines = {kPassword, "something else"};
+    ToolRun mismatch = RunTool(call);
+    EXPECT_EQ(mismatch.exitCode, 2);
+    EXPECT_NE(mismatch.err.find("differ"), std::string::npos) << mismatch.err;
+    EXPECT_FALSE(Exists(folder / "a-加密-.txt"));
+
+    call.typedLines = {kPassword, kPassword};
+    ToolRun encrypted = RunTool(call);
+    EXPECT_EQ(encrypted.exitCode, 0) << encrypted.err;
+    EXPECT_EQ(encrypted.terminal.find(kPassword), std::string::npos) << encrypted.terminal;
+
+    call.args = {"decrypt", "a-加密-.txt"};
+    call.typedLines = {kPassword};
+    ToolRun decrypted = RunTool(call);
+    EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
+    EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+}
+
+}  // namespace
+}  // namespace ruvo::cli
