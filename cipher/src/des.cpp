@@ -143,19 +143,32 @@ inline std::uint32_t RoundFunction(std::uint32_t right, std::uint32_t evenKey,
            kSpTables[7][even & 63];
 }
 
-inline void TransformOneBlock(std::uint8_t* block, const detail::TableRoundKeys& keys) {
-    std::uint32_t left = LoadBigEndian(block);
-    std::uint32_t right = LoadBigEndian(block + 4);
-    InitialPermutation(left, right);
+// Transforms `count` adjacent blocks together: their rounds interleave, so the table look-ups
+// of one block run while another waits on its own.
+template <std::size_t count>
+inline void TransformAdjacentBlocks(std::uint8_t* blocks, const detail::TableRoundKeys& keys) {
+    std::array<std::uint32_t, count> left;
+    std::array<std::uint32_t, count> right;
+    for (std::size_t b = 0; b < count; ++b) {
+        left[b] = LoadBigEndian(blocks + 8 * b);
+        right[b] = LoadBigEndian(blocks + 8 * b + 4);
+        InitialPermutation(left[b], right[b]);
+    }
     const std::uint32_t* k = keys.words.data();
     for (int round = 0; round < 16; round += 2, k += 4) {
-        left ^= RoundFunction(right, k[0], k[1]);
-        right ^= RoundFunction(left, k[2], k[3]);
+        for (std::size_t b = 0; b < count; ++b) {
+            left[b] ^= RoundFunction(right[b], k[0], k[1]);
+        }
+        for (std::size_t b = 0; b < count; ++b) {
+            right[b] ^= RoundFunction(left[b], k[2], k[3]);
+        }
     }
-    // The halves are exchanged after the last round: the output is R16 L16.
-    FinalPermutation(right, left);
-    StoreBigEndian(block, right);
-    StoreBigEndian(block + 4, left);
+    for (std::size_t b = 0; b < count; ++b) {
+        // The halves are exchanged after the last round: the output is R16 L16.
+        FinalPermutation(right[b], left[b]);
+        StoreBigEndian(blocks + 8 * b, right[b]);
+        StoreBigEndian(blocks + 8 * b + 4, left[b]);
+    }
 }
 
 }  // namespace
@@ -196,7 +209,7 @@ RoundKeys DesKeySchedule(const DesKey& key, Direction direction) {
 }
 
 void DesTransformBlock(std::span<std::uint8_t, 8> block, const RoundKeys& roundKeys) {
-    TransformOneBlock(block.data(), detail::PrepareTableRoundKeys(roundKeys));
+    TransformAdjacentBlocks<1>(block.data(), detail::PrepareTableRoundKeys(roundKeys));
 }
 
 void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
@@ -223,8 +236,14 @@ TableRoundKeys PrepareTableRoundKeys(const RoundKeys& roundKeys) {
 }
 
 void DesTableTransformBlocks(std::uint8_t* blocks, std::size_t count, const TableRoundKeys& keys) {
-    for (std::size_t i = 0; i < count; ++i) {
-        TransformOneBlock(blocks + 8 * i, keys);
+    // Four fit the general registers of x86-64; more spill and run slower.
+    constexpr std::size_t kInterleaved = 4;
+    std::size_t i = 0;
+    for (; i + kInterleaved <= count; i += kInterleaved) {
+        TransformAdjacentBlocks<kInterleaved>(blocks + 8 * i, keys);
+    }
+    for (; i < count; ++i) {
+        TransformAdjacentBlocks<1>(blocks + 8 * i, keys);
     }
 }
 
