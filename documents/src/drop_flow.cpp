@@ -1,13 +1,252 @@
 #include "ruvo/documents/drop_flow.h"
 
-namespace ruvo::documents {
+#include <algorithm>
+#include <string_view>
 
-DropOutcome EncryptDroppedDocument(const DropRequest& /*request*/) {
-    return {};
+#include "ruvo/cipher/container.h"
+#include "ruvo/documents/copy_plan.h"
+#include "ruvo/documents/texts.h"
+#include "ruvo/platform/file_io.h"
+
+namespace ruvo::documents {
+namespace {
+
+using platform::FileError;
+
+// Reasons shown beside a failure, short enough for the status line's neighbourhood.
+constexpr std::string_view kSeveralDocuments = "一次只能拖放一个文件";
+constexpr std::string_view kNotFound = "找不到该文件";
+constexpr std::string_view kIsFolder = "拖放的是文件夹，不是文件";
+constexpr std::string_view kNoReadAccess = "没有读取该文件的权限";
+constexpr std::string_view kNotRegular = "不是普通文件";
+constexpr std::string_view kCannotRead = "无法读取该文件";
+constexpr std::string_view kTooLarge = "文件太大，无法处理";
+constexpr std::string_view kWrongPassword = "密码错误，或文件不是用本软件加密的";
+constexpr std::string_view kNoWriteAccess = "没有在该文件夹写入的权限";
+constexpr std::string_view kFolderMissing = "目标文件夹不存在";
+constexpr std::string_view kNoSpace = "磁盘空间不足";
+constexpr std::string_view kBadCopyName = "副本文件名无效";
+constexpr std::string_view kCopyNameTooLong = "副本文件名太长";
+constexpr std::string_view kFolderInTheWay = "已有同名文件夹";
+constexpr std::string_view kCannotWrite = "无法写入副本";
+constexpr std::string_view kCheckFailed = "副本读回校验不符，原文件未删除";
+constexpr std::string_view kReadOnly = "原文件只读或没有删除权限";
+constexpr std::string_view kLinkKept = "拖放的是链接，链接与原文件都未删除";
+constexpr std::string_view kCannotDelete = "无法删除原文件";
+
+struct Failure {
+    FailureReason reason = FailureReason::None;
+    std::string_view detail;
+};
+
+struct Transformed {
+    Bytes data;
+    Failure failure;
+};
+
+// What tells the two flows apart.
+struct Direction {
+    CopyPlan (*plan)(std::string_view dropText, platform::PathStyle style);
+    Transformed (*transform)(ByteView document, std::string_view password);
+    // Whether the copy as read back from disk is what was meant to be written.
+    bool (*copyIsRight)(ByteView document, ByteView transformed, ByteView readBack,
+                        std::string_view password);
+    std::string_view written;
+    std::string_view notWritten;
+    std::string_view deleted;
+    std::string_view notDeleted;
+};
+
+bool Equal(ByteView a, ByteView b) {
+    return std::ranges::equal(a, b);
 }
 
-DropOutcome DecryptDroppedDocument(const DropRequest& /*request*/) {
-    return {};
+Transformed Encrypt(ByteView document, std::string_view password) {
+    // An empty document gives an empty copy, as the container cannot describe it.
+    if (document.empty()) {
+        return {};
+    }
+    if (!cipher::ContainerSize(static_cast<std::int64_t>(document.size()))) {
+        return {{}, {FailureReason::TooLarge, kTooLarge}};
+    }
+    Bytes container = cipher::EncryptData(document, password);
+    if (container.empty()) {
+        return {{}, {FailureReason::TooLarge, kTooLarge}};
+    }
+    return {std::move(container), {}};
+}
+
+Transformed Decrypt(ByteView document, std::string_view password) {
+    if (document.empty()) {
+        return {};
+    }
+    if (document.size() > static_cast<std::uint64_t>(cipher::kMaxContainerSize)) {
+        return {{}, {FailureReason::TooLarge, kTooLarge}};
+    }
+    Bytes plain = cipher::DecryptData(document, password);
+    if (plain.empty()) {
+        return {{}, {FailureReason::WrongPassword, kWrongPassword}};
+    }
+    return {std::move(plain), {}};
+}
+
+bool EncryptedCopyIsRight(ByteView document, ByteView /*transformed*/, ByteView readBack,
+                          std::string_view password) {
+    if (document.empty()) {
+        return readBack.empty();
+    }
+    return Equal(cipher::DecryptData(readBack, password), document);
+}
+
+bool DecryptedCopyIsRight(ByteView /*document*/, ByteView transformed, ByteView readBack,
+                          std::string_view /*password*/) {
+    return Equal(readBack, transformed);
+}
+
+constexpr Direction kEncryption{PlanEncryptedCopy,         Encrypt,
+                                EncryptedCopyIsRight,      texts::kEncrypted,
+                                texts::kEncryptFailed,     texts::kOriginalDeleted,
+                                texts::kOriginalNotDeleted};
+constexpr Direction kDecryption{PlanDecryptedCopy,
+                                Decrypt,
+                                DecryptedCopyIsRight,
+                                texts::kDecrypted,
+                                texts::kDecryptFailed,
+                                texts::kEncryptedOriginalDeleted,
+                                texts::kEncryptedOriginalNotDeleted};
+
+Failure ReadFailure(FileError error) {
+    switch (error) {
+        case FileError::NotFound:
+            return {FailureReason::CannotRead, kNotFound};
+        case FileError::IsFolder:
+            return {FailureReason::CannotRead, kIsFolder};
+        case FileError::NoAccess:
+            return {FailureReason::CannotRead, kNoReadAccess};
+        case FileError::NotRegular:
+            return {FailureReason::CannotRead, kNotRegular};
+        case FileError::TooLarge:
+            return {FailureReason::TooLarge, kTooLarge};
+        default:
+            return {FailureReason::CannotRead, kCannotRead};
+    }
+}
+
+std::string_view WriteDetail(FileError error) {
+    switch (error) {
+        case FileError::NoAccess:
+            return kNoWriteAccess;
+        case FileError::NotFound:
+            return kFolderMissing;
+        case FileError::NoSpace:
+            return kNoSpace;
+        case FileError::InvalidName:
+            return kBadCopyName;
+        case FileError::NameTooLong:
+            return kCopyNameTooLong;
+        case FileError::IsFolder:
+            return kFolderInTheWay;
+        case FileError::TooLarge:
+            return kTooLarge;
+        default:
+            return kCannotWrite;
+    }
+}
+
+std::string_view DeleteDetail(FileError error) {
+    switch (error) {
+        case FileError::NoAccess:
+            return kReadOnly;
+        case FileError::NotRegular:
+            return kLinkKept;
+        default:
+            return kCannotDelete;
+    }
+}
+
+// Several dropped documents come as one text with every path ended by CR LF.
+bool HoldsSeveralPaths(std::string_view dropText) {
+    return dropText.find("\r\n") != std::string_view::npos;
+}
+
+DropOutcome& Fail(DropOutcome& outcome, const Direction& direction, Failure failure) {
+    outcome.statuses.emplace_back(direction.notWritten);
+    outcome.failure = failure.reason;
+    outcome.failureDetail = failure.detail;
+    return outcome;
+}
+
+void ReportProgress(const DropRequest& request, std::size_t done, std::size_t total) {
+    if (request.progress) {
+        request.progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
+    }
+}
+
+// The document goes only once its copy, read back from disk, is known to be right.
+void DeleteOriginal(const DropRequest& request, const Direction& direction, ByteView document,
+                    ByteView transformed, DropOutcome& outcome) {
+    const platform::ReadResult readBack = platform::ReadWholeFile(outcome.copyPath);
+    if (!readBack.ok() ||
+        !direction.copyIsRight(document, transformed, readBack.data, request.password)) {
+        outcome.statuses.emplace_back(direction.notDeleted);
+        outcome.failure = FailureReason::CheckFailed;
+        outcome.failureDetail = kCheckFailed;
+        return;
+    }
+    const FileError error = platform::DeleteDocument(request.dropText);
+    outcome.originalDeleted = error == FileError::None;
+    outcome.statuses.emplace_back(outcome.originalDeleted ? direction.deleted
+                                                          : direction.notDeleted);
+    if (!outcome.originalDeleted) {
+        outcome.failureDetail = DeleteDetail(error);
+    }
+}
+
+DropOutcome Run(const DropRequest& request, const Direction& direction) {
+    const CopyPlan plan = direction.plan(request.dropText, platform::NativePathStyle());
+    DropOutcome outcome;
+    outcome.nameBox = plan.nameBox;
+    outcome.extensionBox = plan.extensionBox;
+    outcome.refusal = plan.refusal;
+    if (plan.refusal) {
+        return outcome;
+    }
+    if (HoldsSeveralPaths(request.dropText)) {
+        return Fail(outcome, direction, {FailureReason::CannotRead, kSeveralDocuments});
+    }
+
+    const platform::ReadResult document = platform::ReadWholeFile(request.dropText);
+    if (!document.ok()) {
+        return Fail(outcome, direction, ReadFailure(document.error));
+    }
+    ReportProgress(request, 0, document.data.size());
+    const Transformed result = direction.transform(document.data, request.password);
+    if (result.failure.reason != FailureReason::None) {
+        return Fail(outcome, direction, result.failure);
+    }
+    ReportProgress(request, document.data.size(), document.data.size());
+
+    if (const FileError error = platform::WriteWholeFile(plan.copyPath, result.data);
+        error != FileError::None) {
+        return Fail(outcome, direction, {FailureReason::CannotWrite, WriteDetail(error)});
+    }
+    outcome.copyPath = plan.copyPath;
+    outcome.statuses.emplace_back(direction.written);
+
+    if (request.deleteOriginal) {
+        DeleteOriginal(request, direction, document.data, result.data, outcome);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+DropOutcome EncryptDroppedDocument(const DropRequest& request) {
+    return Run(request, kEncryption);
+}
+
+DropOutcome DecryptDroppedDocument(const DropRequest& request) {
+    return Run(request, kDecryption);
 }
 
 }  // namespace ruvo::documents

@@ -57,8 +57,12 @@ std::string TempFolder::operator/(std::string_view name) const {
 }
 
 std::vector<std::string> TempFolder::Entries() const {
+    return ListEntries(path_);
+}
+
+std::vector<std::string> ListEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

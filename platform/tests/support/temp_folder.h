@@ -27,6 +27,8 @@ private:
     std::string path_;
 };
 
+// The names of a folder's entries, sorted.
+[[nodiscard]] std::vector<std::string> ListEntries(const std::string& folder);
 void WriteTestFile(const std::string& path, std::string_view content);
 [[nodiscard]] std::string ReadTestFile(const std::string& path);
 [[nodiscard]] bool Exists(const std::string& path);

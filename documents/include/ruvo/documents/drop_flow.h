@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ruvo/documents/message.h"
+
 namespace ruvo::documents {
 
 // What a drop asks for. The flows read the file system through the platform layer; the
@@ -16,12 +18,6 @@ struct DropRequest {
     bool deleteOriginal = false;  // the delete check box of this direction
     // Called now and then with bytes done and bytes in all while a document is transformed.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
-};
-
-// A refusal shown in a message box (UTF-8).
-struct Message {
-    std::string text;
-    std::string title;
 };
 
 // Why a copy was not made, so that the user can act on it.
@@ -36,13 +32,13 @@ enum class FailureReason {
 
 // What the window shows after a drop, and what happened on disk.
 struct DropOutcome {
-    std::string nameBox;                  // base name of the dropped document
-    std::string extensionBox;             // its extension
-    std::optional<Message> refusal;       // the name was refused; nothing else happened
-    std::vector<std::string> statuses;    // status texts (UTF-8) in the order they are shown
-    std::string copyPath;                 // the copy written, empty when none
+    std::string nameBox;                // base name of the dropped document
+    std::string extensionBox;           // its extension
+    std::optional<Message> refusal;     // the name was refused; nothing else happened
+    std::vector<std::string> statuses;  // status texts (UTF-8) in the order they are shown
+    std::string copyPath;               // the copy written, empty when none
     FailureReason failure = FailureReason::None;
-    std::string failureDetail;            // a short reason (UTF-8) to show beside the failure
+    std::string failureDetail;  // a short reason (UTF-8) to show beside the failure
     bool originalDeleted = false;
 };
 
