@@ -192,6 +192,14 @@ TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt; 删除原文件成功...\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
+
+    // A document that stays although its deletion was asked for is a failure to a script.
+    std::filesystem::permissions(folder / "a-加密-.txt", std::filesystem::perms::owner_read);
+    ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", "a-加密-.txt"});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(kept.err, std::string(kDecrypted) + " a_解密_.txt; 删除加密原文件失败！\n");
+    EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+    EXPECT_TRUE(Exists(folder / "a-加密-.txt"));
 }
 
 TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
