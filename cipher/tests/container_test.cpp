@@ -103,6 +103,41 @@ TEST(DecryptData, RefusesWhatIsNotAContainerOfThatLength) {
     EXPECT_TRUE(DecryptData(big, "wrong password").empty());
 }
 
+TEST(DecryptData, AcceptsExactlyTheLengthsOfItsContainerSize) {
+    // A 24-byte container holds 13 to 20 data bytes; any other stored length is refused.
+    const struct {
+        std::int32_t storedLength;
+        bool accepted;
+    } cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), false},
+        {-1, false},
+        {0, false},
+        {12, false},
+        {13, true},
+        {20, true},
+        {21, false},
+        {std::numeric_limits<std::int32_t>::max(), false},
+    };
+    for (const auto& c : cases) {
+        Bytes plain = RandomBytes(24, 17u);
+        for (int i = 0; i < 4; ++i) {
+            plain[i] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.storedLength) >> (8 * i));
+        }
+        DesTransformBuffer(plain, kPassword, Direction::Encipher);
+        EXPECT_EQ(DecryptData(plain, kPassword).size(),
+                  c.accepted ? std::size_t(c.storedLength) : 0u)
+            << "stored length " << c.storedLength;
+    }
+}
+
+TEST(ContainerData, OverLongInputIsRefusedBeforeItIsRead) {
+    // The views claim more bytes than exist; the refusal must come from the length alone.
+    const std::uint8_t byte = 0;
+    EXPECT_TRUE(EncryptData(ByteView(&byte, 2'147'483'637), kPassword).empty());
+    EXPECT_TRUE(DecryptData(ByteView(&byte, std::size_t{1} << 31), kPassword).empty());
+}
+
 TEST(DecryptData, IgnoresThePaddingBytes) {
     Bytes plain = {5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 1, 2, 3, 4, 5, 6, 7};
     DesTransformBuffer(plain, kPassword, Direction::Encipher);
