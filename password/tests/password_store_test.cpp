@@ -1,0 +1,222 @@
+#include "ruvo/password/password_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+#include <string>
+
+#include "ruvo/password/scramble.h"
+#include "ruvo/password/stored_password.h"
+#include "ruvo/platform/ini_file.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+namespace ruvo::password {
+namespace {
+
+using platform::FileError;
+using ruvo::testing::ReadTestFile;
+using ruvo::testing::ScopedEnv;
+using ruvo::testing::TempFolder;
+using ruvo::testing::WriteTestFile;
+
+// "加密数据", "加密" and "默认密码" in GB18030.
+const std::string kSection = "\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD";
+const std::string kKey = "\xBC\xD3\xC3\xDC";
+const std::string kDefaultKey = "\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB";
+const std::string kSectionLine = "[" + kSection + "]\n";
+
+class StringBox : public PasswordBox {
+public:
+    explicit StringBox(std::string text) : text_(std::move(text)) {}
+    std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+std::string StoredValue(const std::string& path) {
+    return platform::ReadIniValue(path, kSection, kKey).value.value_or("<missing>");
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string password;
+    bool plain;  // stored as the scrambled form itself
+};
+
+// The lossless cases: 0x80 + 0x80, 'a' + 0xA9 and 'a' + 0xAC add up to a scrambled zero
+// byte, line feed and carriage return.
+const RoundTripCase kRoundTripCases[] = {
+    {"OneByte", "x", true},
+    {"TwoBytes", "\xBC\xD3", true},
+    {"ThreeBytes", "abc", true},
+    {"Chinese", "\xBC\xD3\xC3\xDC", true},
+    {"InnerBlank", "a b", true},
+    {"ZeroByteScrambled", "A\x80\x80XYZ", false},
+    {"LineFeedScrambled", "a\xA9\xA1z", false},
+    {"CarriageReturnScrambled", "a\xAC\xA1z", false},
+    {"LeadingBlank", " abc", false},
+    {"TrailingBlank", "abc ", false},
+    {"LeadingTab", "\tabc", false},
+    {"StartsWithTheMarkerByte", "\xFFxy", false},
+};
+
+class PasswordRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PasswordRoundTrip, ComesBackByteForByte) {
+    const RoundTripCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "RUVO.ini";
+    StringBox saved(c.password);
+    ASSERT_EQ(SavePassword(saved, path), FileError::None);
+
+    const std::string stored = StoredValue(path);
+    if (c.plain) {
+        EXPECT_EQ(stored, ScramblePassword(c.password));
+    } else {
+        EXPECT_EQ(stored.substr(0, 1), "\xFF");
+    }
+    StringBox loaded("before");
+    LoadPassword(loaded, path);
+    EXPECT_EQ(loaded.Text(), c.password);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PasswordRoundTrip, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Random GB18030 text: ASCII, two-byte and four-byte characters mixed.
+std::string RandomGb18030(std::mt19937& rng) {
+    auto in = [&rng](int low, int high) {
+        return static_cast<char>(std::uniform_int_distribution<int>(low, high)(rng));
+    };
+    std::string text;
+    const int characters = std::uniform_int_distribution<int>(1, 20)(rng);
+    for (int i = 0; i < characters; ++i) {
+        switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+            case 0:
+            case 1:
+                text += in(0x20, 0x7E);
+                break;
+            case 2:
+                text += in(0x81, 0xFE);
+                text += in(0x80, 0xFE);
+                break;
+            default:
+                text += {in(0x81, 0x84), in(0x30, 0x39), in(0x81, 0xFE), in(0x30, 0x39)};
+        }
+    }
+    return text;
+}
+
+TEST(StoredPassword, RandomGb18030PasswordsComeBack) {
+    std::mt19937 rng(4);
+    int lossless = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string password = RandomGb18030(rng);
+        const std::string stored = EncodeStoredPassword(password);
+        ASSERT_TRUE(platform::IniCarriesUnchanged(stored));
+        ASSERT_EQ(DecodeStoredPassword(stored), password);
+        if (stored != ScramblePassword(password)) {
+            ASSERT_EQ(stored.front(), '\xFF');
+            ++lossless;
+        }
+    }
+    EXPECT_GT(lossless, 30);  // the mixes that need the lossless form do occur
+}
+
+TEST(StoredPassword, ShortenedLosslessValueReadsLikeAShortenedScrambledOne) {
+    // The marker and three bytes: " ab" scrambled is ' ', 'a' + ' ', 'b' + 'a'; the last byte
+    // left stays scrambled, as with a plain value cut short.
+    const std::string stored = EncodeStoredPassword(" abcdef");
+    EXPECT_EQ(DecodeStoredPassword(stored.substr(0, 7)), " a\xC3");
+}
+
+TEST(LoadPassword, WithoutFileKeepsTheBox) {
+    TempFolder folder;
+    StringBox box{std::string(kBuiltInDefaultPassword)};
+    LoadPassword(box, folder / "RUVO.ini");
+    EXPECT_EQ(box.Text(), kBuiltInDefaultPassword);
+}
+
+TEST(LoadPassword, MissingKeyEmptiesTheBox) {
+    TempFolder folder;
+    WriteTestFile(folder / "RUVO.ini", kSectionLine + "other=1\n");
+    StringBox box("something");
+    LoadPassword(box, folder / "RUVO.ini");
+    EXPECT_EQ(box.Text(), "");
+}
+
+TEST(LoadPassword, OverlongHandEditedValueIsCutThenUnscrambled) {
+    TempFolder folder;
+    // 'x' then 0xF0 ('x' + 'x') up to the last byte: only the first 10 239 bytes are read,
+    // and the last of those stays scrambled.
+    const std::string value = ScramblePassword(std::string(20000, 'x'));
+    WriteTestFile(folder / "RUVO.ini", kSectionLine + kKey + "=" + value + "\n");
+    StringBox box("");
+    LoadPassword(box, folder / "RUVO.ini");
+    EXPECT_EQ(box.Text(), std::string(platform::kIniValueReadLimit - 1, 'x') + "\xF0");
+}
+
+TEST(SavePassword, EmptyBoxSavesTheDefault) {
+    TempFolder folder;
+    const std::string path = folder / "RUVO.ini";
+    StringBox box("");
+    ASSERT_EQ(SavePassword(box, path), FileError::None);
+    EXPECT_EQ(box.Text(), kBuiltInDefaultPassword);
+    EXPECT_EQ(StoredValue(path), ScramblePassword(kBuiltInDefaultPassword));
+
+    // The default named in the file takes the built-in one's place, and stays in the file.
+    WriteTestFile(path, kSectionLine + kDefaultKey + "=mine\n");
+    box.SetText("");
+    ASSERT_EQ(SavePassword(box, path), FileError::None);
+    EXPECT_EQ(box.Text(), "mine");
+    EXPECT_EQ(StoredValue(path), ScramblePassword("mine"));
+    EXPECT_EQ(DefaultPassword(path), "mine");
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(SavePassword, UsersOwnFileIsPrivate) {
+    TempFolder folder;
+    ScopedEnv xdg("XDG_CONFIG_HOME", folder.path().c_str());
+    const mode_t old = ::umask(0);
+    StringBox saved("\xBC\xD3\xC3\xDC secret");
+    const FileError error = SavePassword(saved);
+    ::umask(old);
+
+    ASSERT_EQ(error, FileError::None);
+    EXPECT_EQ(ModeOf(folder / "ruvo"), 0700u);
+    EXPECT_EQ(ModeOf(folder / "ruvo/RUVO.ini"), 0600u);
+    StringBox loaded("");
+    LoadPassword(loaded);
+    EXPECT_EQ(loaded.Text(), saved.Text());
+}
+
+TEST(SavePassword, FailedWriteLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder / "RUVO.ini";
+    StringBox old("old password");
+    ASSERT_EQ(SavePassword(old, path), FileError::None);
+    const std::string before = ReadTestFile(path);
+
+    // The new file would be larger than the child may write.
+    const auto failed = ruvo::testing::RunWithFileSizeLimit(64, [&path] {
+        StringBox box(std::string(200, 'n'));
+        return SavePassword(box, path) != FileError::None ? 0 : 1;
+    });
+    ASSERT_EQ(failed, 0);
+    EXPECT_EQ(ReadTestFile(path), before);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"RUVO.ini"});
+    StringBox loaded("");
+    LoadPassword(loaded, path);
+    EXPECT_EQ(loaded.Text(), "old password");
+}
+
+}  // namespace
+}  // namespace ruvo::password
