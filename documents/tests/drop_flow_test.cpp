@@ -191,7 +191,7 @@ TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
 TEST(DropFlowTest, DocumentWithoutReadRightsFails) {
     const TempFolder folder;
     WriteTestFile(folder / "private.txt", "x");
-    ASSERT_EQ(::chmod((folder / "private.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((folder / "private.txt").c_str(), 0), 0);
     const auto failure = RunAsOrdinaryUser([&] {
         return static_cast<int>(
             EncryptDroppedDocument(Request(folder / "private.txt", kDefaultPassword, true))
@@ -241,6 +241,7 @@ TEST(DropFlowTest, UnwritableFolderKeepsTheDocument) {
     ASSERT_EQ(::mkdir((folder / "shared").c_str(), 0755), 0);
     WriteTestFile(folder / "shared/doc.txt", "readable by all");
     ASSERT_EQ(::chmod((folder / "shared/doc.txt").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod((folder / "shared").c_str(), 0555), 0);
     const auto failure = RunAsOrdinaryUser([&] {
         return static_cast<int>(
             EncryptDroppedDocument(Request(folder / "shared/doc.txt", kDefaultPassword, true))

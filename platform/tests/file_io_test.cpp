@@ -50,7 +50,7 @@ TEST(ReadWholeFileTest, TellsEmptyFromUnreadable) {
 TEST(ReadWholeFileTest, ReportsMissingRights) {
     const TempFolder folder;
     WriteTestFile(folder / "secret", "x");
-    ASSERT_EQ(::chmod((folder / "secret").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((folder / "secret").c_str(), 0), 0);
     const auto error =
         RunAsOrdinaryUser([&] { return static_cast<int>(ReadWholeFile(folder / "secret").error); });
     if (!error) {
@@ -136,6 +136,7 @@ TEST(WriteWholeFileTest, UnwritableFolderFails) {
     const TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "locked").c_str(), 0755), 0);
     WriteTestFile(folder / "locked/copy", "old");
+    ASSERT_EQ(::chmod((folder / "locked").c_str(), 0555), 0);
     const auto error = RunAsOrdinaryUser(
         [&] { return static_cast<int>(WriteWholeFile(folder / "locked/copy", AsBytes("new"))); });
     if (!error) {
@@ -164,6 +165,9 @@ TEST(DeleteDocumentTest, DeletesOnlyWritableRegularFiles) {
 }
 
 TEST(DeleteDocumentTest, RightsOfOtherUsersBind) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a document to another user than the test's";
+    }
     const TempFolder folder;
     WriteTestFile(folder / "theirs", "x");
     ASSERT_EQ(::chmod((folder / "theirs").c_str(), 0644), 0);

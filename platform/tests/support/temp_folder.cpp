@@ -48,7 +48,15 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+    // Tests lock folders against writing; open them again so that their entries can go.
     std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
     std::filesystem::remove_all(path_, ignored);
 }
 
