@@ -215,7 +215,10 @@ DropOutcome Run(const DropRequest& request, const Direction& direction) {
         return Fail(outcome, direction, {FailureReason::CannotRead, kSeveralDocuments});
     }
 
-    const platform::ReadResult document = platform::ReadWholeFile(request.dropText);
+    // Neither direction handles more than a container can hold; larger documents are turned
+    // away before they fill memory.
+    const platform::ReadResult document = platform::ReadWholeFile(
+        request.dropText, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
     if (!document.ok()) {
         return Fail(outcome, direction, ReadFailure(document.error));
     }

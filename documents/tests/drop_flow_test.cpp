@@ -188,6 +188,26 @@ TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
     EXPECT_EQ(folder.Entries(), before);
 }
 
+TEST(DropFlowTest, DocumentTooLargeForTheFormatIsTurnedAway) {
+    const TempFolder folder;
+    const std::string path = folder / "huge.bin";
+    WriteTestFile(path, "");
+    // Sparse, so the test costs no disk space; the flow must not try to read it all.
+    ASSERT_EQ(::truncate(path.c_str(), 0x80000000LL), 0);
+    for (const bool encrypt : {true, false}) {
+        const DropRequest request = Request(encrypt ? path : folder / "huge-加密-.bin", "", true);
+        if (!encrypt) {
+            ASSERT_EQ(::rename(path.c_str(), request.dropText.c_str()), 0);
+        }
+        const DropOutcome outcome =
+            encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
+        EXPECT_EQ(outcome.failure, FailureReason::TooLarge);
+        EXPECT_EQ(outcome.statuses.size(), 1u);
+        EXPECT_FALSE(outcome.originalDeleted);
+        EXPECT_EQ(folder.Entries().size(), 1u);
+    }
+}
+
 TEST(DropFlowTest, DocumentWithoutReadRightsFails) {
     const TempFolder folder;
     WriteTestFile(folder / "private.txt", "x");

@@ -96,11 +96,14 @@ SplitPath Split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-FileError ReadAll(int fd, std::size_t sizeHint, Bytes& data) {
+FileError ReadAll(int fd, std::size_t sizeHint, std::uint64_t maxSize, Bytes& data) {
     try {
         data.reserve(sizeHint);
         std::size_t filled = 0;
         while (true) {
+            if (filled > maxSize) {
+                return FileError::TooLarge;
+            }
             // Read to the real end rather than trusting the size: the file may change.
             data.resize(filled + kReadChunk);
             const ssize_t got = ::read(fd, data.data() + filled, kReadChunk);
@@ -227,7 +230,7 @@ FileError CheckWriteTarget(const std::string& path, const SplitPath& target) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path) {
+ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
     ReadResult result;
     if (path.empty()) {
         result.error = FileError::NotFound;
@@ -252,7 +255,12 @@ ReadResult ReadWholeFile(const std::string& path) {
         result.error = FileError::NotRegular;
         return result;
     }
-    result.error = ReadAll(file.get(), static_cast<std::size_t>(info.st_size), result.data);
+    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        result.error = FileError::TooLarge;
+        return result;
+    }
+    result.error =
+        ReadAll(file.get(), static_cast<std::size_t>(info.st_size), maxSize, result.data);
     if (!result.ok()) {
         result.data.clear();
     }

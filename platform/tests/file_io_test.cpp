@@ -41,6 +41,8 @@ TEST(ReadWholeFileTest, TellsEmptyFromUnreadable) {
     EXPECT_EQ(ReadWholeFile(folder / "doc").data, (Bytes{'a', 0, 'b'}));
     EXPECT_EQ(ReadWholeFile(folder / "link").data, (Bytes{'a', 0, 'b'}));
 
+    EXPECT_EQ(ReadWholeFile(folder / "doc", 3).data.size(), 3u);
+    EXPECT_EQ(ReadWholeFile(folder / "doc", 2).error, FileError::TooLarge);
     EXPECT_EQ(ReadWholeFile(folder / "missing").error, FileError::NotFound);
     EXPECT_EQ(ReadWholeFile("").error, FileError::NotFound);
     EXPECT_EQ(ReadWholeFile(folder.path()).error, FileError::IsFolder);

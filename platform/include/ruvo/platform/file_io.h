@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ struct ReadResult {
 };
 
 // Reads a whole file. An empty document gives empty data and no error; a document that cannot
-// be read (missing, a folder, no rights, an I/O error) gives an error.
-[[nodiscard]] ReadResult ReadWholeFile(const std::string& path);
+// be read (missing, a folder, no rights, an I/O error) gives an error, and one longer than
+// maxSize gives TooLarge before it fills memory.
+[[nodiscard]] ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize = UINT64_MAX);
 
 struct WriteOptions {
     mode_t mode = 0666;  // before the umask, as creat() would apply it
