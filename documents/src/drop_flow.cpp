@@ -103,17 +103,25 @@ bool DecryptedCopyIsRight(ByteView /*document*/, ByteView transformed, ByteView 
     return Equal(readBack, transformed);
 }
 
-constexpr Direction kEncryption{PlanEncryptedCopy,         Encrypt,
-                                EncryptedCopyIsRight,      texts::kEncrypted,
-                                texts::kEncryptFailed,     texts::kOriginalDeleted,
-                                texts::kOriginalNotDeleted};
-constexpr Direction kDecryption{PlanDecryptedCopy,
-                                Decrypt,
-                                DecryptedCopyIsRight,
-                                texts::kDecrypted,
-                                texts::kDecryptFailed,
-                                texts::kEncryptedOriginalDeleted,
-                                texts::kEncryptedOriginalNotDeleted};
+constexpr Direction kEncryption{
+    .plan = PlanEncryptedCopy,
+    .transform = Encrypt,
+    .copyIsRight = EncryptedCopyIsRight,
+    .written = texts::kEncrypted,
+    .notWritten = texts::kEncryptFailed,
+    .deleted = texts::kOriginalDeleted,
+    .notDeleted = texts::kOriginalNotDeleted,
+};
+
+constexpr Direction kDecryption{
+    .plan = PlanDecryptedCopy,
+    .transform = Decrypt,
+    .copyIsRight = DecryptedCopyIsRight,
+    .written = texts::kDecrypted,
+    .notWritten = texts::kDecryptFailed,
+    .deleted = texts::kEncryptedOriginalDeleted,
+    .notDeleted = texts::kEncryptedOriginalNotDeleted,
+};
 
 Failure ReadFailure(FileError error) {
     switch (error) {
