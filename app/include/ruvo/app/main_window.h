@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "ruvo/app/message_box.h"
+#include "ruvo/app/window_drop_zone.h"
+#include "ruvo/password/password_controls.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace ruvo::documents {
+struct DropOutcome;
+struct DropRequest;
+}  // namespace ruvo::documents
+
+namespace ruvo::app {
+
+class DropTarget;
+class FunctionTabWidget;
+
+// The one window of the program: the function tabs, the name box, the status line, the two
+// drop targets and the password controls of the settings page. Built hidden; the start-up
+// handler runs before it is first shown.
+class MainWindow : public QWidget, public password::PasswordControlsView {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(MessagePresenter presenter = ShowMessageBox, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Start-up while still hidden: the welcome notice, the first page selected from code (no
+    // header click), the password of the last run restored.
+    void OnMainWindowCreated();
+
+    // Replaces the status line's text and draws it at once.
+    void SetStatus(const QString& text);
+
+    // A click on a page header: retitles the window, resets the status line and, for the
+    // encryption and decryption pages, arms that page's drop target and disarms the other.
+    void OnFunctionTabClicked(int index);
+
+    // PasswordBox and PasswordControlsView: the password box as GB18030 bytes, the captions.
+    [[nodiscard]] std::string Text() const override;
+    void SetText(const std::string& text) override;
+    [[nodiscard]] std::string Caption(password::PasswordButton button) const override;
+    void SetCaption(password::PasswordButton button, const std::string& caption) override;
+    void SetButtonEnabled(password::PasswordButton button, bool enabled) override;
+    void SetLabelVisible(password::PasswordLabel label, bool visible) override;
+    void SetTextColour(std::uint32_t colourBbggrr) override;
+    void SetMasked(bool masked) override;
+    void ShowWarning(const std::string& text, const std::string& title) override;
+
+signals:
+    // After the password has been saved on closing.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void SetUpPictures();
+    void SetUpPasswordBox();
+    void ConnectHandlers();
+
+    void OnArmEncryptionClicked();
+    void OnArmDecryptionClicked();
+    using DropFlow = documents::DropOutcome (*)(const documents::DropRequest&);
+    void RunDropFlow(DropFlow flow, const QCheckBox& deleteOption, const QByteArray& dropText);
+    void ApplyOutcome(const documents::DropOutcome& outcome);
+
+    [[nodiscard]] QPushButton* PasswordButtonFor(password::PasswordButton button) const;
+
+    std::unique_ptr<Ui::MainWindow> ui_;
+    MessagePresenter presenter_;
+    WindowDropZone dropZone_;
+    DropTarget* encryptionTarget_ = nullptr;
+    DropTarget* decryptionTarget_ = nullptr;
+    bool passwordSaved_ = false;
+};
+
+}  // namespace ruvo::app

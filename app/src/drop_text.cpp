@@ -1,0 +1,44 @@
+#include "ruvo/app/drop_text.h"
+
+#include <QFile>
+#include <QMimeData>
+
+namespace ruvo::app {
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+}  // namespace
+
+std::optional<std::vector<std::string>> DroppedFiles(const QMimeData& data) {
+    if (!data.hasUrls()) {
+        return std::nullopt;
+    }
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(urls.size()));
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            return std::nullopt;
+        }
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return paths;
+}
+
+std::string JoinDropText(const std::vector<std::string>& paths) {
+    if (paths.size() == 1) {
+        return paths.front();
+    }
+    std::string text;
+    for (const std::string& path : paths) {
+        text += path;
+        text += kLineEnd;
+    }
+    return text;
+}
+
+}  // namespace ruvo::app

@@ -1,0 +1,89 @@
+#include "ruvo/app/window_drop_zone.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QWidget>
+
+#include "ruvo/app/drop_effect.h"
+#include "ruvo/app/drop_target.h"
+#include "ruvo/app/drop_text.h"
+
+namespace ruvo::app {
+namespace {
+
+bool CarriesFiles(const QDropEvent& event) {
+    return event.mimeData() != nullptr && DroppedFiles(*event.mimeData()).has_value();
+}
+
+Qt::DropAction EffectOf(const QDropEvent& event) {
+    return DropEffectFor(event.modifiers(), event.possibleActions());
+}
+
+// Offers the effect of the keys held, or shows the drag that it cannot be dropped here.
+void Answer(QDragMoveEvent& event, bool acceptable) {
+    const Qt::DropAction effect = acceptable ? EffectOf(event) : Qt::IgnoreAction;
+    if (effect == Qt::IgnoreAction) {
+        event.setDropAction(Qt::IgnoreAction);
+        event.ignore();
+        return;
+    }
+    event.setDropAction(effect);
+    event.accept();
+}
+
+}  // namespace
+
+WindowDropZone::WindowDropZone(QWidget& window) : window_(window) {
+    window_.setAcceptDrops(false);
+}
+
+bool WindowDropZone::Register(DropTarget& target) {
+    if (holder_ != nullptr) {
+        return false;
+    }
+    holder_ = &target;
+    window_.setAcceptDrops(true);
+    return true;
+}
+
+void WindowDropZone::Revoke() {
+    holder_ = nullptr;
+    window_.setAcceptDrops(false);
+}
+
+void WindowDropZone::DragEnter(QDragEnterEvent& event) const {
+    const bool acceptable = holder_ != nullptr && CarriesFiles(event);
+    if (acceptable) {
+        // Accept the entry whatever the keys are, so that releasing Ctrl+Shift later in the
+        // same drag still makes it droppable.
+        event.setDropAction(EffectOf(event));
+        event.accept();
+        return;
+    }
+    event.ignore();
+}
+
+void WindowDropZone::DragMove(QDragMoveEvent& event) const {
+    Answer(event, holder_ != nullptr && CarriesFiles(event));
+}
+
+void WindowDropZone::Drop(QDropEvent& event) const {
+    // The copy is written beside the document; the source must never take the drop for a
+    // move and delete what was dragged, so every drop is answered as not taken.
+    event.setDropAction(Qt::IgnoreAction);
+    event.ignore();
+
+    if (holder_ == nullptr || EffectOf(event) == Qt::IgnoreAction || event.mimeData() == nullptr) {
+        return;
+    }
+    const auto files = DroppedFiles(*event.mimeData());
+    if (!files) {
+        return;
+    }
+    const std::string text = JoinDropText(*files);
+    // The holder may disarm while handling the drop; the signal needs only the text.
+    emit holder_->filesDropped(QByteArray::fromStdString(text));
+}
+
+}  // namespace ruvo::app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "ruvo/app/main_window.h"
+#include "ruvo/app/message_box.h"
+
+namespace ruvo::app::testing {
+
+// A message box as the window asked for it, and whether the window was on screen then.
+struct ShownBox {
+    MessageBoxRequest request;
+    bool windowVisible = false;
+};
+
+// One QApplication on the offscreen platform for the whole test program, a settings folder of
+// each test's own, and windows whose message boxes are recorded instead of shown.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new window, built hidden, not yet through its start-up.
+    MainWindow& NewWindow();
+    // A new window through start-up and shown, as the program opens it.
+    MainWindow& StartWindow();
+    // Closes the window as the user would and forgets it.
+    void CloseWindow(MainWindow& window);
+
+    template <typename T>
+    T* Control(const MainWindow& window, const char* name) const {
+        T* control = window.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(control, nullptr) << "no control named " << name;
+        return control;
+    }
+
+    QString SettingsFolder() const { return config_->path(); }
+
+    std::vector<ShownBox> shown_;
+
+private:
+    std::unique_ptr<QTemporaryDir> config_;
+    std::vector<std::unique_ptr<MainWindow>> windows_;
+};
+
+}  // namespace ruvo::app::testing
