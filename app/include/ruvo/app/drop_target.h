@@ -7,7 +7,7 @@ namespace ruvo::app {
 
 class WindowDropZone;
 
-// A receiver of dropped files with no visible part. Armed, it holds the window's drop zone
+// A receiver of dropped files; nothing of it is drawn. Armed, it holds the window's drop zone
 // and is told of every file list dropped anywhere on the window.
 class DropTarget : public QObject {
     Q_OBJECT

@@ -1,0 +1,215 @@
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWindow>
+
+#include "ruvo/app/drop_text.h"
+#include "ruvo/app/function_tab_widget.h"
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+class DropTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& content) {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList FolderEntries() const {
+        return QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    void ClickHeader(const MainWindow& window, int index) const {
+        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    // What the window answered to a drag and its drop.
+    struct Answer {
+        bool enterAccepted = false;
+        bool dropAccepted = false;
+        Qt::DropAction dropAction = Qt::IgnoreAction;
+    };
+
+    // Drags the files over the window to the point given in window coordinates and drops them
+    // there, through the window system's entry, as a file manager's drag arrives.
+    static Answer Drag(MainWindow& window, const QStringList& paths, QPoint where,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls << QUrl::fromLocalFile(path);
+        }
+        data.setUrls(urls);
+        QWindow* handle = window.windowHandle();
+        Answer answer;
+        QDragEnterEvent enter(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(handle, &enter);
+        answer.enterAccepted = enter.isAccepted();
+        QDragMoveEvent move(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(handle, &move);
+        QDropEvent drop(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(handle, &drop);
+        answer.dropAccepted = drop.isAccepted();
+        answer.dropAction = drop.dropAction();
+        return answer;
+    }
+
+    static QPoint Centre(const QWidget& control) {
+        return control.mapTo(control.window(), control.rect().center());
+    }
+
+    QString Status(const MainWindow& window) const {
+        return Control<QLabel>(window, "透明标签3")->text();
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("报表.txt"), "plain");
+
+    const Answer answer = Drag(window, {document}, Centre(*Control<QLineEdit>(window, "编辑框2")));
+
+    EXPECT_FALSE(answer.enterAccepted);
+    EXPECT_FALSE(answer.dropAccepted);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.txt")});
+    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->text().isEmpty());
+}
+
+TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("报表.txt"), "quarterly figures");
+    const QString encrypted = folder_.filePath(QString::fromUtf8("报表-加密-.txt"));
+    const QString decrypted = folder_.filePath(QString::fromUtf8("报表_解密_.txt"));
+
+    // Encrypt, then wander to the settings page and drop on the name box: still encryption.
+    ClickHeader(window, 1);
+    ClickHeader(window, 3);
+    const Answer encrypting =
+        Drag(window, {document}, Centre(*Control<QLineEdit>(window, "编辑框2")), Qt::ShiftModifier);
+    EXPECT_TRUE(encrypting.enterAccepted);
+    EXPECT_FALSE(encrypting.dropAccepted);
+    EXPECT_NE(encrypting.dropAction, Qt::MoveAction);
+    EXPECT_TRUE(QFile::exists(document));
+    EXPECT_TRUE(QFile::exists(encrypted));
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLineEdit>(window, "编辑框2")->text(), QString::fromUtf8("报表"));
+    EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".txt"));
+
+    // Decrypt, dropping on the tab headers from the welcome page.
+    ClickHeader(window, 2);
+    ClickHeader(window, 0);
+    auto* tabs = Control<FunctionTabWidget>(window, "高级选择夹1");
+    Drag(window, {encrypted}, tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(2).center()));
+    EXPECT_EQ(Read(decrypted), QByteArray("quarterly figures"));
+    EXPECT_EQ(Status(window), QString::fromUtf8("解密文件成功....."));
+    EXPECT_TRUE(shown_.size() == 1u) << "only the welcome notice";
+}
+
+TEST_F(DropTest, CtrlShiftDropDoesNothing) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a.txt"), "x");
+    ClickHeader(window, 1);
+
+    Drag(window, {document}, Centre(window), Qt::ControlModifier | Qt::ShiftModifier);
+
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("a.txt")});
+    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->text().isEmpty());
+}
+
+TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
+    MainWindow& window = StartWindow();
+    const QString plain = WriteFile(QStringLiteral("报表.xlsx"), "x");
+    ClickHeader(window, 2);
+    window.SetStatus(QString::fromUtf8("加密文件成功....."));
+
+    Drag(window, {plain}, Centre(window));
+
+    ASSERT_EQ(shown_.size(), 2u);
+    const MessageBoxRequest& refusal = shown_.back().request;
+    EXPECT_EQ(refusal.text, QString::fromUtf8("该文件未加密 不需要解密"));
+    EXPECT_EQ(refusal.title, QString::fromUtf8("提示："));
+    EXPECT_EQ(refusal.icon, MessageBoxRequest::Icon::Warning);
+    EXPECT_EQ(refusal.owner, &window);
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLineEdit>(window, "编辑框2")->text(), QString::fromUtf8("报表"));
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.xlsx")});
+}
+
+TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
+    MainWindow& window = StartWindow();
+    const QStringList documents = {WriteFile(QStringLiteral("a.txt"), "1"),
+                                   WriteFile(QStringLiteral("b.txt"), "2"),
+                                   WriteFile(QStringLiteral("c.txt"), "3")};
+    ClickHeader(window, 1);
+
+    Drag(window, documents, Centre(window));
+
+    EXPECT_EQ(FolderEntries().size(), 3);
+    EXPECT_TRUE(Status(window).startsWith(QString::fromUtf8("加密文件失败！")));
+    // The last document's extension keeps the line end of the joined text.
+    EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".txt\r\n"));
+}
+
+TEST(DropTextTest, JoinsPathsAsTheDropDelivers) {
+    const struct {
+        std::vector<std::string> paths;
+        std::string text;
+    } cases[] = {
+        {{}, ""},
+        {{"/d/报表.xlsx"}, "/d/报表.xlsx"},
+        {{"/d/folder/"}, "/d/folder/"},
+        {{"/d/a", "/d/b", "/d/c"}, "/d/a\r\n/d/b\r\n/d/c\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JoinDropText(c.paths), c.text);
+    }
+}
+
+TEST(DropTextTest, OnlyLocalFileListsCount) {
+    QMimeData text;
+    text.setText(QStringLiteral("/tmp/a.txt"));
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+    QMimeData mixed;
+    mixed.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
+                   QUrl(QStringLiteral("https://example.org/b.txt"))});
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromUtf8("/tmp/报表.txt"))});
+
+    EXPECT_FALSE(DroppedFiles(text));
+    EXPECT_FALSE(DroppedFiles(web));
+    EXPECT_FALSE(DroppedFiles(mixed));
+    ASSERT_TRUE(DroppedFiles(files));
+    EXPECT_EQ(*DroppedFiles(files), std::vector<std::string>{"/tmp/报表.txt"});
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing

@@ -1,0 +1,163 @@
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "ruvo/app/function_tab_widget.h"
+#include "ruvo/platform/encoding.h"
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
+
+// What the settings page shows in one state of the password buttons.
+struct ButtonState {
+    const char* name;
+    const char* ownCaption;   // 按钮5
+    const char* lockCaption;  // 按钮6
+    bool randomEnabled;       // 按钮3
+    bool showEnabled;         // 按钮4
+    bool ownEnabled;          // 按钮5
+    bool lockEnabled;         // 按钮6
+    bool coverVisible;        // 透明标签1
+    bool hintVisible;         // 透明标签2
+    QColor textColour;
+};
+
+const ButtonState kNormal{"normal", "自设加解密码", "锁    定", true,  true,
+                          true,     true,           true,       false, Qt::black};
+const ButtonState kEntry{"entry", "保存自设密码", "锁    定", false, true,
+                         true,    false,          false,      true,  Qt::red};
+const ButtonState kLocked{"locked", "自设加解密码", "解    锁", false, false,
+                          false,    true,           true,       false, Qt::black};
+
+class PasswordControlsTest : public WindowTest {
+protected:
+    // The window on its settings page, as the user reaches it.
+    MainWindow& OpenSettings() {
+        MainWindow& window = StartWindow();
+        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        return window;
+    }
+
+    void Press(const MainWindow& window, const char* button) const {
+        QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+    }
+
+    QLineEdit* Box(const MainWindow& window) const { return Control<QLineEdit>(window, "编辑框1"); }
+
+    void ExpectState(const MainWindow& window, const ButtonState& state) const {
+        SCOPED_TRACE(state.name);
+        QWidget* page = Box(window)->parentWidget();
+        EXPECT_EQ(Control<QPushButton>(window, "按钮5")->text(),
+                  QString::fromUtf8(state.ownCaption));
+        EXPECT_EQ(Control<QPushButton>(window, "按钮6")->text(),
+                  QString::fromUtf8(state.lockCaption));
+        EXPECT_EQ(Control<QPushButton>(window, "按钮3")->isEnabled(), state.randomEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "按钮4")->isEnabled(), state.showEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "按钮5")->isEnabled(), state.ownEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "按钮6")->isEnabled(), state.lockEnabled);
+        EXPECT_EQ(Control<QLabel>(window, "透明标签1")->isVisibleTo(page), state.coverVisible);
+        EXPECT_EQ(Control<QLabel>(window, "透明标签2")->isVisibleTo(page), state.hintVisible);
+        EXPECT_EQ(Box(window)->palette().color(QPalette::Text), state.textColour);
+    }
+};
+
+TEST_F(PasswordControlsTest, ButtonsWalkThroughTheStateTable) {
+    MainWindow& window = OpenSettings();
+    ExpectState(window, kNormal);
+
+    Press(window, "按钮6");
+    ExpectState(window, kLocked);
+    Press(window, "按钮4");  // disabled: masking stays as it was
+    EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
+    Press(window, "按钮6");
+    ExpectState(window, kNormal);
+
+    // Own-password entry empties the box; an empty box is refused and entry goes on.
+    Press(window, "按钮5");
+    ExpectState(window, kEntry);
+    EXPECT_TRUE(Box(window)->text().isEmpty());
+    Press(window, "按钮5");
+    ExpectState(window, kEntry);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_.back().request.text, QString::fromUtf8("加解密密码不能为空数据"));
+    EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("错误提示："));
+    EXPECT_EQ(shown_.back().request.icon, MessageBoxRequest::Icon::Warning);
+    EXPECT_EQ(shown_.back().request.owner, &window);
+
+    // Show and hide still work during entry; a single blank is a password.
+    Press(window, "按钮4");
+    EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(Control<QPushButton>(window, "按钮4")->text(), QString::fromUtf8("隐藏加解密码"));
+    QTest::keyClicks(Box(window), QStringLiteral(" "));
+    Press(window, "按钮5");
+    ExpectState(window, kNormal);
+    EXPECT_EQ(Box(window)->text(), QStringLiteral(" "));
+    Press(window, "按钮4");
+    EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Control<QPushButton>(window, "按钮4")->text(), QString::fromUtf8("显示加解密码"));
+}
+
+TEST_F(PasswordControlsTest, RandomPasswordKeepsTheLetterPattern) {
+    MainWindow& window = OpenSettings();
+    Press(window, "按钮3");
+    const QString first = Box(window)->text();
+    Press(window, "按钮3");
+    const QString second = Box(window)->text();
+
+    const QRegularExpression pattern(QStringLiteral(
+        "^[a-z]{3}[A-Z]{2}[a-z]{3}[A-Z]{2}[a-z]{2}[A-Z]{2}[a-z]{3}[A-Z]{2}[a-z]{2}[A-Z]{2}"
+        "[a-z]{3}[A-Z]{2}[a-z]{2}[A-Z]{2}[a-z]{3}[A-Z]{2}[a-z]$"));
+    EXPECT_TRUE(pattern.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(pattern.match(second).hasMatch()) << second.toStdString();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Box(window)->displayText(), QString(38, QLatin1Char('*')));
+}
+
+TEST_F(PasswordControlsTest, TypingStopsAt38WhileLongerTextFromCodeStaysWhole) {
+    MainWindow& window = OpenSettings();
+    Press(window, "按钮5");
+    QTest::keyClicks(Box(window), QString(40, QLatin1Char('k')));
+    EXPECT_EQ(Box(window)->text(), QString(38, QLatin1Char('k')));
+
+    const QString longer = QString(50, QLatin1Char('z')) + QString::fromUtf8("中文");
+    window.SetText(platform::Utf8ToGb18030(longer.toStdString()).value());
+    EXPECT_EQ(Box(window)->text(), longer);
+}
+
+TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
+    const QString chosen = QString::fromUtf8("密码 abc");
+    {
+        MainWindow& window = OpenSettings();
+        Press(window, "按钮5");
+        // Chinese arrives through the input method, the rest from the keyboard.
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8("密码"));
+        QCoreApplication::sendEvent(Box(window), &typed);
+        QTest::keyClicks(Box(window), QStringLiteral(" abc"));
+        Press(window, "按钮5");
+        CloseWindow(window);
+    }
+    EXPECT_TRUE(QFile::exists(SettingsFolder() + QStringLiteral("/ruvo/RUVO.ini")));
+    {
+        MainWindow& window = StartWindow();
+        EXPECT_EQ(Box(window)->text(), chosen);
+        // Closing during entry with an empty box saves the default password.
+        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        Press(window, "按钮5");
+        CloseWindow(window);
+    }
+    MainWindow& window = StartWindow();
+    EXPECT_EQ(Box(window)->text(), kDefaultPassword);
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing
