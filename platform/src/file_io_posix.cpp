@@ -9,8 +9,10 @@
 #include <random>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "ruvo/platform/file_io.h"
+#include "ruvo/platform/file_stream.h"
 
 namespace ruvo::platform {
 namespace {
@@ -34,16 +36,17 @@ public:
 
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a failing close (a late write error on some file systems) is seen.
-    [[nodiscard]] bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+    [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
+
+void CloseIfOpen(int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
 
 FileError FromErrno(int error, FileError otherwise) {
     switch (error) {
@@ -96,28 +99,26 @@ SplitPath Split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-FileError ReadAll(int fd, std::size_t sizeHint, std::uint64_t maxSize, Bytes& data) {
+// Reads to the real end rather than trusting the size at opening: the file may change.
+FileError ReadAll(DocumentReader& reader, std::uint64_t maxSize, Bytes& data) {
     try {
-        data.reserve(sizeHint);
+        data.reserve(static_cast<std::size_t>(reader.size()));
         std::size_t filled = 0;
         while (true) {
             if (filled > maxSize) {
                 return FileError::TooLarge;
             }
-            // Read to the real end rather than trusting the size: the file may change.
             data.resize(filled + kReadChunk);
-            const ssize_t got = ::read(fd, data.data() + filled, kReadChunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
+            const DocumentReader::Piece piece =
+                reader.Read(std::span(data).subspan(filled, kReadChunk));
+            if (piece.error != FileError::None) {
+                return piece.error;
             }
-            if (got < 0) {
-                return FromErrno(errno, FileError::ReadFailed);
-            }
-            if (got == 0) {
+            filled += piece.count;
+            if (piece.count < kReadChunk) {
                 data.resize(filled);
                 return FileError::None;
             }
-            filled += static_cast<std::size_t>(got);
         }
     } catch (const std::bad_alloc&) {
         return FileError::TooLarge;
@@ -185,22 +186,6 @@ Temporary CreateTemporary(const SplitPath& target, const WriteOptions& options) 
     return {-1, {}, FileError::WriteFailed};
 }
 
-FileError FillAndSync(FileDescriptor& file, ByteView data, const WriteOptions& options) {
-    if (!options.applyUmask && ::fchmod(file.get(), options.mode) != 0) {
-        return FromErrno(errno, FileError::WriteFailed);
-    }
-    if (const FileError error = WriteAll(file.get(), data); error != FileError::None) {
-        return error;
-    }
-    if (::fsync(file.get()) != 0) {
-        return FromErrno(errno, FileError::WriteFailed);
-    }
-    if (!file.Close()) {
-        return FromErrno(errno, FileError::WriteFailed);
-    }
-    return FileError::None;
-}
-
 // Makes the rename itself durable. File systems that cannot sync a folder say EINVAL.
 FileError SyncFolder(const std::string& folder) {
     const FileDescriptor dir(
@@ -230,62 +215,186 @@ FileError CheckWriteTarget(const std::string& path, const SplitPath& target) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
-    ReadResult result;
+DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
     if (path.empty()) {
-        result.error = FileError::NotFound;
-        return result;
+        return {-1, 0, FileError::NotFound};
     }
     // Non-blocking so that a dropped FIFO or device does not hang the open.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) {
-        result.error = FromErrno(errno, FileError::ReadFailed);
-        return result;
+        return {-1, 0, FromErrno(errno, FileError::ReadFailed)};
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        result.error = FromErrno(errno, FileError::ReadFailed);
-        return result;
+        return {-1, 0, FromErrno(errno, FileError::ReadFailed)};
     }
     if (S_ISDIR(info.st_mode)) {
-        result.error = FileError::IsFolder;
-        return result;
+        return {-1, 0, FileError::IsFolder};
     }
     if (!S_ISREG(info.st_mode)) {
-        result.error = FileError::NotRegular;
-        return result;
+        return {-1, 0, FileError::NotRegular};
     }
-    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
-        result.error = FileError::TooLarge;
-        return result;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxSize) {
+        return {-1, 0, FileError::TooLarge};
     }
-    result.error =
-        ReadAll(file.get(), static_cast<std::size_t>(info.st_size), maxSize, result.data);
+    ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return {file.Release(), size, FileError::None};
+}
+
+DocumentReader::DocumentReader(int fd, std::uint64_t size, FileError error)
+    : fd_(fd), size_(size), error_(error) {}
+
+DocumentReader::DocumentReader(DocumentReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), error_(other.error_) {}
+
+DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
+    if (this != &other) {
+        CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
+        size_ = other.size_;
+        error_ = other.error_;
+    }
+    return *this;
+}
+
+DocumentReader::~DocumentReader() {
+    CloseIfOpen(fd_);
+}
+
+DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
+    Piece piece;
+    if (fd_ < 0) {
+        piece.error = error_ == FileError::None ? FileError::ReadFailed : error_;
+        return piece;
+    }
+    while (piece.count < buffer.size()) {
+        const ssize_t got = ::read(fd_, buffer.data() + piece.count, buffer.size() - piece.count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            piece.error = FromErrno(errno, FileError::ReadFailed);
+            return piece;
+        }
+        if (got == 0) {
+            break;
+        }
+        piece.count += static_cast<std::size_t>(got);
+    }
+    return piece;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
+    ReadResult result;
+    DocumentReader reader = DocumentReader::Open(path, maxSize);
+    result.error = reader.error();
+    if (result.ok()) {
+        result.error = ReadAll(reader, maxSize, result.data);
+    }
     if (!result.ok()) {
         result.data.clear();
     }
     return result;
 }
 
-FileError WriteWholeFile(const std::string& path, ByteView data, const WriteOptions& options) {
+AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {
+    AtomicFileWriter writer;
+    writer.target_ = path;
     const SplitPath target = Split(path);
     if (const FileError error = CheckWriteTarget(path, target); error != FileError::None) {
-        return error;
+        writer.error_ = error;
+        return writer;
     }
     Temporary temporary = CreateTemporary(target, options);
     if (temporary.error != FileError::None) {
-        return temporary.error;
+        writer.error_ = temporary.error;
+        return writer;
     }
-    FileDescriptor file(temporary.fd);
-    FileError error = FillAndSync(file, data, options);
-    if (error == FileError::None && ::rename(temporary.path.c_str(), path.c_str()) != 0) {
-        error = FromErrno(errno, FileError::WriteFailed);
+    writer.fd_ = temporary.fd;
+    writer.temporary_ = std::move(temporary.path);
+    if (!options.applyUmask && ::fchmod(writer.fd_, options.mode) != 0) {
+        writer.Fail(FromErrno(errno, FileError::WriteFailed));
     }
-    if (error != FileError::None) {
-        ::unlink(temporary.path.c_str());
-        return error;
+    return writer;
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      error_(other.error_) {}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        fd_ = std::exchange(other.fd_, -1);
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, {});
+        error_ = other.error_;
     }
-    return SyncFolder(target.folder);
+    return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
+
+void AtomicFileWriter::Discard() {
+    CloseIfOpen(std::exchange(fd_, -1));
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+FileError AtomicFileWriter::Fail(FileError error) {
+    error_ = error;
+    Discard();
+    return error;
+}
+
+FileError AtomicFileWriter::Append(ByteView data) {
+    if (error_ != FileError::None) {
+        return error_;
+    }
+    if (fd_ < 0) {
+        return Fail(FileError::WriteFailed);
+    }
+    if (const FileError error = WriteAll(fd_, data); error != FileError::None) {
+        return Fail(error);
+    }
+    return FileError::None;
+}
+
+FileError AtomicFileWriter::Commit() {
+    if (error_ != FileError::None) {
+        return error_;
+    }
+    if (fd_ < 0) {
+        return Fail(FileError::WriteFailed);
+    }
+    if (::fsync(fd_) != 0) {
+        return Fail(FromErrno(errno, FileError::WriteFailed));
+    }
+    // Closed here, so that a failing close (a late write error on some file systems) is seen.
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        return Fail(FromErrno(errno, FileError::WriteFailed));
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        return Fail(FromErrno(errno, FileError::WriteFailed));
+    }
+    temporary_.clear();
+    // The copy is in place even when the folder cannot be synced; the caller hears of it.
+    error_ = SyncFolder(Split(target_).folder);
+    return error_;
+}
+
+FileError WriteWholeFile(const std::string& path, ByteView data, const WriteOptions& options) {
+    AtomicFileWriter writer = AtomicFileWriter::Create(path, options);
+    if (writer.Append(data) != FileError::None) {
+        return writer.error();
+    }
+    return writer.Commit();
 }
 
 FileError DeleteDocument(const std::string& path) {

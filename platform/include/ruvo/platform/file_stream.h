@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ruvo/bytes.h"
+#include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_io.h"
+
+namespace ruvo::platform {
+
+// A document read piece by piece, so that memory stays bounded whatever its size. Opening
+// refuses what ReadWholeFile refuses: a missing document, a folder, a device, missing rights,
+// and a document longer than maxSize.
+class DocumentReader {
+public:
+    [[nodiscard]] static DocumentReader Open(const std::string& path,
+                                             std::uint64_t maxSize = UINT64_MAX);
+
+    DocumentReader(DocumentReader&& other) noexcept;
+    DocumentReader& operator=(DocumentReader&& other) noexcept;
+    DocumentReader(const DocumentReader&) = delete;
+    DocumentReader& operator=(const DocumentReader&) = delete;
+    ~DocumentReader();
+
+    // None when the document is open.
+    [[nodiscard]] FileError error() const { return error_; }
+    // Its size when it was opened; another program may still change it afterwards.
+    [[nodiscard]] std::uint64_t size() const { return size_; }
+
+    struct Piece {
+        std::size_t count = 0;  // bytes placed at the start of the buffer
+        FileError error = FileError::None;
+    };
+    // Fills the buffer, or as much of it as the document still holds: a short count means
+    // the end was reached.
+    [[nodiscard]] Piece Read(std::span<std::uint8_t> buffer);
+
+private:
+    DocumentReader(int fd, std::uint64_t size, FileError error);
+
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    FileError error_ = FileError::None;
+};
+
+// A file written piece by piece and put in place atomically, as WriteWholeFile does it: the
+// pieces go to a temporary file beside the target; Commit syncs it, renames it over the
+// target and syncs the folder. Until Commit succeeds an existing file at the target stays
+// as it was, and a writer dropped without a successful Commit removes its temporary file.
+class AtomicFileWriter {
+public:
+    [[nodiscard]] static AtomicFileWriter Create(const std::string& path,
+                                                 const WriteOptions& options = {});
+
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    // None while the writer can take pieces; after a failure, the first error.
+    [[nodiscard]] FileError error() const { return error_; }
+    [[nodiscard]] FileError Append(ByteView data);
+    [[nodiscard]] FileError Commit();
+
+private:
+    AtomicFileWriter() = default;
+    FileError Fail(FileError error);
+    void Discard();
+
+    int fd_ = -1;
+    std::string target_;
+    std::string temporary_;
+    FileError error_ = FileError::None;
+};
+
+}  // namespace ruvo::platform
