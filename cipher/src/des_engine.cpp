@@ -1,0 +1,177 @@
+#include "des_engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "bitslice/batch_functions.h"
+#include "bitslice/key_slices.h"
+#include "des_table.h"
+#include "worker_pool.h"
+
+namespace ruvo::cipher::detail {
+namespace {
+
+// Below this many blocks a thread's share would cost more to hand over than to transform.
+constexpr std::size_t kMinShareBlocks = 16384;  // 128 KiB
+
+struct BitslicedPath {
+    bitslice::BatchFunction transform;
+    std::size_t batchBlocks;
+    bitslice::GateSet gates;
+    // A tail at least this long is padded to a whole batch; a shorter one goes to the table
+    // rounds, which are faster there.
+    std::size_t minPaddedTail;
+};
+
+bool ProcessorHas(DesPath path) {
+#if defined(RUVO_DES_X86)
+    switch (path) {
+        case DesPath::Sse2:
+            return true;
+        case DesPath::Avx2:
+            return __builtin_cpu_supports("avx2");
+        case DesPath::Avx512:
+            return __builtin_cpu_supports("avx512f");
+        default:
+            break;
+    }
+#endif
+    return path == DesPath::Automatic || path == DesPath::Table || path == DesPath::Scalar;
+}
+
+DesPath Resolve(DesPath path) {
+    if (path != DesPath::Automatic) {
+        return path;
+    }
+    static const DesPath fastest = [] {
+        for (const DesPath p : {DesPath::Avx512, DesPath::Avx2, DesPath::Sse2}) {
+            if (ProcessorHas(p)) {
+                return p;
+            }
+        }
+        return DesPath::Scalar;
+    }();
+    return fastest;
+}
+
+BitslicedPath Bitsliced(DesPath path) {
+    using namespace bitslice;
+    switch (path) {
+#if defined(RUVO_DES_X86)
+        case DesPath::Avx512:
+            return {TransformBatchesAvx512, kAvx512BatchBlocks, GateSet::Ternary, 24};
+        case DesPath::Avx2:
+            return {TransformBatchesAvx2, kAvx2BatchBlocks, GateSet::Binary, 24};
+        case DesPath::Sse2:
+            return {TransformBatchesSse2, kSse2BatchBlocks, GateSet::Binary, 24};
+#endif
+        default:
+            return {TransformBatchesScalar, kScalarBatchBlocks, GateSet::Binary, 24};
+    }
+}
+
+// The keys in both forms, each built only if some block needs it.
+class Keys {
+public:
+    Keys(const RoundKeys& roundKeys, bitslice::GateSet gates)
+        : roundKeys_(roundKeys), gates_(gates) {}
+
+    const TableRoundKeys& Table() {
+        std::call_once(tableOnce_, [this] { table_ = PrepareTableRoundKeys(roundKeys_); });
+        return table_;
+    }
+    const bitslice::KeySlices& Slices() {
+        std::call_once(slicesOnce_,
+                       [this] { slices_ = bitslice::MakeKeySlices(roundKeys_, gates_); });
+        return slices_;
+    }
+
+private:
+    const RoundKeys& roundKeys_;
+    bitslice::GateSet gates_;
+    std::once_flag tableOnce_;
+    std::once_flag slicesOnce_;
+    TableRoundKeys table_;
+    bitslice::KeySlices slices_;
+};
+
+void TransformOnOneThread(std::uint8_t* blocks, std::size_t count, DesPath path, Keys& keys) {
+    if (path == DesPath::Table) {
+        DesTableTransformBlocks(blocks, count, keys.Table());
+        return;
+    }
+    const BitslicedPath bitsliced = Bitsliced(path);
+    const std::size_t batches = count / bitsliced.batchBlocks;
+    const std::size_t tail = count % bitsliced.batchBlocks;
+    if (batches > 0) {
+        bitsliced.transform(blocks, batches, keys.Slices());
+    }
+    std::uint8_t* rest = blocks + 8 * batches * bitsliced.batchBlocks;
+    if (tail == 0) {
+        return;
+    }
+    if (tail < bitsliced.minPaddedTail) {
+        DesTableTransformBlocks(rest, tail, keys.Table());
+        return;
+    }
+    alignas(64) std::uint8_t padded[8 * bitslice::kAvx512BatchBlocks];
+    std::memcpy(padded, rest, 8 * tail);
+    std::memset(padded + 8 * tail, 0, 8 * (bitsliced.batchBlocks - tail));
+    bitsliced.transform(padded, 1, keys.Slices());
+    std::memcpy(rest, padded, 8 * tail);
+}
+
+std::atomic<DesEngine> forcedEngine{DesEngine{}};
+
+}  // namespace
+
+bool IsDesPathAvailable(DesPath path) {
+    return ProcessorHas(path);
+}
+
+std::size_t DesBatchBlocks(DesPath path) {
+    const DesPath resolved = Resolve(path);
+    return resolved == DesPath::Table ? 1 : Bitsliced(resolved).batchBlocks;
+}
+
+std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
+    const std::size_t threads =
+        engine.threads == 0 ? WorkerPool::Shared().Concurrency() : engine.threads;
+    const std::size_t parts = std::min(threads, count / kMinShareBlocks);
+    if (parts <= 1) {
+        return count;
+    }
+    // Whole batches in every share but the last, so only the last has a tail.
+    const std::size_t batch = DesBatchBlocks(engine.path);
+    const std::size_t share = (count + parts - 1) / parts;
+    return (share + batch - 1) / batch * batch;
+}
+
+void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
+                        DesEngine engine) {
+    const DesPath path = Resolve(engine.path);
+    Keys keys(roundKeys,
+              path == DesPath::Avx512 ? bitslice::GateSet::Ternary : bitslice::GateSet::Binary);
+    const std::size_t share = DesThreadShareBlocks(count, engine);
+    if (share >= count) {
+        TransformOnOneThread(blocks, count, path, keys);
+        return;
+    }
+    const std::size_t parts = (count + share - 1) / share;
+    WorkerPool::Shared().Run(parts, [&](std::size_t part) {
+        const std::size_t first = part * share;
+        TransformOnOneThread(blocks + 8 * first, std::min(share, count - first), path, keys);
+    });
+}
+
+void ForceDesEngine(DesEngine engine) {
+    forcedEngine.store(engine);
+}
+
+DesEngine ForcedDesEngine() {
+    return forcedEngine.load();
+}
+
+}  // namespace ruvo::cipher::detail

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ruvo/cipher/des.h"
+
+// How DesTransformBuffer spreads its work: over one of several block transforms (the table
+// rounds, or a bitsliced batch on plain words, SSE2, AVX2 or AVX-512 vectors) and over the
+// processor's cores. Internal to the cipher; tests and benchmarks pin a path through it.
+namespace ruvo::cipher::detail {
+
+enum class DesPath { Automatic, Table, Scalar, Sse2, Avx2, Avx512 };
+
+struct DesEngine {
+    DesPath path = DesPath::Automatic;  // Automatic: the fastest the processor has
+    unsigned threads = 0;               // 0: every thread of the shared pool
+};
+
+// True when this processor (and this build) can run the path; Automatic always can.
+[[nodiscard]] bool IsDesPathAvailable(DesPath path);
+
+// Blocks per bitsliced batch of the path (1 for the table rounds).
+[[nodiscard]] std::size_t DesBatchBlocks(DesPath path);
+
+// Blocks in each thread's share of `count` blocks (the last share may be shorter), or
+// `count` when the work stays on the calling thread.
+[[nodiscard]] std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine);
+
+// Transforms `count` adjacent blocks in place. Safe to call from several threads at once.
+void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
+                        DesEngine engine);
+
+// The engine that DesTransformBuffer uses, for the whole process (tests and benchmarks only).
+void ForceDesEngine(DesEngine engine);
+[[nodiscard]] DesEngine ForcedDesEngine();
+
+}  // namespace ruvo::cipher::detail

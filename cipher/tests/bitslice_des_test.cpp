@@ -1,0 +1,174 @@
+// Every way of transforming a buffer (the table rounds, the bitsliced batches on each
+// instruction set, one thread or several) must give the same bytes as the table design and as
+// OpenSSL's DES-ECB.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "des_engine.h"
+#include "openssl_des_ecb.h"
+#include "random_bytes.h"
+#include "ruvo/cipher/des.h"
+
+namespace ruvo::cipher {
+namespace {
+
+using detail::DesEngine;
+using detail::DesPath;
+using testing::OpenSslDesEcb;
+using testing::RandomBytes;
+using testing::ReverseKeyBits;
+
+struct PathCase {
+    DesPath path;
+    const char* name;
+};
+
+constexpr PathCase kPaths[] = {
+    {DesPath::Scalar, "Scalar"}, {DesPath::Sse2, "Sse2"},           {DesPath::Avx2, "Avx2"},
+    {DesPath::Avx512, "Avx512"}, {DesPath::Automatic, "Automatic"},
+};
+
+DesKey RandomKey(std::mt19937& random) {
+    DesKey key;
+    for (auto& byte : key) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    return key;
+}
+
+Bytes Transformed(Bytes data, const DesKey& key, Direction direction, DesEngine engine) {
+    detail::DesTransformBlocks(data.data(), data.size() / 8, DesKeySchedule(key, direction),
+                               engine);
+    return data;
+}
+
+// Block counts where batches, padded tails and threads' shares begin and end, one block
+// either side, plus a few at random.
+std::vector<std::size_t> InterestingBlockCounts(DesPath path, std::mt19937& random) {
+    const std::size_t batch = detail::DesBatchBlocks(path);
+    std::set<std::size_t> counts = {0, 1, 2, 7, 8, 9, 23, 24, 25, 63, 64, 65};
+    for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        for (const std::size_t around : {k * batch - 1, k * batch, k * batch + 1}) {
+            counts.insert(around);
+        }
+        counts.insert(k * batch + 23);
+        counts.insert(k * batch + 24);
+    }
+    // Around the smallest buffer that is split between two threads, and a share's end.
+    const std::size_t firstSplit = 2 * 16384;
+    for (std::size_t count = firstSplit - 2; count <= firstSplit + 2; ++count) {
+        counts.insert(count);
+        const std::size_t share = detail::DesThreadShareBlocks(count, {path, 2});
+        counts.insert(share - 1);
+        counts.insert(share + 1);
+        counts.insert(2 * share - 1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        counts.insert(random() % (4 * batch));
+    }
+    return {counts.begin(), counts.end()};
+}
+
+class DesPathTest : public ::testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override {
+        if (!detail::IsDesPathAvailable(GetParam().path)) {
+            GTEST_SKIP() << "this processor lacks the instruction set";
+        }
+    }
+};
+
+TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
+    std::mt19937 random(static_cast<std::uint32_t>(GetParam().path) * 7919u);
+    for (const std::size_t blocks : InterestingBlockCounts(GetParam().path, random)) {
+        SCOPED_TRACE("blocks " + std::to_string(blocks));
+        const DesKey key = RandomKey(random);
+        const Direction direction = random() % 2 ? Direction::Encipher : Direction::Decipher;
+        const Bytes data = RandomBytes(8 * blocks, random);
+        const Bytes expected = Transformed(data, key, direction, {DesPath::Table, 1});
+        for (const unsigned threads : {1u, 2u}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            ASSERT_EQ(Transformed(data, key, direction, {GetParam().path, threads}), expected);
+        }
+        Bytes openssl = data;
+        ASSERT_TRUE(OpenSslDesEcb(openssl, ReverseKeyBits(key), direction));
+        ASSERT_EQ(openssl, expected);
+    }
+}
+
+TEST_P(DesPathTest, DecipheringUndoesEnciphering) {
+    std::mt19937 random(99);
+    const DesKey key = RandomKey(random);
+    const Bytes data = RandomBytes(8 * (3 * detail::DesBatchBlocks(GetParam().path) + 5), random);
+    const DesEngine engine{GetParam().path, 0};
+    const Bytes enciphered = Transformed(data, key, Direction::Encipher, engine);
+    EXPECT_NE(enciphered, data);
+    EXPECT_EQ(Transformed(enciphered, key, Direction::Decipher, engine), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, DesPathTest, ::testing::ValuesIn(kPaths),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DesTransformBuffer, LeavesTrailingBytesAloneOnEveryPath) {
+    std::mt19937 random(5);
+    const Bytes data = RandomBytes(8 * 700 + 5, random);
+    Bytes expected = data;
+    detail::DesTransformBlocks(expected.data(), 700,
+                               DesKeySchedule(DesKeyFromPassword("pw"), Direction::Encipher),
+                               {DesPath::Table, 1});
+    for (const auto& path : kPaths) {
+        if (!detail::IsDesPathAvailable(path.path)) {
+            continue;
+        }
+        SCOPED_TRACE(path.name);
+        detail::ForceDesEngine({path.path, 0});
+        Bytes buffer = data;
+        DesTransformBuffer(buffer, "pw", Direction::Encipher);
+        EXPECT_EQ(buffer, expected);
+    }
+    detail::ForceDesEngine({});
+}
+
+// Several callers at once, each splitting its buffer over the shared pool: run under
+// ThreadSanitizer by the tsan preset.
+std::string Password(int caller) {
+    return "caller " + std::to_string(caller);
+}
+
+TEST(DesThreads, ConcurrentCallersShareThePool) {
+    constexpr int kCallers = 4;
+    constexpr std::size_t kBlocks = 3 * 16384 + 77;
+    std::vector<Bytes> inputs;
+    std::vector<Bytes> expected;
+    for (int c = 0; c < kCallers; ++c) {
+        inputs.push_back(RandomBytes(8 * kBlocks, static_cast<std::uint32_t>(c)));
+        Bytes e = inputs.back();
+        detail::DesTransformBlocks(
+            e.data(), kBlocks, DesKeySchedule(DesKeyFromPassword(Password(c)), Direction::Encipher),
+            {DesPath::Table, 1});
+        expected.push_back(std::move(e));
+    }
+    std::vector<int> mismatches(kCallers);
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c) {
+        callers.emplace_back([&, c] {
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                Bytes buffer = inputs[c];
+                DesTransformBuffer(buffer, Password(c), Direction::Encipher);
+                mismatches[c] += buffer != expected[c];
+            }
+        });
+    }
+    for (auto& caller : callers) {
+        caller.join();
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(kCallers, 0));
+}
+
+}  // namespace
+}  // namespace ruvo::cipher

@@ -1,0 +1,498 @@
+// Derives the gate circuits of the eight DES S-boxes that the bitsliced rounds use, and prints
+// them as cipher/src/bitslice/sbox_circuits.h.
+//
+// Every signal is a 64-bit truth table over the six S-box inputs. An output is built by
+// randomised decomposition: a target (a table and the inputs where it matters) is first looked
+// up among the signals already built, then tried as one gate over them, and otherwise split on
+// one input variable: one half is built first, and the other half only has to make up the
+// difference, so both halves may reuse anything built so far (including the other outputs'
+// gates). Many randomised runs are made per S-box and the smallest circuit is kept.
+//
+// Two gate sets: three-input gates (any function of three signals, one vpternlog each) and
+// two-input gates (and, or, xor, and-not). Inverted signals cost nothing: a gate absorbs an
+// inverted operand into its function, and an inverted output is absorbed by the key (see
+// kTernaryInvertedOutputs in the generated header).
+//
+// Usage: sbox_circuit_generator [runs-per-box] > cipher/src/bitslice/sbox_circuits.h
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../src/des_fips_tables.h"
+
+namespace {
+
+using Table = std::uint64_t;
+
+constexpr int kInputs = 6;
+constexpr int kOutputs = 4;
+constexpr Table kAll = ~Table{0};
+
+// Input variable i is S-box input bit i+1; bit 1 is the most significant of the 6-bit index.
+constexpr Table VariableTable(int i) {
+    Table t = 0;
+    for (int x = 0; x < 64; ++x) {
+        if ((x >> (5 - i)) & 1) {
+            t |= Table{1} << x;
+        }
+    }
+    return t;
+}
+
+// Output j is bit j+1 of the S-box value, bit 1 the most significant.
+Table OutputTable(int box, int j) {
+    Table t = 0;
+    for (int x = 0; x < 64; ++x) {
+        const int row = ((x >> 4) & 2) | (x & 1);
+        const int column = (x >> 1) & 15;
+        if ((ruvo::cipher::fips::kSBoxes[box][row * 16 + column] >> (3 - j)) & 1) {
+            t |= Table{1} << x;
+        }
+    }
+    return t;
+}
+
+enum class GateSet { Ternary, Binary };
+enum class BinaryOp { And, AndNot, Or, Xor };  // AndNot(a, b) is ~a & b
+
+struct Gate {
+    std::array<int, 3> operands{};  // signal numbers; Binary gates use the first two
+    std::uint8_t function = 0;      // Ternary: bit (a << 2 | b << 1 | c) of the result
+    BinaryOp op = BinaryOp::And;
+};
+
+// A signal, possibly inverted; signal -1 is the constant zero.
+struct Literal {
+    int signal = -1;
+    bool inverted = false;
+};
+
+struct Circuit {
+    std::vector<Table> signals;  // the six inputs, then one per gate
+    std::vector<Gate> gates;
+    std::array<Literal, kOutputs> outputs{};
+
+    Table Value(Literal l) const {
+        const Table t = l.signal < 0 ? 0 : signals[l.signal];
+        return l.inverted ? ~t : t;
+    }
+};
+
+bool Constant(Table f, Table care, bool& value) {
+    if ((f & care) == 0) {
+        value = false;
+        return true;
+    }
+    if ((~f & care) == 0) {
+        value = true;
+        return true;
+    }
+    return false;
+}
+
+// The variables that f depends on where care is set.
+std::vector<int> Support(Table f, Table care) {
+    std::vector<int> result;
+    for (int i = 0; i < kInputs; ++i) {
+        const int distance = 1 << (5 - i);
+        const Table low = ~VariableTable(i);
+        const Table both = care & (care >> distance) & low;
+        if ((((f >> distance) ^ f) & both) != 0) {
+            result.push_back(i);
+        }
+    }
+    return result;
+}
+
+// The function of three signals that agrees with f where care is set, if there is one.
+std::optional<std::uint8_t> TernaryFit(Table a, Table b, Table c, Table f, Table care) {
+    std::uint8_t function = 0;
+    for (int m = 0; m < 8; ++m) {
+        const Table cell = ((m & 4) ? a : ~a) & ((m & 2) ? b : ~b) & ((m & 1) ? c : ~c) & care;
+        const Table on = cell & f;
+        if (on != 0 && (cell & ~f) != 0) {
+            return std::nullopt;
+        }
+        if (on != 0) {
+            function |= static_cast<std::uint8_t>(1 << m);
+        }
+    }
+    return function;
+}
+
+// The values (0, 1 or -1 for free) that f takes in the four cells of two signals.
+std::optional<std::array<int, 4>> BinaryCells(Table a, Table b, Table f, Table care) {
+    std::array<int, 4> cells{};
+    for (int m = 0; m < 4; ++m) {
+        const Table cell = ((m & 2) ? a : ~a) & ((m & 1) ? b : ~b) & care;
+        const bool on = (cell & f) != 0;
+        const bool off = (cell & ~f) != 0;
+        if (on && off) {
+            return std::nullopt;
+        }
+        cells[m] = on ? 1 : off ? 0 : -1;
+    }
+    return cells;
+}
+
+class Synthesizer {
+public:
+    Synthesizer(GateSet set, std::mt19937& random) : set_(set), random_(random) {
+        for (int i = 0; i < kInputs; ++i) {
+            circuit_.signals.push_back(VariableTable(i));
+        }
+    }
+
+    Circuit Build(int box) {
+        std::array<int, kOutputs> order = {0, 1, 2, 3};
+        std::shuffle(order.begin(), order.end(), random_);
+        for (const int j : order) {
+            circuit_.outputs[j] = Synthesize(OutputTable(box, j), kAll);
+        }
+        return circuit_;
+    }
+
+private:
+    // A literal already built that agrees with f where care is set.
+    std::optional<Literal> Existing(Table f, Table care) const {
+        bool value = false;
+        if (care == 0 || Constant(f, care, value)) {
+            return Literal{-1, value};
+        }
+        for (int s = 0; s < static_cast<int>(circuit_.signals.size()); ++s) {
+            const Table d = (circuit_.signals[s] ^ f) & care;
+            if (d == 0) {
+                return Literal{s, false};
+            }
+            if (d == care) {
+                return Literal{s, true};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // One new gate over signals already built that agrees with f where care is set.
+    std::optional<Literal> OneGate(Table f, Table care) {
+        const auto& s = circuit_.signals;
+        const int n = static_cast<int>(s.size());
+        if (set_ == GateSet::Ternary) {
+            for (int a = 0; a < n; ++a) {
+                for (int b = a + 1; b < n; ++b) {
+                    for (int c = b + 1; c < n; ++c) {
+                        if (TernaryFit(s[a], s[b], s[c], f, care)) {
+                            return Make({a, b, c}, f, care);
+                        }
+                    }
+                }
+            }
+            return std::nullopt;
+        }
+        for (int a = 0; a < n; ++a) {
+            for (int b = a + 1; b < n; ++b) {
+                if (BinaryCells(s[a], s[b], f, care)) {
+                    return Make({a, b, -1}, f, care);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Literal> Cheap(Table f, Table care) {
+        if (auto l = Existing(f, care)) {
+            return l;
+        }
+        return OneGate(f, care);
+    }
+
+    // A gate over the given signals (or a literal, where one suffices) that agrees with f
+    // where care is set; the caller guarantees that one exists.
+    Literal Make(std::array<int, 3> operands, Table f, Table care) {
+        if (auto l = Existing(f, care)) {
+            return *l;
+        }
+        const auto value = [this](int signal) { return signal < 0 ? 0 : circuit_.signals[signal]; };
+        Gate gate;
+        gate.operands = operands;
+        Table result = 0;
+        bool inverted = false;
+        if (set_ == GateSet::Ternary) {
+            for (int& o : gate.operands) {
+                if (o < 0) {
+                    o = operands[0] >= 0 ? operands[0] : 0;
+                }
+            }
+            const Table a = value(gate.operands[0]);
+            const Table b = value(gate.operands[1]);
+            const Table c = value(gate.operands[2]);
+            const auto function = TernaryFit(a, b, c, f, care);
+            if (!function) {
+                std::fprintf(stderr, "internal error: no ternary fit\n");
+                std::exit(1);
+            }
+            gate.function = *function;
+            for (int m = 0; m < 8; ++m) {
+                if ((gate.function >> m) & 1) {
+                    result |= ((m & 4) ? a : ~a) & ((m & 2) ? b : ~b) & ((m & 1) ? c : ~c);
+                }
+            }
+        } else {
+            const Table a = value(operands[0]);
+            const Table b = value(operands[1]);
+            const auto cells = BinaryCells(a, b, f, care);
+            if (!cells) {
+                std::fprintf(stderr, "internal error: no binary fit\n");
+                std::exit(1);
+            }
+            // ((a ^ ia) & (b ^ ib)) ^ q, or a ^ b ^ q: the first form that fits.
+            const auto fits = [&](auto table) {
+                for (int m = 0; m < 4; ++m) {
+                    if ((*cells)[m] >= 0 && (*cells)[m] != table((m >> 1) & 1, m & 1)) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+            bool found = false;
+            for (int form = 0; form < 10 && !found; ++form) {
+                const int q = form & 1;
+                if (form >= 8) {
+                    if (fits([q](int x, int y) { return x ^ y ^ q; })) {
+                        gate.op = BinaryOp::Xor;
+                        result = a ^ b;
+                        inverted = q != 0;
+                        found = true;
+                    }
+                    continue;
+                }
+                const int ia = (form >> 2) & 1;
+                const int ib = (form >> 1) & 1;
+                if (!fits([=](int x, int y) { return ((x ^ ia) & (y ^ ib)) ^ q; })) {
+                    continue;
+                }
+                found = true;
+                if (ia == 0 && ib == 0) {
+                    gate.op = BinaryOp::And;
+                    result = a & b;
+                    inverted = q != 0;
+                } else if (ia == 1 && ib == 0) {
+                    gate.op = BinaryOp::AndNot;
+                    result = ~a & b;
+                    inverted = q != 0;
+                } else if (ia == 0) {
+                    gate.op = BinaryOp::AndNot;
+                    std::swap(gate.operands[0], gate.operands[1]);
+                    result = a & ~b;
+                    inverted = q != 0;
+                } else {
+                    gate.op = BinaryOp::Or;
+                    result = a | b;
+                    inverted = q == 0;
+                }
+            }
+            if (!found) {
+                std::fprintf(stderr, "internal error: no binary form\n");
+                std::exit(1);
+            }
+        }
+        circuit_.gates.push_back(gate);
+        circuit_.signals.push_back(result);
+        return Literal{static_cast<int>(circuit_.signals.size()) - 1, inverted};
+    }
+
+    Literal Synthesize(Table f, Table care) {
+        if (auto l = Cheap(f, care)) {
+            return *l;
+        }
+        const auto support = Support(f, care);
+        const int v = support[random_() % support.size()];
+        const Table variable = VariableTable(v);
+        // The half built first is chosen at random; the other half makes up the difference.
+        const bool firstHalfHigh = random_() & 1;
+        const Table first = care & (firstHalfHigh ? variable : ~variable);
+        const Table rest = care & ~first;
+        const Literal a = Synthesize(f, first);
+        const Table av = circuit_.Value(a);
+        return set_ == GateSet::Ternary ? CompleteTernary(f, care, v, a, av, rest)
+                                        : CompleteBinary(f, care, v, firstHalfHigh, a, av, rest);
+    }
+
+    // f = gate(v, a, b): where a cannot tell f's values apart on the rest, b has to.
+    Literal CompleteTernary(Table f, Table care, int v, Literal a, Table av, Table rest) {
+        bool unused = false;
+        const Table r0 = rest & ~av;
+        const Table r1 = rest & av;
+        const Table bCare = (Constant(f, r0, unused) ? 0 : r0) | (Constant(f, r1, unused) ? 0 : r1);
+        const std::array<Table, 2> options = {f, f ^ av};
+        std::optional<Literal> b;
+        for (const Table option : options) {
+            if (!b) {
+                b = Existing(option, bCare);
+            }
+        }
+        for (const Table option : options) {
+            if (!b) {
+                b = OneGate(option, bCare);
+            }
+        }
+        if (!b) {
+            b = Synthesize(options[random_() & 1], bCare);
+        }
+        return Make({v, a.signal, b->signal}, f, care);
+    }
+
+    // f = a xor (u and g), a or (u and g), or a and not (u and not g), where u is v or not v
+    // and is set exactly on the rest.
+    Literal CompleteBinary(Table f, Table care, int v, bool firstHalfHigh, Literal a, Table av,
+                           Table rest) {
+        const Table u = firstHalfHigh ? ~VariableTable(v) : VariableTable(v);
+        struct Option {
+            int form;  // 0 xor, 1 or, 2 and-not
+            Table target;
+            Table care;
+        };
+        std::vector<Option> options = {{0, f ^ av, rest}};
+        if ((av & ~f & rest) == 0) {
+            options.push_back({1, f, rest & ~av});
+        }
+        if ((~av & f & rest) == 0) {
+            options.push_back({2, f, rest & av});
+        }
+        std::optional<Literal> g;
+        Option chosen = options[0];
+        for (const auto& o : options) {
+            if (!g && (g = Existing(o.target, o.care))) {
+                chosen = o;
+            }
+        }
+        for (const auto& o : options) {
+            if (!g && (g = OneGate(o.target, o.care))) {
+                chosen = o;
+            }
+        }
+        if (!g) {
+            chosen = options[random_() % options.size()];
+            g = Synthesize(chosen.target, chosen.care);
+        }
+        const Table gv = circuit_.Value(*g);
+        const Table h = chosen.form == 2 ? (u & ~gv) : (u & gv);
+        const Literal hl = Make({v, g->signal, -1}, h, kAll);
+        return Make({a.signal, hl.signal, -1}, f, care);
+    }
+
+    GateSet set_;
+    std::mt19937& random_;
+    Circuit circuit_;
+};
+
+bool Verify(const Circuit& c, int box) {
+    for (int j = 0; j < kOutputs; ++j) {
+        if (c.Value(c.outputs[j]) != OutputTable(box, j)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Name(int signal) {
+    return signal < kInputs ? "x" + std::to_string(signal) : "g" + std::to_string(signal - kInputs);
+}
+
+void Print(const Circuit& c, GateSet set, int box) {
+    const char* prefix = set == GateSet::Ternary ? "Ternary" : "Binary";
+    std::printf("// S%d: %zu gates.\n", box + 1, c.gates.size());
+    std::printf("template <typename V>\n");
+    std::printf(
+        "RUVO_BITSLICE_INLINE void %sSbox%d(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, "
+        "V& y2, V& y3) {\n",
+        prefix, box + 1);
+    for (std::size_t i = 0; i < c.gates.size(); ++i) {
+        const Gate& g = c.gates[i];
+        const std::string name = Name(static_cast<int>(i) + kInputs);
+        if (set == GateSet::Ternary) {
+            std::printf("    const V %s = Ternary<0x%02X>(%s, %s, %s);\n", name.c_str(), g.function,
+                        Name(g.operands[0]).c_str(), Name(g.operands[1]).c_str(),
+                        Name(g.operands[2]).c_str());
+            continue;
+        }
+        const char* op = g.op == BinaryOp::AndNot ? "AndNot" : nullptr;
+        const char* infix = g.op == BinaryOp::And ? "&" : g.op == BinaryOp::Or ? "|" : "^";
+        if (op) {
+            std::printf("    const V %s = %s(%s, %s);\n", name.c_str(), op,
+                        Name(g.operands[0]).c_str(), Name(g.operands[1]).c_str());
+        } else {
+            std::printf("    const V %s = %s %s %s;\n", name.c_str(), Name(g.operands[0]).c_str(),
+                        infix, Name(g.operands[1]).c_str());
+        }
+    }
+    for (int j = 0; j < kOutputs; ++j) {
+        std::printf("    y%d = y%d ^ %s;\n", j, j, Name(c.outputs[j].signal).c_str());
+    }
+    std::printf("}\n\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 2000;
+    std::printf(
+        "// Generated by cipher/tools/sbox_circuit_generator.cpp (%d runs per S-box); do not "
+        "edit.\n"
+        "// S-box input x0 is the first of the six bits (the row's high bit), output y0 the\n"
+        "// first of the four (the value's most significant bit); each yj receives xor of its "
+        "output.\n\n"
+        "#pragma once\n\n#include <cstdint>\n\n"
+        "#if defined(__GNUC__)\n"
+        "#define RUVO_BITSLICE_INLINE inline __attribute__((always_inline))\n"
+        "#else\n"
+        "#define RUVO_BITSLICE_INLINE inline\n"
+        "#endif\n\n"
+        "// clang-format off\n"
+        "namespace ruvo::cipher::bitslice {\n\n",
+        runs);
+    for (const GateSet set : {GateSet::Ternary, GateSet::Binary}) {
+        std::array<std::uint8_t, 8> inverted{};
+        std::size_t total = 0;
+        for (int box = 0; box < 8; ++box) {
+            std::mt19937 random(static_cast<std::uint32_t>(box + 1));
+            std::optional<Circuit> best;
+            for (int run = 0; run < runs; ++run) {
+                Synthesizer synthesizer(set, random);
+                Circuit c = synthesizer.Build(box);
+                if (!Verify(c, box)) {
+                    std::fprintf(stderr, "internal error: S%d does not verify\n", box + 1);
+                    return 1;
+                }
+                if (!best || c.gates.size() < best->gates.size()) {
+                    best = std::move(c);
+                }
+            }
+            for (int j = 0; j < kOutputs; ++j) {
+                if (best->outputs[j].inverted) {
+                    inverted[box] |= static_cast<std::uint8_t>(1 << j);
+                }
+            }
+            total += best->gates.size();
+            std::fprintf(stderr, "%s S%d: %zu gates\n",
+                         set == GateSet::Ternary ? "ternary" : "binary", box + 1,
+                         best->gates.size());
+            Print(*best, set, box);
+        }
+        std::printf("// Bit j set: output j of that S-box comes out inverted (%zu gates in all).\n",
+                    total);
+        std::printf("inline constexpr std::uint8_t k%sInvertedOutputs[8] = {",
+                    set == GateSet::Ternary ? "Ternary" : "Binary");
+        for (int box = 0; box < 8; ++box) {
+            std::printf("%s0x%X", box ? ", " : "", inverted[box]);
+        }
+        std::printf("};\n\n");
+    }
+    std::printf("}  // namespace ruvo::cipher::bitslice\n// clang-format on\n");
+    return 0;
+}
