@@ -28,12 +28,18 @@ struct WriteOptions {
 };
 
 // Temporary files of WriteWholeFile are named `.<name>.ruvo-tmp-<6 random characters>` in
-// the target's folder, so that leftovers of a killed process can be recognised.
+// the target's folder, so that leftovers of a killed process can be recognised. Each write
+// removes the leftovers it finds in its folder: our own plain files of such a name that no
+// live writer holds locked.
 inline constexpr std::string_view kTemporaryNameInfix = ".ruvo-tmp-";
+
+// Whether a file name (without its folder) has the form of those temporary files.
+[[nodiscard]] bool IsTemporaryName(std::string_view name);
 
 // Replaces the file at path with data, atomically: a temporary file in the same folder,
 // written, flushed and synced, then renamed over the target and the folder synced. On any
-// failure the temporary file is removed and an existing file at path stays as it was.
+// failure, a failed folder sync included, the temporary file is removed and an existing file
+// at path stays as it was.
 [[nodiscard]] FileError WriteWholeFile(const std::string& path, ByteView data,
                                        const WriteOptions& options = {});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -9,6 +10,10 @@
 #include "ruvo/platform/file_io.h"
 
 namespace ruvo::platform {
+
+namespace detail {
+class AtomicFile;
+}  // namespace detail
 
 // A document read piece by piece, so that memory stays bounded whatever its size. Opening
 // refuses what ReadWholeFile refuses: a missing document, a folder, a device, missing rights,
@@ -66,13 +71,10 @@ public:
     [[nodiscard]] FileError Commit();
 
 private:
-    AtomicFileWriter() = default;
+    AtomicFileWriter();
     FileError Fail(FileError error);
-    void Discard();
 
-    int fd_ = -1;
-    std::string target_;
-    std::string temporary_;
+    std::unique_ptr<detail::AtomicFile> file_;  // none once committed or failed
     FileError error_ = FileError::None;
 };
 
