@@ -1,12 +1,13 @@
 #include "ruvo/documents/drop_flow.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "container_stream.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/documents/texts.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/platform/file_stream.h"
 
 namespace ruvo::documents {
 namespace {
@@ -20,6 +21,7 @@ constexpr std::string_view kIsFolder = "拖放的是文件夹，不是文件";
 constexpr std::string_view kNoReadAccess = "没有读取该文件的权限";
 constexpr std::string_view kNotRegular = "不是普通文件";
 constexpr std::string_view kCannotRead = "无法读取该文件";
+constexpr std::string_view kChangedWhileRead = "文件在处理过程中被改动，请稍后再试";
 constexpr std::string_view kTooLarge = "文件太大，无法处理";
 constexpr std::string_view kWrongPassword = "密码错误，或文件不是用本软件加密的";
 constexpr std::string_view kNoWriteAccess = "没有在该文件夹写入的权限";
@@ -39,73 +41,37 @@ struct Failure {
     std::string_view detail;
 };
 
-struct Transformed {
-    Bytes data;
-    Failure failure;
-};
-
 // What tells the two flows apart.
 struct Direction {
     CopyPlan (*plan)(std::string_view dropText, platform::PathStyle style);
-    Transformed (*transform)(ByteView document, std::string_view password);
+    // Reads the document and writes the copy, a piece at a time.
+    StreamResult (*transform)(platform::DocumentReader& document, const std::string& copyPath,
+                              std::string_view password, std::size_t pieceSize,
+                              const StreamProgress& progress);
     // Whether the copy as read back from disk is what was meant to be written.
-    bool (*copyIsRight)(ByteView document, ByteView transformed, ByteView readBack,
-                        std::string_view password);
+    StreamResult (*copyIsRight)(const std::string& document, const std::string& copy,
+                                std::string_view password, std::size_t pieceSize);
     std::string_view written;
     std::string_view notWritten;
     std::string_view deleted;
     std::string_view notDeleted;
 };
 
-bool Equal(ByteView a, ByteView b) {
-    return std::ranges::equal(a, b);
+// The encrypted copy read back deciphers to the document.
+StreamResult EncryptedCopyIsRight(const std::string& document, const std::string& copy,
+                                  std::string_view password, std::size_t pieceSize) {
+    return ContainerHolds(copy, document, password, pieceSize);
 }
 
-Transformed Encrypt(ByteView document, std::string_view password) {
-    // An empty document gives an empty copy, as the container cannot describe it.
-    if (document.empty()) {
-        return {};
-    }
-    if (!cipher::ContainerSize(static_cast<std::int64_t>(document.size()))) {
-        return {{}, {FailureReason::TooLarge, kTooLarge}};
-    }
-    Bytes container = cipher::EncryptData(document, password);
-    if (container.empty()) {
-        return {{}, {FailureReason::TooLarge, kTooLarge}};
-    }
-    return {std::move(container), {}};
-}
-
-Transformed Decrypt(ByteView document, std::string_view password) {
-    if (document.empty()) {
-        return {};
-    }
-    if (document.size() > static_cast<std::uint64_t>(cipher::kMaxContainerSize)) {
-        return {{}, {FailureReason::TooLarge, kTooLarge}};
-    }
-    Bytes plain = cipher::DecryptData(document, password);
-    if (plain.empty()) {
-        return {{}, {FailureReason::WrongPassword, kWrongPassword}};
-    }
-    return {std::move(plain), {}};
-}
-
-bool EncryptedCopyIsRight(ByteView document, ByteView /*transformed*/, ByteView readBack,
-                          std::string_view password) {
-    if (document.empty()) {
-        return readBack.empty();
-    }
-    return Equal(cipher::DecryptData(readBack, password), document);
-}
-
-bool DecryptedCopyIsRight(ByteView /*document*/, ByteView transformed, ByteView readBack,
-                          std::string_view /*password*/) {
-    return Equal(readBack, transformed);
+// The decrypted copy read back equals the document deciphered once more.
+StreamResult DecryptedCopyIsRight(const std::string& document, const std::string& copy,
+                                  std::string_view password, std::size_t pieceSize) {
+    return ContainerHolds(document, copy, password, pieceSize);
 }
 
 constexpr Direction kEncryption{
     .plan = PlanEncryptedCopy,
-    .transform = Encrypt,
+    .transform = EncryptDocument,
     .copyIsRight = EncryptedCopyIsRight,
     .written = texts::kEncrypted,
     .notWritten = texts::kEncryptFailed,
@@ -115,7 +81,7 @@ constexpr Direction kEncryption{
 
 constexpr Direction kDecryption{
     .plan = PlanDecryptedCopy,
-    .transform = Decrypt,
+    .transform = DecryptDocument,
     .copyIsRight = DecryptedCopyIsRight,
     .written = texts::kDecrypted,
     .notWritten = texts::kDecryptFailed,
@@ -184,18 +150,52 @@ DropOutcome& Fail(DropOutcome& outcome, const Direction& direction, Failure fail
     return outcome;
 }
 
-void ReportProgress(const DropRequest& request, std::size_t done, std::size_t total) {
+Failure StreamFailure(const StreamResult& result) {
+    switch (result.stop) {
+        case StreamStop::Done:
+            return {};
+        case StreamStop::ReadFailed:
+            return ReadFailure(result.error);
+        case StreamStop::WriteFailed:
+            return {FailureReason::CannotWrite, WriteDetail(result.error)};
+        case StreamStop::Changed:
+            return {FailureReason::CannotRead, kChangedWhileRead};
+        case StreamStop::NotAContainer:
+            return {FailureReason::WrongPassword, kWrongPassword};
+        case StreamStop::TooLarge:
+            return {FailureReason::TooLarge, kTooLarge};
+        case StreamStop::Mismatch:
+            return {FailureReason::CheckFailed, kCheckFailed};
+    }
+    return {FailureReason::CannotRead, kCannotRead};
+}
+
+void ReportProgress(const DropRequest& request, std::uint64_t done, std::uint64_t total) {
     if (request.progress) {
         request.progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
     }
 }
 
+// Reads the document and writes its copy. Neither direction handles more than a container
+// can hold; larger documents are turned away before any of it is read.
+StreamResult WriteCopy(const DropRequest& request, const Direction& direction,
+                       const std::string& copyPath) {
+    platform::DocumentReader document = platform::DocumentReader::Open(
+        request.dropText, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
+    if (document.error() != FileError::None) {
+        return {StreamStop::ReadFailed, document.error()};
+    }
+    const std::uint64_t total = document.size();
+    ReportProgress(request, 0, total);
+    return direction.transform(document, copyPath, request.password, request.chunkSize,
+                               [&](std::uint64_t done) { ReportProgress(request, done, total); });
+}
+
 // The document goes only once its copy, read back from disk, is known to be right.
-void DeleteOriginal(const DropRequest& request, const Direction& direction, ByteView document,
-                    ByteView transformed, DropOutcome& outcome) {
-    const platform::ReadResult readBack = platform::ReadWholeFile(outcome.copyPath);
-    if (!readBack.ok() ||
-        !direction.copyIsRight(document, transformed, readBack.data, request.password)) {
+void DeleteOriginal(const DropRequest& request, const Direction& direction, DropOutcome& outcome) {
+    const StreamResult check = direction.copyIsRight(request.dropText, outcome.copyPath,
+                                                     request.password, request.chunkSize);
+    if (!check.ok()) {
         outcome.statuses.emplace_back(direction.notDeleted);
         outcome.failure = FailureReason::CheckFailed;
         outcome.failureDetail = kCheckFailed;
@@ -222,30 +222,14 @@ DropOutcome Run(const DropRequest& request, const Direction& direction) {
     if (HoldsSeveralPaths(request.dropText)) {
         return Fail(outcome, direction, {FailureReason::CannotRead, kSeveralDocuments});
     }
-
-    // Neither direction handles more than a container can hold; larger documents are turned
-    // away before they fill memory.
-    const platform::ReadResult document = platform::ReadWholeFile(
-        request.dropText, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
-    if (!document.ok()) {
-        return Fail(outcome, direction, ReadFailure(document.error));
-    }
-    ReportProgress(request, 0, document.data.size());
-    const Transformed result = direction.transform(document.data, request.password);
-    if (result.failure.reason != FailureReason::None) {
-        return Fail(outcome, direction, result.failure);
-    }
-    ReportProgress(request, document.data.size(), document.data.size());
-
-    if (const FileError error = platform::WriteWholeFile(plan.copyPath, result.data);
-        error != FileError::None) {
-        return Fail(outcome, direction, {FailureReason::CannotWrite, WriteDetail(error)});
+    if (const StreamResult written = WriteCopy(request, direction, plan.copyPath); !written.ok()) {
+        return Fail(outcome, direction, StreamFailure(written));
     }
     outcome.copyPath = plan.copyPath;
     outcome.statuses.emplace_back(direction.written);
 
     if (request.deleteOriginal) {
-        DeleteOriginal(request, direction, document.data, result.data, outcome);
+        DeleteOriginal(request, direction, outcome);
     }
     return outcome;
 }

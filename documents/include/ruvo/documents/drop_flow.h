@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +11,10 @@
 
 namespace ruvo::documents {
 
+// Documents are read, transformed and written in pieces of this many bytes, so that memory stays
+// bounded whatever their size.
+inline constexpr std::size_t kDefaultChunkSize = std::size_t{4} << 20;
+
 // What a drop asks for. The flows read the file system through the platform layer; the
 // caller (the window or the command-line tool) supplies what its controls hold.
 struct DropRequest {
@@ -18,6 +23,8 @@ struct DropRequest {
     bool deleteOriginal = false;  // the delete check box of this direction
     // Called now and then with bytes done and bytes in all while a document is transformed.
     std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // Bytes of the document held in memory at a time, rounded down to whole 8-byte blocks.
+    std::size_t chunkSize = kDefaultChunkSize;
 };
 
 // Why a copy was not made, so that the user can act on it.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_stream.h"
+
+// Documents and their copies move through memory one piece at a time, so that a document
+// of any size the format allows needs only a few pieces' worth of memory. The bytes written
+// are exactly those of EncryptData and DecryptData on the whole document.
+namespace ruvo::documents {
+
+// Where a stream stopped.
+enum class StreamStop {
+    Done,
+    ReadFailed,     // the document could not be read; see the file error
+    WriteFailed,    // the copy could not be written; see the file error
+    Changed,        // the document changed size while it was read
+    NotAContainer,  // the length in the first block does not fit the size: a wrong password
+    TooLarge,       // longer than the format can describe
+    Mismatch,       // a copy read back does not match its document
+};
+
+struct StreamResult {
+    StreamStop stop = StreamStop::Done;
+    platform::FileError error = platform::FileError::None;
+    [[nodiscard]] bool ok() const { return stop == StreamStop::Done; }
+};
+
+// Called after every piece with the bytes of the source handled so far.
+using StreamProgress = std::function<void(std::uint64_t done)>;
+
+// Pieces are whole 8-byte blocks; a requested size is rounded down to them, and to one block
+// at least.
+[[nodiscard]] std::size_t PieceSize(std::size_t requested);
+
+// Enciphers the document into a container and puts it in place at copyPath atomically.
+[[nodiscard]] StreamResult EncryptDocument(platform::DocumentReader& document,
+                                           const std::string& copyPath, std::string_view password,
+                                           std::size_t pieceSize, const StreamProgress& progress);
+
+// Deciphers an encrypted document into a copy at copyPath. The first block is deciphered and
+// its length checked against the document's size before the copy is created.
+[[nodiscard]] StreamResult DecryptDocument(platform::DocumentReader& encrypted,
+                                           const std::string& copyPath, std::string_view password,
+                                           std::size_t pieceSize, const StreamProgress& progress);
+
+// Whether the encrypted file on disk deciphers under the password to exactly the plain file on
+// disk; Done when it does. An empty encrypted file holds the empty document.
+[[nodiscard]] StreamResult ContainerHolds(const std::string& encryptedPath,
+                                          const std::string& plainPath, std::string_view password,
+                                          std::size_t pieceSize);
+
+}  // namespace ruvo::documents

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "container_stream.h"
+#include "ruvo/cipher/container.h"
+#include "ruvo/documents/drop_flow.h"
+#include "support/temp_folder.h"
+
+// The flows read and write documents a piece at a time; these tests use pieces of a few
+// blocks so that every piece boundary of the container is crossed by small documents.
+namespace ruvo::documents {
+namespace {
+
+using ruvo::testing::ReadTestFile;
+using ruvo::testing::TempFolder;
+using ruvo::testing::WriteTestFile;
+
+using Entries = std::vector<std::string>;
+
+constexpr std::size_t kSmallChunk = 32;  // the first piece holds the header and 28 data bytes
+constexpr const char* kPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
+
+DropRequest Request(const std::string& path, std::size_t chunkSize, bool deleteOriginal = false,
+                    const std::string& password = kPassword) {
+    DropRequest request;
+    request.dropText = path;
+    request.password = password;
+    request.deleteOriginal = deleteOriginal;
+    request.chunkSize = chunkSize;
+    return request;
+}
+
+std::string RandomContent(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string content(size, '\0');
+    for (char& c : content) {
+        c = static_cast<char>(generator());
+    }
+    return content;
+}
+
+std::string Encrypted(const std::string& content, const std::string& password = kPassword) {
+    return std::string(AsText(cipher::EncryptData(AsBytes(content), password)));
+}
+
+TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
+    // Data lengths on either side of the first and later piece ends, and container sizes on
+    // either side of a piece (25..28 data bytes fill one piece of 32, 29 start a second).
+    const std::size_t sizes[] = {1, 4, 5, 12, 13, 27, 28, 29, 36, 37, 59, 60, 61, 92, 93, 1000};
+    // Decryption with other pieces than encryption: the two never need to agree.
+    const std::size_t decryptChunks[] = {kSmallChunk, 8, 44};
+    for (const std::size_t size : sizes) {
+        for (const bool deleteOriginal : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << size << " bytes, delete " << deleteOriginal);
+            const TempFolder folder;
+            const std::string content = RandomContent(size, static_cast<unsigned>(size));
+            WriteTestFile(folder / "doc.bin", content);
+
+            const DropOutcome encrypted =
+                EncryptDroppedDocument(Request(folder / "doc.bin", kSmallChunk, deleteOriginal));
+            EXPECT_EQ(encrypted.failure, FailureReason::None);
+            EXPECT_EQ(encrypted.originalDeleted, deleteOriginal);
+            const std::string container = ReadTestFile(folder / "doc-加密-.bin");
+            EXPECT_EQ(container, Encrypted(content));
+
+            const DropOutcome decrypted = DecryptDroppedDocument(
+                Request(folder / "doc-加密-.bin", decryptChunks[size % 3], deleteOriginal));
+            EXPECT_EQ(decrypted.failure, FailureReason::None);
+            EXPECT_EQ(decrypted.originalDeleted, deleteOriginal);
+            EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), content);
+        }
+    }
+}
+
+TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
+    const TempFolder folder;
+    WriteTestFile(folder / "doc.bin", RandomContent(100, 1));
+    for (const bool encrypt : {true, false}) {
+        std::vector<std::int64_t> done;
+        DropRequest request =
+            Request(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"), kSmallChunk);
+        const std::int64_t total = encrypt ? 100 : 104;
+        request.progress = [&](std::int64_t bytes, std::int64_t all) {
+            EXPECT_EQ(all, total);
+            done.push_back(bytes);
+        };
+        const DropOutcome outcome =
+            encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
+        EXPECT_EQ(outcome.failure, FailureReason::None);
+        ASSERT_GE(done.size(), 3u);  // the start, and a report for each of several pieces
+        EXPECT_EQ(done.front(), 0);
+        EXPECT_EQ(done.back(), total);
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    }
+}
+
+// A folder where the decrypted copy should go makes any attempt to create the copy fail, so
+// a rejection reported as a wrong password shows that the copy was never started.
+TEST(StreamingTest, DecryptionRejectsTheLengthBeforeCreatingTheCopy) {
+    const std::string content = RandomContent(50, 2);
+    const std::string container = Encrypted(content);  // 56 bytes, seven blocks
+    struct Case {
+        const char* what;
+        std::string encrypted;
+        std::string password;
+        FailureReason failure;
+    };
+    const Case cases[] = {
+        {"wrong password", container, "wrong", FailureReason::WrongPassword},
+        {"one block short", container.substr(0, 48), kPassword, FailureReason::WrongPassword},
+        {"one block more", container + container.substr(8, 8), kPassword,
+         FailureReason::WrongPassword},
+        {"not whole blocks", container.substr(0, 53), kPassword, FailureReason::WrongPassword},
+        {"right password", container, kPassword, FailureReason::CannotWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        WriteTestFile(folder / "doc-加密-.txt", c.encrypted);
+        ASSERT_EQ(::mkdir((folder / "doc_解密_.txt").c_str(), 0755), 0);
+
+        const DropOutcome outcome =
+            DecryptDroppedDocument(Request(folder / "doc-加密-.txt", 16, true, c.password));
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_FALSE(outcome.originalDeleted);
+        EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc_解密_.txt"}));
+        EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), c.encrypted);
+    }
+}
+
+// Another program that writes to the document while it is read must not leave a copy that
+// silently lacks the document's end or holds a mixture.
+TEST(StreamingTest, DocumentChangedWhileReadLeavesEarlierCopyAndDocument) {
+    const std::string content = RandomContent(200, 3);
+    for (const bool encrypt : {true, false}) {
+        for (const bool grow : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "encrypt " << encrypt << ", grow " << grow);
+            const TempFolder folder;
+            const std::string dropped = folder / (encrypt ? "doc.txt" : "doc-加密-.txt");
+            const std::string copy = folder / (encrypt ? "doc-加密-.txt" : "doc_解密_.txt");
+            WriteTestFile(dropped, encrypt ? content : Encrypted(content));
+            WriteTestFile(copy, "earlier copy");
+
+            DropRequest request = Request(dropped, kSmallChunk, true);
+            bool changed = false;
+            request.progress = [&](std::int64_t done, std::int64_t) {
+                if (done > 0 && !changed) {
+                    changed = true;
+                    const off_t size = grow ? 1000 : 100;
+                    ASSERT_EQ(::truncate(dropped.c_str(), size), 0);
+                }
+            };
+            const DropOutcome outcome =
+                encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
+            EXPECT_TRUE(changed);
+            EXPECT_EQ(outcome.failure, FailureReason::CannotRead);
+            EXPECT_FALSE(outcome.failureDetail.empty());
+            EXPECT_TRUE(outcome.copyPath.empty());
+            EXPECT_FALSE(outcome.originalDeleted);
+            EXPECT_EQ(ReadTestFile(copy), "earlier copy");
+            EXPECT_EQ(folder.Entries().size(), 2u);
+        }
+    }
+}
+
+// The check before a document is deleted: the encrypted file deciphers to the plain one.
+TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
+    const std::string content = RandomContent(100, 4);
+    const std::string container = Encrypted(content);
+    std::string flipped = content;
+    flipped[70] ^= 1;  // in the third piece
+    std::string damaged = container;
+    damaged[50] ^= 1;  // a block after the first, which the length check cannot see
+    struct Case {
+        const char* what;
+        std::string encrypted;
+        std::string plain;
+        StreamStop stop;
+    };
+    const Case cases[] = {
+        {"equal", container, content, StreamStop::Done},
+        {"both empty", "", "", StreamStop::Done},
+        {"a changed byte", container, flipped, StreamStop::Mismatch},
+        {"a damaged block", damaged, content, StreamStop::Mismatch},
+        {"a byte more", container, content + "x", StreamStop::Mismatch},
+        {"a byte less", container, content.substr(1), StreamStop::Mismatch},
+        {"another password", Encrypted(content, "other"), content, StreamStop::Mismatch},
+        {"empty copy of a document", "", content, StreamStop::Mismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        WriteTestFile(folder / "encrypted", c.encrypted);
+        WriteTestFile(folder / "plain", c.plain);
+        EXPECT_EQ(
+            ContainerHolds(folder / "encrypted", folder / "plain", kPassword, kSmallChunk).stop,
+            c.stop);
+    }
+}
+
+}  // namespace
+}  // namespace ruvo::documents
