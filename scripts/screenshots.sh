@@ -38,6 +38,9 @@ find_window() {
 }
 
 notice=$(find_window '请仔细阅读')
+sleep 0.5
+import -window "$notice" "$out/welcome-notice.png"
+echo "saved $out/welcome-notice.png"
 xdotool windowfocus --sync "$notice"
 xdotool key Return
 
@@ -55,4 +58,52 @@ for page in 0 1 2 3; do
     echo "saved $out/page-$page-${names[$page]}.png"
 done
 
-xdotool windowclose "$window" 2>/dev/null || true
+# Close the window as a window manager's close button does (WM_DELETE_WINDOW); the program
+# saves the password and exits with 0.
+python3 - "$window" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+CLIENT_MESSAGE = 33
+display = x.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = XEvent()
+event.xclient.type = CLIENT_MESSAGE
+event.xclient.window = window
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.l[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || status=$?
+wait "$pid" || status=$?
+trap 'rm -rf "$config"' EXIT
+if [ "$status" -ne 0 ]; then
+    echo "the program ended with $status after its window was closed" >&2
+    exit 1
+fi
+if [ ! -f "$config/ruvo/RUVO.ini" ]; then
+    echo "closing the window did not save the password" >&2
+    exit 1
+fi
+echo "closed: exit code 0, password saved"
