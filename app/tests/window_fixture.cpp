@@ -3,20 +3,37 @@
 #include <QTest>
 #include <QtGlobal>
 
-namespace ruvo::app::testing {
-
-void WindowTest::SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "ruvo_app_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+// Fontconfig keeps its caches for the life of the process and frees them only when asked;
+// Qt never asks. Those are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
 }
+
+namespace ruvo::app::testing {
+namespace {
+
+// One QApplication for the whole test program, gone before the leak check runs.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "ruvo_app_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
 
 void WindowTest::SetUp() {
     config_ = std::make_unique<QTemporaryDir>();

@@ -19,11 +19,10 @@ struct ShownBox {
     bool windowVisible = false;
 };
 
-// One QApplication on the offscreen platform for the whole test program, a settings folder of
+// The offscreen platform (a QApplication for the whole program), a settings folder of
 // each test's own, and windows whose message boxes are recorded instead of shown.
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
