@@ -24,14 +24,15 @@ const char* ReasonText(FailureReason reason) {
     return "";
 }
 
+// The flow's own reason first, then ours in brackets, which scripts can match on.
 std::string Failure(const documents::DropOutcome& outcome) {
     std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.back();
+    if (!outcome.failureDetail.empty()) {
+        text += " " + outcome.failureDetail;
+    }
     const std::string reason = ReasonText(outcome.failure);
-    for (const std::string& part : {reason, outcome.failureDetail}) {
-        if (!part.empty()) {
-            text += text.empty() ? "" : " ";
-            text += "(" + part + ")";
-        }
+    if (!reason.empty()) {
+        text += " (" + reason + ")";
     }
     return text;
 }

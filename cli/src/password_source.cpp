@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
+#include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
+#include "ruvo/platform/settings_location.h"
 
 namespace ruvo::cli {
 
@@ -185,8 +188,31 @@ ReadOutcome FromStdin() {
     return outcome;
 }
 
+// The password box as the settings file's reader sees it, over a plain string.
+class TextBox : public password::PasswordBox {
+public:
+    [[nodiscard]] std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+// Already GB18030: the settings file holds the password as the window keys it.
 PasswordResult LoadSavedPassword() {
-    return {{}, "no saved password"};
+    const std::optional<std::string> settings = platform::UserSettingsPath();
+    if (!settings) {
+        return {{}, "no home folder in which to find the saved password"};
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*settings, error)) {
+        return {{},
+                "no saved password: " + *settings +
+                    " does not exist; the Ruvo window saves the password when it closes"};
+    }
+    TextBox box;
+    password::LoadPassword(box, *settings);
+    return {box.Text(), {}};
 }
 
 PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ruvo/documents/drop_flow.h"
+#include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
 #include "support/temp_folder.h"
 #include "tool_process.h"
@@ -241,6 +242,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"encrypt", "--password-file", "absent", "a.txt"}, "cannot read the password file"},
         {{"encrypt", "--password-stdin", "a.txt"}, "empty password"},
         {{"encrypt", "a.txt"}, "no terminal"},
+        {{"decrypt", "--saved-password", "a.txt"}, "no saved password"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -268,6 +270,24 @@ TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
         EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << "the value is not repeated";
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
     }
+}
+
+TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
+    struct Box : password::PasswordBox {
+        std::string text;
+        [[nodiscard]] std::string Text() const override { return text; }
+        void SetText(const std::string& newText) override { text = newText; }
+    } box;
+    box.text = platform::Utf8ToGb18030(kPassword).value();
+    ASSERT_EQ(password::SavePassword(box, folder / ".config/ruvo/RUVO.ini"),
+              platform::FileError::None);
+    WriteTestFile(folder / "a.txt", SampleContent());
+
+    ToolRun encrypted = Run({"encrypt", "--saved-password", "a.txt"}, "");
+    EXPECT_EQ(encrypted.exitCode, 0) << encrypted.err;
+    ToolRun decrypted = Run({"decrypt", "--password-stdin", "a-加密-.txt"});
+    EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
+    EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
 }
 
 TEST_F(CliTest, HelpAndVersion) {
