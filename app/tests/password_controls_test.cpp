@@ -132,6 +132,18 @@ TEST_F(PasswordControlsTest, TypingStopsAt38WhileLongerTextFromCodeStaysWhole) {
     EXPECT_EQ(Box(window)->text(), longer);
 }
 
+TEST_F(PasswordControlsTest, BytesThatAreNotGb18030LoseOnlyTheirBrokenTail) {
+    MainWindow& window = OpenSettings();
+    // "密码" in GB18030, then a lead byte without the byte that should follow it.
+    window.SetText(
+        "\xC3\xDC\xC2\xEB"
+        "ab\x81");
+    EXPECT_EQ(Box(window)->text(), QString::fromUtf8("密码ab"));
+    EXPECT_EQ(window.Text(),
+              "\xC3\xDC\xC2\xEB"
+              "ab");
+}
+
 TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
     const QString chosen = QString::fromUtf8("密码 abc");
     {
