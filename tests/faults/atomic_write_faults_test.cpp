@@ -1,0 +1,135 @@
+// Every file system call of an atomic save made to fail, or to kill the saving process, in
+// turn: the target is always the whole old file or the whole new one, a failure is reported
+// as one, and no temporary file outlives the next save into the folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "fault_content.h"
+#include "fault_runner.h"
+#include "ruvo/password/password_box.h"
+#include "ruvo/password/password_store.h"
+#include "support/temp_folder.h"
+
+namespace ruvo::testing {
+namespace {
+
+constexpr std::string_view kOld = "the old content, which must survive whole";
+constexpr std::size_t kNewSize = 3000;
+constexpr std::string_view kAbsent = "<no file>";
+
+std::string Content(const std::string& path) {
+    return Exists(path) ? ReadTestFile(path) : std::string(kAbsent);
+}
+
+// Tallies what the faults did, for the log of the run.
+struct Tally {
+    int injected = 0;
+    int failed = 0;
+    int succeeded = 0;
+    int killed = 0;
+    void Count(const ProcessEnd& end) {
+        ++injected;
+        (end.succeeded() ? succeeded : end.failed() ? failed : killed) += 1;
+    }
+    void Print(std::string_view what) const {
+        std::cout << "[faults] " << what << ": " << injected << " injected, " << failed
+                  << " saves failed, " << succeeded << " succeeded, " << killed << " killed\n";
+    }
+};
+
+bool IsRemoval(const Fault& fault) {
+    return fault.call == "unlink" || fault.call == "unlinkat";
+}
+
+class AtomicWriteFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = WhyNoFaultInjection()) {
+            GTEST_SKIP() << *why;
+        }
+    }
+
+    // Runs the save once per fault, from the same starting state each time, and checks that
+    // the target is whole and that leftovers go at the next save.
+    void RunEachFault(const DriverArgs& save, std::string_view action, bool targetExists,
+                      std::string_view what) {
+        const std::string newContent(AsText(NewContent(kNewSize)));
+        const std::string before = targetExists ? std::string(kOld) : std::string(kAbsent);
+        Reset(targetExists);
+        ASSERT_TRUE(RunDriver(save).succeeded()) << "the save fails without a fault";
+        Reset(targetExists);
+        const SaveCalls calls = TraceSave(save);
+        const auto faults = FaultsDuringSave(calls, FileCalls(), action);
+        ASSERT_FALSE(faults.empty()) << "no file calls seen during the save";
+
+        Tally tally;
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(Describe(fault));
+            Reset(targetExists);
+            const ProcessEnd end = RunDriverWith(save, fault);
+            tally.Count(end);
+            const std::string now = Content(target_);
+            if (end.succeeded()) {
+                EXPECT_EQ(now, newContent);
+            } else if (end.failed()) {
+                EXPECT_EQ(now, before);
+            } else if (end.killed) {
+                EXPECT_TRUE(now == before || now == newContent) << now;
+            } else {
+                ADD_FAILURE() << "the save ended with status " << end.code;
+            }
+            // A killed writer, or one whose removal of its own temporary file failed, leaves
+            // it to the next save into the folder.
+            if (end.killed || IsRemoval(fault)) {
+                ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
+            }
+            EXPECT_FALSE(HoldsTemporaries(folder_.path()));
+        }
+        tally.Print(what);
+    }
+
+    void Reset(bool targetExists) {
+        for (const std::string& name : folder_.Entries()) {
+            std::filesystem::remove_all(folder_ / name);
+        }
+        if (targetExists) {
+            WriteTestFile(target_, kOld);
+        }
+    }
+
+    const TempFolder folder_;
+    const std::string target_ = folder_ / "copy.bin";
+};
+
+TEST_F(AtomicWriteFaults, FailureAtAnyCallKeepsTheOldFile) {
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, "error=EIO", true,
+                 "whole-file write over a file, each call failing");
+}
+
+TEST_F(AtomicWriteFaults, FailureAtAnyCallLeavesNoNewFile) {
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, "error=EIO", false,
+                 "whole-file write of a new file, each call failing");
+}
+
+TEST_F(AtomicWriteFaults, FailureAtAnyCallOfAPieceByPieceWrite) {
+    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, "error=EIO", true,
+                 "piece-by-piece write, each call failing");
+}
+
+TEST_F(AtomicWriteFaults, KilledAtAnyCallLeavesOldOrNew) {
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, "signal=KILL", true,
+                 "whole-file write over a file, killed at each call");
+}
+
+TEST_F(AtomicWriteFaults, KilledAtAnyCallOfAPieceByPieceWrite) {
+    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, "signal=KILL", true,
+                 "piece-by-piece write, killed at each call");
+}
+
+}  // namespace
+}  // namespace ruvo::testing

@@ -1,0 +1,136 @@
+// A small program that does one save the way Ruvo does it, so that tests can run it under
+// strace and make a chosen system call fail or kill it there.
+//
+//   ruvo_fault_driver write <target> <size>
+//   ruvo_fault_driver stream <target> <size> <piece>
+//   ruvo_fault_driver encrypt|decrypt <document> <password> <chunk> [delete]
+//   ruvo_fault_driver save-password <settings file> <password>
+//
+// The content written by write and stream is NewContent(size). Exit status 0 when the save
+// succeeded (and, with delete, the document was deleted), 1 when it failed, 2 on misuse.
+// The save itself lies between two markers, calls of access() on kBeginMarker and
+// kEndMarker, so that a trace tells which system calls belong to it.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fault_content.h"
+#include "ruvo/documents/drop_flow.h"
+#include "ruvo/password/password_box.h"
+#include "ruvo/password/password_store.h"
+#include "ruvo/platform/file_io.h"
+#include "ruvo/platform/file_stream.h"
+
+namespace {
+
+using ruvo::platform::FileError;
+
+constexpr int kSucceeded = 0;
+constexpr int kFailed = 1;
+constexpr int kMisused = 2;
+
+class StringBox : public ruvo::password::PasswordBox {
+public:
+    explicit StringBox(std::string text) : text_(std::move(text)) {}
+    [[nodiscard]] std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+int Report(FileError error) {
+    if (error != FileError::None) {
+        std::fprintf(stderr, "%s\n", ruvo::platform::Describe(error));
+        return kFailed;
+    }
+    return kSucceeded;
+}
+
+int Report(const ruvo::documents::DropOutcome& outcome, bool deleteOriginal) {
+    for (const std::string& status : outcome.statuses) {
+        std::fprintf(stderr, "%s\n", status.c_str());
+    }
+    if (!outcome.failureDetail.empty()) {
+        std::fprintf(stderr, "%s\n", outcome.failureDetail.c_str());
+    }
+    const bool done = !outcome.copyPath.empty() &&
+                      outcome.failure == ruvo::documents::FailureReason::None &&
+                      (!deleteOriginal || outcome.originalDeleted);
+    return done ? kSucceeded : kFailed;
+}
+
+// Everything the save needs is prepared before the first marker, so that the calls between
+// the markers are the save's own.
+int Run(const std::vector<std::string>& args) {
+    const std::string_view command = args.at(0);
+    if (command == "write" && args.size() == 3) {
+        const ruvo::Bytes content = ruvo::testing::NewContent(std::stoul(args[2]));
+        FileError error = FileError::None;
+        {
+            const ruvo::testing::SaveMarkers markers;
+            error = ruvo::platform::WriteWholeFile(args[1], content);
+        }
+        return Report(error);
+    }
+    if (command == "stream" && args.size() == 4) {
+        const ruvo::Bytes content = ruvo::testing::NewContent(std::stoul(args[2]));
+        const std::size_t piece = std::stoul(args[3]);
+        FileError error = FileError::None;
+        {
+            const ruvo::testing::SaveMarkers markers;
+            auto writer = ruvo::platform::AtomicFileWriter::Create(args[1]);
+            for (std::size_t at = 0; at < content.size(); at += piece) {
+                const std::size_t size = std::min(piece, content.size() - at);
+                (void)writer.Append(ruvo::ByteView(content).subspan(at, size));
+            }
+            error = writer.Commit();
+        }
+        return Report(error);
+    }
+    if ((command == "encrypt" || command == "decrypt") && (args.size() == 4 || args.size() == 5)) {
+        ruvo::documents::DropRequest request;
+        request.dropText = args[1];
+        request.password = args[2];
+        request.chunkSize = std::stoul(args[3]);
+        request.deleteOriginal = args.size() == 5 && args[4] == "delete";
+        ruvo::documents::DropOutcome outcome;
+        {
+            const ruvo::testing::SaveMarkers markers;
+            outcome = command == "encrypt" ? ruvo::documents::EncryptDroppedDocument(request)
+                                           : ruvo::documents::DecryptDroppedDocument(request);
+        }
+        return Report(outcome, request.deleteOriginal);
+    }
+    if (command == "save-password" && args.size() == 3) {
+        StringBox box(args[2]);
+        FileError error = FileError::None;
+        {
+            const ruvo::testing::SaveMarkers markers;
+            error = ruvo::password::SavePassword(box, args[1]);
+        }
+        return Report(error);
+    }
+    return kMisused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: see the head of fault_driver.cpp\n");
+        return kMisused;
+    }
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return kMisused;
+    }
+}
