@@ -304,6 +304,9 @@ TEST_F(CliTest, HelpAndVersion) {
 
 // Typed on the terminal: not echoed, asked twice when encrypting, once when decrypting.
 TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
+    if (!testing::CanOpenTerminal()) {
+        GTEST_SKIP() << "this machine gives no pseudo-terminal (/dev/ptmx)";
+    }
     WriteTestFile(folder / "a.txt", SampleContent());
     ToolCall call;
     call.workingFolder = folder.path();

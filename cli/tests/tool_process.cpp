@@ -127,6 +127,16 @@ bool Collect(int outFd, int errFd, int terminalFd, const ToolCall& call, ToolRun
 
 }  // namespace
 
+bool CanOpenTerminal() {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) {
+        return false;
+    }
+    const bool usable = ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0;
+    ::close(terminal);
+    return usable;
+}
+
 ToolRun RunTool(const ToolCall& call) {
     ::signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;

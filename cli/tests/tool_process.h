@@ -23,6 +23,9 @@ struct ToolCall {
     std::vector<std::string> typedLines;
 };
 
+// Whether this machine can give the tool a pseudo-terminal (containers may have none).
+[[nodiscard]] bool CanOpenTerminal();
+
 // Runs ruvo-cli in a new session, feeding stdinText and collecting its output.
 [[nodiscard]] ToolRun RunTool(const ToolCall& call);
 
