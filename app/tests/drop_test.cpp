@@ -163,6 +163,25 @@ TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.xlsx")});
 }
 
+TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a.txt"), "content");
+    ClickHeader(window, 1);
+    Drag(window, {document}, Centre(window));
+    const QString encrypted = folder_.filePath(QString::fromUtf8("a-加密-.txt"));
+    ASSERT_TRUE(QFile::exists(encrypted));
+
+    window.SetText("another password");
+    ClickHeader(window, 2);
+    Drag(window, {encrypted}, Centre(window));
+
+    const QString failed = QString::fromUtf8("解密文件失败！");
+    EXPECT_TRUE(Status(window).startsWith(failed + QLatin1Char(' ')))
+        << Status(window).toStdString();
+    EXPECT_GT(Status(window).size(), failed.size() + 1);
+    EXPECT_FALSE(QFile::exists(folder_.filePath(QString::fromUtf8("a_解密_.txt"))));
+}
+
 TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
     MainWindow& window = StartWindow();
     const QStringList documents = {WriteFile(QStringLiteral("a.txt"), "1"),
