@@ -84,8 +84,8 @@ QColor FromBbggrr(std::uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFFu));
 }
 
-// Password bytes that are not valid GB18030 (a value cut by the old settings format) lose
-// their broken tail rather than the whole password.
+// Password bytes that are not valid GB18030 (a settings value edited by hand or cut short)
+// lose their broken tail rather than the whole password.
 QString PasswordFromGb18030(const std::string& bytes) {
     constexpr std::size_t kLongestCharacter = 4;
     for (std::size_t cut = 0; cut <= kLongestCharacter && cut <= bytes.size(); ++cut) {
@@ -110,9 +110,10 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     CentreOnPrimaryScreen(*this);
 
-    // Transparent labels let clicks through to the boxes they cover.
-    for (QLabel* label : std::initializer_list<QLabel*>{
-             ui_->透明标签1, ui_->透明标签2, ui_->透明标签3, ui_->透明标签4, ui_->透明标签5}) {
+    // The labels over the settings page's boxes let clicks through to them. The status line
+    // keeps the mouse, for the tooltip that shows a text too long for it.
+    for (QLabel* label : std::initializer_list<QLabel*>{ui_->透明标签1, ui_->透明标签2,
+                                                        ui_->透明标签4, ui_->透明标签5}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The format hint's gap holds the extension box, with a little air after it.
@@ -243,14 +244,14 @@ void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
         ShowWarning(outcome.refusal->text, outcome.refusal->title);
         return;
     }
-    for (const std::string& status : outcome.statuses) {
-        SetStatus(FromUtf8(status));
-    }
-    // Why the copy was not made or the document not deleted, beside the failure text, so
-    // that the user can act on it.
-    if (!outcome.failureDetail.empty() && !outcome.statuses.empty()) {
-        SetStatus(FromUtf8(outcome.statuses.back()) + QStringLiteral(" ") +
-                  FromUtf8(outcome.failureDetail));
+    for (std::size_t i = 0; i < outcome.statuses.size(); ++i) {
+        QString status = FromUtf8(outcome.statuses[i]);
+        // Why the copy was not made or the document not deleted, beside the last text, so
+        // that the user can act on it.
+        if (i + 1 == outcome.statuses.size() && !outcome.failureDetail.empty()) {
+            status += QLatin1Char(' ') + FromUtf8(outcome.failureDetail);
+        }
+        SetStatus(status);
     }
 }
 
