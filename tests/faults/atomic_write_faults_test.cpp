@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "fault_content.h"
@@ -20,32 +19,6 @@ namespace {
 
 constexpr std::string_view kOld = "the old content, which must survive whole";
 constexpr std::size_t kNewSize = 3000;
-constexpr std::string_view kAbsent = "<no file>";
-
-std::string Content(const std::string& path) {
-    return Exists(path) ? ReadTestFile(path) : std::string(kAbsent);
-}
-
-// Tallies what the faults did, for the log of the run.
-struct Tally {
-    int injected = 0;
-    int failed = 0;
-    int succeeded = 0;
-    int killed = 0;
-    void Count(const ProcessEnd& end) {
-        ++injected;
-        (end.succeeded() ? succeeded : end.failed() ? failed : killed) += 1;
-    }
-    void Print(std::string_view what) const {
-        std::cout << "[faults] " << what << ": " << injected << " injected, " << failed
-                  << " saves failed, " << succeeded << " succeeded, " << killed << " killed\n";
-    }
-};
-
-bool IsRemoval(const Fault& fault) {
-    return fault.call == "unlink" || fault.call == "unlinkat";
-}
-
 class AtomicWriteFaults : public ::testing::Test {
 protected:
     void SetUp() override {

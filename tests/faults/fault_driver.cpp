@@ -22,10 +22,10 @@
 
 #include "fault_content.h"
 #include "ruvo/documents/drop_flow.h"
-#include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "string_box.h"
 
 namespace {
 
@@ -34,16 +34,6 @@ using ruvo::platform::FileError;
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kMisused = 2;
-
-class StringBox : public ruvo::password::PasswordBox {
-public:
-    explicit StringBox(std::string text) : text_(std::move(text)) {}
-    [[nodiscard]] std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override { text_ = text; }
-
-private:
-    std::string text_;
-};
 
 int Report(FileError error) {
     if (error != FileError::None) {
@@ -109,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
         return Report(outcome, request.deleteOriginal);
     }
     if (command == "save-password" && args.size() == 3) {
-        StringBox box(args[2]);
+        ruvo::testing::StringBox box(args[2]);
         FileError error = FileError::None;
         {
             const ruvo::testing::SaveMarkers markers;

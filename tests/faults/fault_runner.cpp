@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 
 #include "fault_content.h"
 #include "ruvo/platform/file_io.h"
@@ -196,6 +198,28 @@ std::vector<Fault> FaultsDuringSave(const SaveCalls& calls, const std::vector<st
         }
     }
     return faults;
+}
+
+bool IsRemoval(const Fault& fault) {
+    return fault.call == "unlink" || fault.call == "unlinkat";
+}
+
+void Tally::Count(const ProcessEnd& end) {
+    ++injected;
+    (end.succeeded() ? succeeded : end.failed() ? failed : killed) += 1;
+}
+
+void Tally::Print(std::string_view what) const {
+    std::cout << "[faults] " << what << ": " << injected << " injected, " << failed << " failed, "
+              << succeeded << " succeeded, " << killed << " killed\n";
+}
+
+std::string Content(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::string(kAbsent);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool HoldsTemporaries(const std::string& folder) {

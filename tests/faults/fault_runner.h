@@ -53,6 +53,24 @@ struct Fault {
                                                   const std::vector<std::string>& names,
                                                   std::string_view action);
 
+// Whether the fault is a failed removal of a file, after which a temporary file may stay
+// until the next save into its folder.
+[[nodiscard]] bool IsRemoval(const Fault& fault);
+
+// Tallies how the faulted runs ended, for the log of the tests.
+struct Tally {
+    int injected = 0;
+    int failed = 0;
+    int succeeded = 0;
+    int killed = 0;
+    void Count(const ProcessEnd& end);
+    void Print(std::string_view what) const;
+};
+
+// A file's content, or kAbsent when there is no file.
+inline constexpr std::string_view kAbsent = "<no file>";
+[[nodiscard]] std::string Content(const std::string& path);
+
 // Whether a folder holds a file of the atomic writer's temporary form.
 [[nodiscard]] bool HoldsTemporaries(const std::string& folder);
 

@@ -1,0 +1,132 @@
+// The dropped-document flows with the delete option, every file call made to fail, to read
+// nothing, or to kill the process in turn: the document is deleted only when a whole, right
+// copy stands in its place, and an existing copy is only ever replaced whole.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "fault_runner.h"
+#include "ruvo/cipher/container.h"
+#include "support/temp_folder.h"
+
+namespace ruvo::testing {
+namespace {
+
+constexpr std::string_view kPassword = "faults-密码";
+constexpr std::size_t kDocumentSize = 20000;
+constexpr std::string_view kChunk = "4096";  // several pieces per document
+constexpr std::string_view kOlderCopy = "an older copy, which must survive whole";
+
+std::string RandomDocument() {
+    std::mt19937 generator(20261212);
+    std::string document(kDocumentSize, '\0');
+    for (char& c : document) {
+        c = static_cast<char>(generator());
+    }
+    return document;
+}
+
+std::string Encrypted(std::string_view plain) {
+    return std::string(AsText(cipher::EncryptData(AsBytes(plain), kPassword)));
+}
+
+struct Direction {
+    std::string_view command;
+    std::string_view documentName;
+    std::string_view copyName;
+    bool encrypts;
+};
+
+constexpr Direction kEncryption{"encrypt", "doc.txt", "doc-加密-.txt", true};
+constexpr Direction kDecryption{"decrypt", "doc-加密-.txt", "doc_解密_.txt", false};
+
+class DropFlowFaults : public ::testing::TestWithParam<Direction> {
+protected:
+    void SetUp() override {
+        if (const auto why = WhyNoFaultInjection()) {
+            GTEST_SKIP() << *why;
+        }
+        document_ = GetParam().encrypts ? plain_ : Encrypted(plain_);
+        rightCopy_ = GetParam().encrypts ? Encrypted(plain_) : plain_;
+    }
+
+    void RunEachFault(const std::vector<std::string>& calls, std::string_view action) {
+        const Direction& direction = GetParam();
+        const std::string documentPath = folder_ / direction.documentName;
+        const std::string copyPath = folder_ / direction.copyName;
+        const DriverArgs drop = {std::string(direction.command), documentPath,
+                                 std::string(kPassword), std::string(kChunk), "delete"};
+        Reset();
+        ASSERT_TRUE(RunDriver(drop).succeeded()) << "the drop fails without a fault";
+        ASSERT_EQ(Content(copyPath), rightCopy_);
+        Reset();
+        const auto faults = FaultsDuringSave(TraceSave(drop), calls, action);
+        ASSERT_FALSE(faults.empty());
+
+        Tally tally;
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(Describe(fault));
+            Reset();
+            const ProcessEnd end = RunDriverWith(drop, fault);
+            tally.Count(end);
+            ASSERT_TRUE(end.succeeded() || end.failed() || end.killed)
+                << "the drop ended with status " << end.code;
+            const std::string document = Content(documentPath);
+            const std::string copy = Content(copyPath);
+            const bool copyIsRight = copy == rightCopy_;
+            EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
+            if (document != document_) {
+                EXPECT_EQ(document, kAbsent);
+                EXPECT_TRUE(copyIsRight) << "the document went without a right copy";
+            }
+            if (end.succeeded()) {
+                EXPECT_EQ(document, kAbsent);
+            }
+            if (end.failed()) {
+                EXPECT_EQ(document, document_);
+            }
+            if (end.killed || IsRemoval(fault)) {
+                ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
+            }
+            EXPECT_FALSE(HoldsTemporaries(folder_.path()));
+        }
+        tally.Print(std::string(direction.command) + " with delete, " + std::string(action));
+    }
+
+    void Reset() {
+        for (const std::string& name : folder_.Entries()) {
+            std::filesystem::remove_all(folder_ / name);
+        }
+        WriteTestFile(folder_ / GetParam().documentName, document_);
+        WriteTestFile(folder_ / GetParam().copyName, kOlderCopy);
+    }
+
+    const TempFolder folder_;
+    const std::string plain_ = RandomDocument();
+    std::string document_;
+    std::string rightCopy_;
+};
+
+TEST_P(DropFlowFaults, FailureAtAnyCallNeverLosesTheDocument) {
+    RunEachFault(FileCalls(), "error=EIO");
+}
+
+// A read that finds nothing where the document or the copy has content, as when another
+// program truncates the file meanwhile.
+TEST_P(DropFlowFaults, ReadFindingNothingNeverLosesTheDocument) {
+    RunEachFault({"read", "pread64"}, "retval=0");
+}
+
+TEST_P(DropFlowFaults, KilledAtAnyCallNeverLosesTheDocument) {
+    RunEachFault(FileCalls(), "signal=KILL");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, DropFlowFaults,
+                         ::testing::Values(kEncryption, kDecryption),
+                         [](const auto& param) { return std::string(param.param.command); });
+
+}  // namespace
+}  // namespace ruvo::testing
