@@ -5,6 +5,7 @@
 #include <new>
 #include <span>
 
+#include "overlapped_writer.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/cipher/des.h"
 
@@ -74,7 +75,9 @@ StreamResult Commit(AtomicFileWriter& copy) {
 class ContainerData {
 public:
     ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize)
-        : encrypted_(encrypted), password_(password), buffer_(pieceSize) {}
+        : encrypted_(encrypted),
+          password_(password),
+          buffers_{Bytes(pieceSize), Bytes(pieceSize)} {}
 
     // Reads the first piece and checks the length in its first block against the file's size;
     // nothing else is deciphered before the length is accepted.
@@ -112,7 +115,7 @@ public:
     [[nodiscard]] std::uint64_t consumed() const { return consumed_; }
 
     // The next piece of data, header and padding removed; empty after the last one, once the
-    // end of the file has been confirmed.
+    // end of the file has been confirmed. A piece stays valid while the next one is read.
     StreamResult Next(ByteView& data) {
         data = {};
         if (remaining_ == 0) {
@@ -134,9 +137,11 @@ public:
 
 private:
     StreamResult ReadPiece() {
+        Bytes& buffer = buffers_[turn_];
+        turn_ ^= 1;
         const auto wanted = static_cast<std::size_t>(
-            std::min<std::uint64_t>(buffer_.size(), encrypted_.size() - consumed_));
-        const DocumentReader::Piece piece = encrypted_.Read(std::span(buffer_).first(wanted));
+            std::min<std::uint64_t>(buffer.size(), encrypted_.size() - consumed_));
+        const DocumentReader::Piece piece = encrypted_.Read(std::span(buffer).first(wanted));
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
         }
@@ -144,13 +149,14 @@ private:
             return {StreamStop::Changed};
         }
         consumed_ += piece.count;
-        pending_ = std::span(buffer_).first(piece.count);
+        pending_ = std::span(buffer).first(piece.count);
         return {};
     }
 
     DocumentReader& encrypted_;
     std::string_view password_;
-    Bytes buffer_;
+    std::array<Bytes, 2> buffers_;  // used in turn, so that the piece before stays valid
+    std::size_t turn_ = 0;
     std::span<std::uint8_t> pending_;  // deciphered bytes not yet handed out
     std::uint64_t consumed_ = 0;       // bytes read from the file
     std::uint64_t remaining_ = 0;      // data bytes not yet handed out
@@ -166,7 +172,8 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
     if (length != 0 && !cipher::ContainerSize(static_cast<std::int64_t>(length))) {
         return {StreamStop::TooLarge};
     }
-    Bytes buffer(pieceSize);
+    // One buffer is filled while the other is written.
+    std::array<Bytes, 2> buffers{Bytes(pieceSize), Bytes(pieceSize)};
     AtomicFileWriter copy = AtomicFileWriter::Create(copyPath);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
@@ -176,10 +183,12 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
         const StreamResult end = ExpectEnd(document);
         return end.ok() ? Commit(copy) : end;
     }
-    StoreLength(buffer, static_cast<std::uint32_t>(length));
+    OverlappedWriter writer(copy);
+    StoreLength(buffers[0], static_cast<std::uint32_t>(length));
     std::size_t filled = kHeaderSize;
     std::uint64_t read = 0;
-    while (true) {
+    for (std::size_t turn = 0;; turn ^= 1, filled = 0) {
+        Bytes& buffer = buffers[turn];
         const DocumentReader::Piece piece = document.Read(std::span(buffer).subspan(filled));
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
@@ -198,14 +207,14 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
         }
         const std::span<std::uint8_t> blocks = std::span(buffer).first(filled);
         cipher::DesTransformBuffer(blocks, password, cipher::Direction::Encipher);
-        if (const FileError error = copy.Append(blocks); error != FileError::None) {
+        if (const FileError error = writer.Submit(blocks); error != FileError::None) {
             return WriteStop(error);
         }
         Report(progress, read);
         if (atEnd) {
-            return Commit(copy);
+            const FileError error = writer.Finish();
+            return error == FileError::None ? Commit(copy) : WriteStop(error);
         }
-        filled = 0;
     }
 }
 
@@ -220,15 +229,17 @@ StreamResult Decrypt(DocumentReader& encrypted, const std::string& copyPath,
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
+    OverlappedWriter writer(copy);
     while (true) {
         ByteView piece;
         if (const StreamResult next = data.Next(piece); !next.ok()) {
             return next;
         }
         if (piece.empty()) {
-            return Commit(copy);
+            const FileError error = writer.Finish();
+            return error == FileError::None ? Commit(copy) : WriteStop(error);
         }
-        if (const FileError error = copy.Append(piece); error != FileError::None) {
+        if (const FileError error = writer.Submit(piece); error != FileError::None) {
             return WriteStop(error);
         }
         Report(progress, data.consumed());
