@@ -11,6 +11,7 @@ packages=(
     libsimpleini-dev
     clang libclang-rt-14-dev
     strace fiu-utils libfiu-dev util-linux e2fsprogs
+    time
 )
 
 missing=()
