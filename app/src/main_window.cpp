@@ -126,6 +126,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     encryptionTarget_ = new DropTarget(QStringLiteral("拖放对象1"), ui_->分组框1);
     decryptionTarget_ = new DropTarget(QStringLiteral("拖放对象2"), ui_->分组框2);
+    flowRunner_ = new FlowRunner(*this);
     ConnectHandlers();
 }
 
@@ -172,12 +173,10 @@ void MainWindow::ConnectHandlers() {
     connect(ui_->按钮5, &QPushButton::clicked, this,
             [this] { password::OnOwnPasswordClicked(*this); });
     connect(ui_->按钮6, &QPushButton::clicked, this, [this] { password::OnLockClicked(*this); });
-    connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(&documents::EncryptDroppedDocument, *ui_->选择框1, text);
-    });
-    connect(decryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(&documents::DecryptDroppedDocument, *ui_->选择框2, text);
-    });
+    connect(encryptionTarget_, &DropTarget::filesDropped, this,
+            [this](const QByteArray& text) { RunDropFlow(encryptFlow_, *ui_->选择框1, text); });
+    connect(decryptionTarget_, &DropTarget::filesDropped, this,
+            [this](const QByteArray& text) { RunDropFlow(decryptFlow_, *ui_->选择框2, text); });
 }
 
 void MainWindow::OnMainWindowCreated() {
@@ -228,13 +227,24 @@ void MainWindow::OnArmDecryptionClicked() {
     decryptionTarget_->Arm(dropZone_);
 }
 
-void MainWindow::RunDropFlow(DropFlow flow, const QCheckBox& deleteOption,
+void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
+    encryptFlow_ = std::move(encrypt);
+    decryptFlow_ = std::move(decrypt);
+}
+
+void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const QCheckBox& deleteOption,
                              const QByteArray& dropText) {
+    // Input to the window waits while a flow runs, so no second drop gets here meanwhile;
+    // the guard holds should a drop arrive by another road.
+    if (flowRunner_->IsRunning()) {
+        return;
+    }
     documents::DropRequest request;
     request.dropText = dropText.toStdString();
     request.password = Text();
     request.deleteOriginal = deleteOption.isChecked();
-    ApplyOutcome(flow(request));
+    // The outcome, message boxes included, is shown here on the window's own thread.
+    ApplyOutcome(flowRunner_->Run(flow, std::move(request)));
 }
 
 void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {

@@ -18,8 +18,6 @@
 namespace ruvo::app::testing {
 namespace {
 
-constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
 class DropTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -42,46 +40,6 @@ protected:
 
     QStringList FolderEntries() const {
         return QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    void ClickHeader(const MainWindow& window, int index) const {
-        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-
-    // What the window answered to a drag and its drop.
-    struct Answer {
-        bool enterAccepted = false;
-        bool dropAccepted = false;
-        Qt::DropAction dropAction = Qt::IgnoreAction;
-    };
-
-    // Drags the files over the window to the point given in window coordinates and drops them
-    // there, through the window system's entry, as a file manager's drag arrives.
-    static Answer Drag(MainWindow& window, const QStringList& paths, QPoint where,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths) {
-            urls << QUrl::fromLocalFile(path);
-        }
-        data.setUrls(urls);
-        QWindow* handle = window.windowHandle();
-        Answer answer;
-        QDragEnterEvent enter(where, kFileManagerActions, &data, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(handle, &enter);
-        answer.enterAccepted = enter.isAccepted();
-        QDragMoveEvent move(where, kFileManagerActions, &data, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(handle, &move);
-        QDropEvent drop(where, kFileManagerActions, &data, Qt::LeftButton, keys);
-        QCoreApplication::sendEvent(handle, &drop);
-        answer.dropAccepted = drop.isAccepted();
-        answer.dropAction = drop.dropAction();
-        return answer;
-    }
-
-    static QPoint Centre(const QWidget& control) {
-        return control.mapTo(control.window(), control.rect().center());
     }
 
     QString Status(const MainWindow& window) const {

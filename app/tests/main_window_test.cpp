@@ -25,11 +25,6 @@ protected:
         return Control<FunctionTabWidget>(window, "高级选择夹1");
     }
 
-    void ClickHeader(const MainWindow& window, int index) const {
-        QTabBar* bar = Tabs(window)->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-
     // 1 or 2 for the armed target, 0 for none; fails when both are armed.
     int ArmedTarget(const MainWindow& window) const {
         const bool first = Control<DropTarget>(window, "拖放对象1")->IsArmed();

@@ -1,7 +1,15 @@
 #include "window_fixture.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabBar>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 #include <QtGlobal>
+
+#include "ruvo/app/function_tab_widget.h"
 
 // Fontconfig keeps its caches for the life of the process and frees them only when asked;
 // Qt never asks. Those are not leaks of ours.
@@ -32,6 +40,8 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
 }  // namespace
 
@@ -71,6 +81,37 @@ void WindowTest::CloseWindow(MainWindow& window) {
             return;
         }
     }
+}
+
+void WindowTest::ClickHeader(const MainWindow& window, int index) const {
+    QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+WindowTest::Answer WindowTest::Drag(MainWindow& window, const QStringList& paths, QPoint where,
+                                    Qt::KeyboardModifiers keys) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    data.setUrls(urls);
+    QWindow* handle = window.windowHandle();
+    Answer answer;
+    QDragEnterEvent enter(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(handle, &enter);
+    answer.enterAccepted = enter.isAccepted();
+    QDragMoveEvent move(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(handle, &move);
+    QDropEvent drop(where, kFileManagerActions, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(handle, &drop);
+    answer.dropAccepted = drop.isAccepted();
+    answer.dropAction = drop.dropAction();
+    return answer;
+}
+
+QPoint WindowTest::Centre(const QWidget& control) {
+    return control.mapTo(control.window(), control.rect().center());
 }
 
 }  // namespace ruvo::app::testing

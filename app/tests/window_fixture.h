@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPoint>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -41,6 +43,24 @@ protected:
     }
 
     QString SettingsFolder() const { return config_->path(); }
+
+    // Clicks the header of a function page as the user would.
+    void ClickHeader(const MainWindow& window, int index) const;
+
+    // What the window answered to a drag and its drop.
+    struct Answer {
+        bool enterAccepted = false;
+        bool dropAccepted = false;
+        Qt::DropAction dropAction = Qt::IgnoreAction;
+    };
+
+    // Drags the files over the window to the point given in window coordinates and drops them
+    // there, through the window system's entry, as a file manager's drag arrives.
+    static Answer Drag(MainWindow& window, const QStringList& paths, QPoint where,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier);
+
+    // The centre of a control in its window's coordinates.
+    static QPoint Centre(const QWidget& control);
 
     std::vector<ShownBox> shown_;
 

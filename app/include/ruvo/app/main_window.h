@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ruvo/app/flow_runner.h"
 #include "ruvo/app/message_box.h"
 #include "ruvo/app/window_drop_zone.h"
 #include "ruvo/password/password_controls.h"
@@ -16,11 +17,6 @@ class QPushButton;
 namespace Ui {
 class MainWindow;
 }
-
-namespace ruvo::documents {
-struct DropOutcome;
-struct DropRequest;
-}  // namespace ruvo::documents
 
 namespace ruvo::app {
 
@@ -62,6 +58,9 @@ public:
     void SetMasked(bool masked) override;
     void ShowWarning(const std::string& text, const std::string& title) override;
 
+    // The document flows the two drop targets run; tests put flows of their own in place.
+    void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
+
 signals:
     // After the password has been saved on closing.
     void closed();
@@ -79,8 +78,8 @@ private:
 
     void OnArmEncryptionClicked();
     void OnArmDecryptionClicked();
-    using DropFlow = documents::DropOutcome (*)(const documents::DropRequest&);
-    void RunDropFlow(DropFlow flow, const QCheckBox& deleteOption, const QByteArray& dropText);
+    void RunDropFlow(const FlowRunner::Flow& flow, const QCheckBox& deleteOption,
+                     const QByteArray& dropText);
     void ApplyOutcome(const documents::DropOutcome& outcome);
 
     [[nodiscard]] QPushButton* PasswordButtonFor(password::PasswordButton button) const;
@@ -90,6 +89,9 @@ private:
     WindowDropZone dropZone_;
     DropTarget* encryptionTarget_ = nullptr;
     DropTarget* decryptionTarget_ = nullptr;
+    FlowRunner* flowRunner_ = nullptr;
+    FlowRunner::Flow encryptFlow_ = &documents::EncryptDroppedDocument;
+    FlowRunner::Flow decryptFlow_ = &documents::DecryptDroppedDocument;
     bool passwordSaved_ = false;
 };
 
