@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "des_engine.h"
 #include "openssl_des_ecb.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
@@ -14,6 +15,8 @@ namespace {
 
 using ruvo::Bytes;
 using ruvo::cipher::Direction;
+using ruvo::cipher::detail::DesEngine;
+using ruvo::cipher::detail::DesPath;
 
 constexpr std::string_view kPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
 constexpr std::int64_t kSizes[] = {4 << 10, 1 << 20, 64 << 20};
@@ -57,11 +60,66 @@ void OpenSsl(benchmark::State& state, std::int64_t size, Direction direction) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// EncryptData with the transform pinned to one path and thread count.
+void PinnedEncrypt(benchmark::State& state, std::int64_t size, DesEngine engine) {
+    ruvo::cipher::detail::ForceDesEngine(engine);
+    RuvoEncrypt(state, size);
+    ruvo::cipher::detail::ForceDesEngine({});
+}
+
+// DesTransformBuffer in place, key schedule included, as the container calls it (and as
+// OpenSSL is measured).
+void PinnedTransform(benchmark::State& state, std::int64_t size, DesEngine engine) {
+    ruvo::cipher::detail::ForceDesEngine(engine);
+    Bytes buffer = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
+    for (auto _ : state) {
+        ruvo::cipher::DesTransformBuffer(buffer, kPassword, Direction::Encipher);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    ruvo::cipher::detail::ForceDesEngine({});
+}
+
 void Register(const char* name, std::int64_t size, auto function, auto... arguments) {
     std::string fullName = name;
     fullName += '/';
     fullName += std::to_string(size);
-    benchmark::RegisterBenchmark(fullName.c_str(), function, size, arguments...);
+    // Wall-clock time, so that runs spread over several threads compare with the others.
+    benchmark::RegisterBenchmark(fullName.c_str(), function, size, arguments...)->UseRealTime();
+}
+
+struct NamedPath {
+    DesPath path;
+    const char* name;
+};
+
+constexpr NamedPath kPaths[] = {
+    {DesPath::Table, "table"}, {DesPath::Scalar, "scalar"}, {DesPath::Sse2, "sse2"},
+    {DesPath::Avx2, "avx2"},   {DesPath::Avx512, "avx512"},
+};
+
+// Every path of the transform at 64 MiB on one and on two threads, beside OpenSSL; then the
+// shortest buffers, where the automatic choice must not lose to the table rounds.
+void RegisterPaths() {
+    constexpr std::int64_t kLarge = 64 << 20;
+    Register("OpenSSL_DES_ECB_encipher", kLarge, OpenSsl, Direction::Encipher);
+    for (const auto& [path, name] : kPaths) {
+        if (!ruvo::cipher::detail::IsDesPathAvailable(path)) {
+            continue;
+        }
+        for (const unsigned threads : {1u, 2u}) {
+            const std::string label = std::string("DesTransformBuffer_") + name + "_" +
+                                      std::to_string(threads) + "thread";
+            Register(label.c_str(), kLarge, PinnedTransform, DesEngine{path, threads});
+        }
+    }
+    // The container adds its allocation and copies to the fastest path.
+    Register("EncryptData_1thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 1});
+    Register("EncryptData_2thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 2});
+    for (const std::int64_t size : {std::int64_t{8}, std::int64_t{64}}) {
+        Register("DesTransformBuffer_table", size, PinnedTransform, DesEngine{DesPath::Table, 1});
+        Register("DesTransformBuffer_automatic", size, PinnedTransform, DesEngine{});
+    }
 }
 
 // Each size's four runs stand next to each other, ours above OpenSSL's.
@@ -78,6 +136,7 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     RegisterAll();
+    RegisterPaths();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -49,9 +49,15 @@ Bytes EncryptData(ByteView data, std::string_view password) {
         return {};
     }
     try {
-        Bytes container(static_cast<std::size_t>(*size), 0);
-        StoreLength(container.data(), static_cast<std::uint32_t>(data.size()));
-        std::copy(data.begin(), data.end(), container.begin() + kHeaderSize);
+        // Every byte is written once: filling with zeros first would cost a whole extra pass
+        // over a large document.
+        std::array<std::uint8_t, kHeaderSize> header;
+        StoreLength(header.data(), static_cast<std::uint32_t>(data.size()));
+        Bytes container;
+        container.reserve(static_cast<std::size_t>(*size));
+        container.insert(container.end(), header.begin(), header.end());
+        container.insert(container.end(), data.begin(), data.end());
+        container.resize(static_cast<std::size_t>(*size), 0);
         DesTransformBuffer(container, password, Direction::Encipher);
         return container;
     } catch (const std::bad_alloc&) {
@@ -76,9 +82,10 @@ Bytes DecryptData(ByteView data, std::string_view password) {
     try {
         // Holds the rest of the first block, then every further block at offset 4, so the
         // data ends up at offset 0 and the padding is cut off by the final resize.
-        Bytes plain(static_cast<std::size_t>(size - kHeaderSize));
-        std::copy(first.begin() + kHeaderSize, first.end(), plain.begin());
-        std::copy(data.begin() + kBlockSize, data.end(), plain.begin() + kHeaderSize);
+        Bytes plain;
+        plain.reserve(static_cast<std::size_t>(size - kHeaderSize));
+        plain.insert(plain.end(), first.begin() + kHeaderSize, first.end());
+        plain.insert(plain.end(), data.begin() + kBlockSize, data.begin() + size);
         DesTransformBuffer(std::span(plain).subspan(kHeaderSize), password, Direction::Decipher);
         plain.resize(static_cast<std::size_t>(length));
         return plain;

@@ -3,8 +3,10 @@
 //
 // Every signal is a 64-bit truth table over the six S-box inputs. An output is built by
 // randomised decomposition: a target (a table and the inputs where it matters) is first looked
-// up among the signals already built, then tried as one gate over them, and otherwise split on
-// one input variable: one half is built first, and the other half only has to make up the
+// up among the signals already built, then tried as one gate over them, and otherwise split.
+// Three-input gates may split on two signals already built, when some pair leaves a third
+// signal to build that depends on fewer inputs than the target. Otherwise the target is split
+// on one input variable: one half is built first, and the other half only has to make up the
 // difference, so both halves may reuse anything built so far (including the other outputs'
 // gates). Many randomised runs are made per S-box and the smallest circuit is kept.
 //
@@ -306,11 +308,75 @@ private:
         return Literal{static_cast<int>(circuit_.signals.size()) - 1, inverted};
     }
 
+    // f = gate(s1, s2, c) over two signals already built and a new one, c, that only has to
+    // tell f's values apart inside the cells of s1 and s2 (either way round in each cell).
+    // Chooses the pair that leaves c depending on the fewest inputs.
+    struct PairSplit {
+        int s1 = -1;
+        int s2 = -1;
+        Table target = 0;
+        Table care = 0;
+        std::size_t support = kInputs + 1;
+    };
+
+    PairSplit BestPairSplit(Table f, Table care) {
+        PairSplit best;
+        const auto& sig = circuit_.signals;
+        const int n = static_cast<int>(sig.size());
+        int ties = 0;
+        for (int a = 0; a < n; ++a) {
+            for (int b = a + 1; b < n; ++b) {
+                Table cells[4];
+                Table cCare = 0;
+                int open = 0;
+                Table openCells[4];
+                for (int m = 0; m < 4; ++m) {
+                    cells[m] = ((m & 2) ? sig[a] : ~sig[a]) & ((m & 1) ? sig[b] : ~sig[b]) & care;
+                    bool unused = false;
+                    if (cells[m] != 0 && !Constant(f, cells[m], unused)) {
+                        openCells[open++] = cells[m];
+                        cCare |= cells[m];
+                    }
+                }
+                if (open == 0) {
+                    continue;
+                }
+                // Polarity of the first open cell is free; try the others both ways.
+                for (int polarity = 0; polarity < (1 << (open - 1)); ++polarity) {
+                    Table target = f;
+                    for (int k = 1; k < open; ++k) {
+                        if ((polarity >> (k - 1)) & 1) {
+                            target ^= openCells[k];
+                        }
+                    }
+                    const std::size_t size = Support(target, cCare).size();
+                    if (size < best.support ||
+                        (size == best.support && random_() % static_cast<unsigned>(++ties) == 0)) {
+                        if (size < best.support) {
+                            ties = 1;
+                        }
+                        best = {a, b, target, cCare, size};
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
     Literal Synthesize(Table f, Table care) {
         if (auto l = Cheap(f, care)) {
             return *l;
         }
         const auto support = Support(f, care);
+        // Three-input gates can take two signals already built as selectors; two-input gates
+        // cannot.
+        if (set_ == GateSet::Ternary) {
+            const PairSplit split = BestPairSplit(f, care);
+            if (split.support < support.size()) {
+                const Literal c = Synthesize(split.target, split.care);
+                return Make({split.s1, split.s2, c.signal}, f, care);
+            }
+        }
         const int v = support[random_() % support.size()];
         const Table variable = VariableTable(v);
         // The half built first is chosen at random; the other half makes up the difference.
@@ -404,35 +470,92 @@ std::string Name(int signal) {
     return signal < kInputs ? "x" + std::to_string(signal) : "g" + std::to_string(signal - kInputs);
 }
 
+// The same function with its operands listed in another order: operand k of the result is
+// operand order[k] of the gate.
+std::uint8_t ReorderFunction(std::uint8_t function, const std::array<int, 3>& order) {
+    std::uint8_t result = 0;
+    for (int m = 0; m < 8; ++m) {
+        const int v[3] = {(m >> 2) & 1, (m >> 1) & 1, m & 1};
+        int original = 0;
+        for (int k = 0; k < 3; ++k) {
+            original |= v[k] << (2 - order[k]);
+        }
+        if ((function >> original) & 1) {
+            result |= static_cast<std::uint8_t>(1 << m);
+        }
+    }
+    return result;
+}
+
 void Print(const Circuit& c, GateSet set, int box) {
+    const int gates = static_cast<int>(c.gates.size());
+    const int arity = set == GateSet::Ternary ? 3 : 2;
+    // Position of each signal's last use, counting an output's xor into its slice as a use
+    // right after the last gate that reads the output signal (or the gate that makes it).
+    std::vector<int> lastUse(c.signals.size(), -1);
+    for (int i = 0; i < gates; ++i) {
+        for (int k = 0; k < arity; ++k) {
+            lastUse[c.gates[i].operands[k]] = i;
+        }
+    }
+    std::vector<std::vector<int>> outputsAfter(gates);
+    for (int j = 0; j < kOutputs; ++j) {
+        const int signal = c.outputs[j].signal;
+        outputsAfter[std::max(lastUse[signal], signal - kInputs)].push_back(j);
+    }
     const char* prefix = set == GateSet::Ternary ? "Ternary" : "Binary";
-    std::printf("// S%d: %zu gates.\n", box + 1, c.gates.size());
-    std::printf("template <typename V>\n");
+    std::printf("// S%d: %d gates.\n", box + 1, gates);
+    std::printf("template <typename V, typename Y>\n");
     std::printf(
-        "RUVO_BITSLICE_INLINE void %sSbox%d(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, "
-        "V& y2, V& y3) {\n",
+        "RUVO_BITSLICE_INLINE void %sSbox%d(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, "
+        "Y&& y2, Y&& y3) {\n",
         prefix, box + 1);
-    for (std::size_t i = 0; i < c.gates.size(); ++i) {
-        const Gate& g = c.gates[i];
-        const std::string name = Name(static_cast<int>(i) + kInputs);
+    for (int i = 0; i < gates; ++i) {
+        Gate g = c.gates[i];
+        const std::string name = Name(i + kInputs);
+        // The instructions overwrite their first operand: put one that dies here first, so
+        // that no copy is needed to keep it.
+        const auto dies = [&](int signal) {
+            if (lastUse[signal] != i) {
+                return false;
+            }
+            for (const int j : outputsAfter[i]) {
+                if (c.outputs[j].signal == signal) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const bool commutative = set == GateSet::Ternary || g.op != BinaryOp::AndNot;
+        for (int k = 1; k < arity && commutative && !dies(g.operands[0]); ++k) {
+            if (dies(g.operands[k])) {
+                std::array<int, 3> order = {k, 0, 0};
+                for (int o = 0, n = 1; o < 3; ++o) {
+                    if (o != k) {
+                        order[n++] = o;
+                    }
+                }
+                if (set == GateSet::Ternary) {
+                    g.function = ReorderFunction(g.function, order);
+                }
+                g.operands = {g.operands[order[0]], g.operands[order[1]], g.operands[order[2]]};
+            }
+        }
         if (set == GateSet::Ternary) {
             std::printf("    const V %s = Ternary<0x%02X>(%s, %s, %s);\n", name.c_str(), g.function,
                         Name(g.operands[0]).c_str(), Name(g.operands[1]).c_str(),
                         Name(g.operands[2]).c_str());
-            continue;
-        }
-        const char* op = g.op == BinaryOp::AndNot ? "AndNot" : nullptr;
-        const char* infix = g.op == BinaryOp::And ? "&" : g.op == BinaryOp::Or ? "|" : "^";
-        if (op) {
-            std::printf("    const V %s = %s(%s, %s);\n", name.c_str(), op,
+        } else if (g.op == BinaryOp::AndNot) {
+            std::printf("    const V %s = AndNot(%s, %s);\n", name.c_str(),
                         Name(g.operands[0]).c_str(), Name(g.operands[1]).c_str());
         } else {
+            const char* infix = g.op == BinaryOp::And ? "&" : g.op == BinaryOp::Or ? "|" : "^";
             std::printf("    const V %s = %s %s %s;\n", name.c_str(), Name(g.operands[0]).c_str(),
                         infix, Name(g.operands[1]).c_str());
         }
-    }
-    for (int j = 0; j < kOutputs; ++j) {
-        std::printf("    y%d = y%d ^ %s;\n", j, j, Name(c.outputs[j].signal).c_str());
+        for (const int j : outputsAfter[i]) {
+            std::printf("    y%d ^= %s;\n", j, Name(c.outputs[j].signal).c_str());
+        }
     }
     std::printf("}\n\n");
 }
@@ -445,8 +568,8 @@ int main(int argc, char** argv) {
         "// Generated by cipher/tools/sbox_circuit_generator.cpp (%d runs per S-box); do not "
         "edit.\n"
         "// S-box input x0 is the first of the six bits (the row's high bit), output y0 the\n"
-        "// first of the four (the value's most significant bit); each yj receives xor of its "
-        "output.\n\n"
+        "// first of the four (the value's most significant bit). Each output is xor-ed into its\n"
+        "// yj (a slice, or a stand-in for one that adds more to it) as soon as it is ready.\n\n"
         "#pragma once\n\n#include <cstdint>\n\n"
         "#if defined(__GNUC__)\n"
         "#define RUVO_BITSLICE_INLINE inline __attribute__((always_inline))\n"

@@ -32,6 +32,9 @@ RUVO_BITSLICE_INLINE Avx2Slice operator|(Avx2Slice a, Avx2Slice b) {
 RUVO_BITSLICE_INLINE Avx2Slice operator^(Avx2Slice a, Avx2Slice b) {
     return {_mm256_xor_si256(a.v, b.v)};
 }
+RUVO_BITSLICE_INLINE Avx2Slice& operator^=(Avx2Slice& a, Avx2Slice b) {
+    return a = a ^ b;
+}
 RUVO_BITSLICE_INLINE Avx2Slice AndNot(Avx2Slice a, Avx2Slice b) {
     return {_mm256_andnot_si256(a.v, b.v)};
 }

@@ -29,6 +29,9 @@ RUVO_BITSLICE_INLINE Word operator|(Word a, Word b) {
 RUVO_BITSLICE_INLINE Word operator^(Word a, Word b) {
     return {a.v ^ b.v};
 }
+RUVO_BITSLICE_INLINE Word& operator^=(Word& a, Word b) {
+    return a = a ^ b;
+}
 RUVO_BITSLICE_INLINE Word AndNot(Word a, Word b) {
     return {~a.v & b.v};
 }

@@ -32,6 +32,9 @@ RUVO_BITSLICE_INLINE Sse2Slice operator|(Sse2Slice a, Sse2Slice b) {
 RUVO_BITSLICE_INLINE Sse2Slice operator^(Sse2Slice a, Sse2Slice b) {
     return {_mm_xor_si128(a.v, b.v)};
 }
+RUVO_BITSLICE_INLINE Sse2Slice& operator^=(Sse2Slice& a, Sse2Slice b) {
+    return a = a ^ b;
+}
 RUVO_BITSLICE_INLINE Sse2Slice AndNot(Sse2Slice a, Sse2Slice b) {
     return {_mm_andnot_si128(a.v, b.v)};
 }

@@ -28,11 +28,19 @@ namespace {
 template <typename V>
 RUVO_BITSLICE_INLINE void TransposeStage(V* s, std::uint64_t mask, auto width) {
     constexpr int j = decltype(width)::value;
-    const V m = V::Broadcast(mask);
+    const V low = V::Broadcast(mask);
+    const V high = V::Broadcast(mask << j);
     for (int k = 0; k < kSlices; k = (k + j + 1) & ~j) {
-        const V t = (ShiftRight<j>(s[k]) ^ s[k + j]) & m;
-        s[k + j] = s[k + j] ^ t;
-        s[k] = s[k] ^ ShiftLeft<j>(t);
+        if constexpr (V::kGates == GateSet::Ternary) {
+            // Two bit selections: 0xCA is "first ? second : third".
+            const V a = s[k];
+            s[k] = Ternary<0xCA>(high, ShiftLeft<j>(s[k + j]), a);
+            s[k + j] = Ternary<0xCA>(low, ShiftRight<j>(a), s[k + j]);
+        } else {
+            const V t = (ShiftRight<j>(s[k]) ^ s[k + j]) & low;
+            s[k + j] = s[k + j] ^ t;
+            s[k] = s[k] ^ ShiftLeft<j>(t);
+        }
     }
 }
 
@@ -51,9 +59,9 @@ RUVO_BITSLICE_INLINE void Transpose(V* s) {
     TransposeStage(s, 0x5555555555555555ull, Width<1>{});
 }
 
-template <typename V, int box>
-RUVO_BITSLICE_INLINE void Substitute(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2,
-                                     V& y3) {
+template <typename V, int box, typename Y>
+RUVO_BITSLICE_INLINE void Substitute(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2,
+                                     Y&& y3) {
 #define RUVO_BITSLICE_BOX(n)                                        \
     if constexpr (box == (n)-1) {                                   \
         if constexpr (V::kGates == GateSet::Ternary) {              \
@@ -73,28 +81,58 @@ RUVO_BITSLICE_INLINE void Substitute(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, 
 #undef RUVO_BITSLICE_BOX
 }
 
+// A slice that an S-box output is added to together with a key word, in one three-input gate.
+template <typename V>
+struct KeyedSlice {
+    V& slice;
+    V key;
+
+    RUVO_BITSLICE_INLINE void operator^=(V output) { slice = Ternary<0x96>(slice, output, key); }
+};
+
+// S-box input i of S-box `box`: with three-input gates, the first reader of a slice finds its
+// key bit already added.
+template <typename V, int h, int box, int i>
+RUVO_BITSLICE_INLINE V SboxInput(const V* s, const KeySlices& keys, int round) {
+    constexpr int slice = kSliceLayout.input[h][box][i];
+    if constexpr (V::kGates == GateSet::Ternary && kSliceLayout.primary[6 * box + i]) {
+        return s[slice];
+    } else {
+        return s[slice] ^ V::Broadcast(keys.input[round][6 * box + i]);
+    }
+}
+
 template <typename V, int h, int box>
-RUVO_BITSLICE_INLINE void ApplySbox(V* s, const std::uint64_t* key) {
-    constexpr const std::uint8_t* in = kSliceLayout.input[h][box];
+RUVO_BITSLICE_INLINE void ApplySbox(V* s, const KeySlices& keys, int round) {
     constexpr const std::uint8_t* out = kSliceLayout.output[h][box];
-    const std::uint64_t* k = key + 6 * box;
-    Substitute<V, box>(s[in[0]] ^ V::Broadcast(k[0]), s[in[1]] ^ V::Broadcast(k[1]),
-                       s[in[2]] ^ V::Broadcast(k[2]), s[in[3]] ^ V::Broadcast(k[3]),
-                       s[in[4]] ^ V::Broadcast(k[4]), s[in[5]] ^ V::Broadcast(k[5]), s[out[0]],
-                       s[out[1]], s[out[2]], s[out[3]]);
+    const V x0 = SboxInput<V, h, box, 0>(s, keys, round);
+    const V x1 = SboxInput<V, h, box, 1>(s, keys, round);
+    const V x2 = SboxInput<V, h, box, 2>(s, keys, round);
+    const V x3 = SboxInput<V, h, box, 3>(s, keys, round);
+    const V x4 = SboxInput<V, h, box, 4>(s, keys, round);
+    const V x5 = SboxInput<V, h, box, 5>(s, keys, round);
+    if constexpr (V::kGates == GateSet::Ternary) {
+        const std::uint64_t* k = keys.output[round] + 4 * box;
+        Substitute<V, box>(x0, x1, x2, x3, x4, x5, KeyedSlice<V>{s[out[0]], V::Broadcast(k[0])},
+                           KeyedSlice<V>{s[out[1]], V::Broadcast(k[1])},
+                           KeyedSlice<V>{s[out[2]], V::Broadcast(k[2])},
+                           KeyedSlice<V>{s[out[3]], V::Broadcast(k[3])});
+    } else {
+        Substitute<V, box>(x0, x1, x2, x3, x4, x5, s[out[0]], s[out[1]], s[out[2]], s[out[3]]);
+    }
 }
 
 // One round; the halves are never moved, the next round just reads and writes the other way.
 template <typename V, int h>
-RUVO_BITSLICE_INLINE void Round(V* s, const std::uint64_t* key) {
-    ApplySbox<V, h, 0>(s, key);
-    ApplySbox<V, h, 1>(s, key);
-    ApplySbox<V, h, 2>(s, key);
-    ApplySbox<V, h, 3>(s, key);
-    ApplySbox<V, h, 4>(s, key);
-    ApplySbox<V, h, 5>(s, key);
-    ApplySbox<V, h, 6>(s, key);
-    ApplySbox<V, h, 7>(s, key);
+RUVO_BITSLICE_INLINE void Round(V* s, const KeySlices& keys, int round) {
+    ApplySbox<V, h, 0>(s, keys, round);
+    ApplySbox<V, h, 1>(s, keys, round);
+    ApplySbox<V, h, 2>(s, keys, round);
+    ApplySbox<V, h, 3>(s, keys, round);
+    ApplySbox<V, h, 4>(s, keys, round);
+    ApplySbox<V, h, 5>(s, keys, round);
+    ApplySbox<V, h, 6>(s, keys, round);
+    ApplySbox<V, h, 7>(s, keys, round);
 }
 
 // Transforms 64 * lanes adjacent blocks in place, lanes being the 64-bit lanes of V. Slice r
@@ -107,13 +145,25 @@ void TransformBatch(std::uint8_t* blocks, const KeySlices& keys) {
         s[r] = V::Load(blocks + r * sizeof(V));
     }
     Transpose(s);
+    if constexpr (V::kGates == GateSet::Ternary) {
+        for (int k = 0; k < 32; ++k) {
+            s[kSliceLayout.firstRead[k]] =
+                s[kSliceLayout.firstRead[k]] ^ V::Broadcast(keys.entry[k]);
+        }
+    }
+    // The rounds leave time to fetch the next batch from memory, a few lines at a time.
+    const std::uint8_t* next = blocks + kSlices * sizeof(V);
+    constexpr int kLinesPerStep = kSlices * sizeof(V) / 64 / 8;
     for (int round = 0; round < 16; round += 2) {
-        Round<V, 0>(s, keys.round[round]);
-        Round<V, 1>(s, keys.round[round + 1]);
+        for (int line = 0; line < kLinesPerStep; ++line) {
+            __builtin_prefetch(next + 64 * (line + kLinesPerStep * round / 2));
+        }
+        Round<V, 0>(s, keys, round);
+        Round<V, 1>(s, keys, round + 1);
     }
     V t[kSlices];
     for (int j = 0; j < kSlices; ++j) {
-        t[SliceOfBlockBit(j + 1)] = s[kSliceLayout.result[j]] ^ V::Broadcast(keys.output[j]);
+        t[SliceOfBlockBit(j + 1)] = s[kSliceLayout.result[j]] ^ V::Broadcast(keys.result[j]);
     }
     Transpose(t);
     for (int r = 0; r < kSlices; ++r) {

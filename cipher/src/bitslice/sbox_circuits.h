@@ -16,8 +16,8 @@
 namespace ruvo::cipher::bitslice {
 
 // S1: 35 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0x4B>(x2, x3, x4);
     const V g1 = Ternary<0xC6>(x5, g0, x3);
     const V g2 = Ternary<0x47>(x2, x4, x5);
@@ -53,15 +53,15 @@ RUVO_BITSLICE_INLINE void TernarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g32 = Ternary<0x81>(x0, g8, g16);
     const V g33 = Ternary<0xAC>(x1, g31, g32);
     const V g34 = Ternary<0xAC>(x2, g30, g33);
-    y0 = y0 ^ g27;
-    y1 = y1 ^ g34;
-    y2 = y2 ^ g11;
-    y3 = y3 ^ g19;
+    y0 ^= g27;
+    y1 ^= g34;
+    y2 ^= g11;
+    y3 ^= g19;
 }
 
 // S2: 31 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0x85>(x0, x3, x4);
     const V g1 = Ternary<0x69>(x0, x3, x4);
     const V g2 = Ternary<0xCA>(x1, g0, g1);
@@ -93,15 +93,15 @@ RUVO_BITSLICE_INLINE void TernarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g28 = Ternary<0x94>(g6, g7, g23);
     const V g29 = Ternary<0xC6>(x0, g27, g28);
     const V g30 = Ternary<0xCA>(x1, g26, g29);
-    y0 = y0 ^ g16;
-    y1 = y1 ^ g7;
-    y2 = y2 ^ g30;
-    y3 = y3 ^ g23;
+    y0 ^= g16;
+    y1 ^= g7;
+    y2 ^= g30;
+    y3 ^= g23;
 }
 
 // S3: 31 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0xD2>(x1, x3, x4);
     const V g1 = Ternary<0x81>(x0, g0, x0);
     const V g2 = Ternary<0x7B>(x1, x3, x4);
@@ -133,15 +133,15 @@ RUVO_BITSLICE_INLINE void TernarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g28 = Ternary<0x5B>(x2, x3, g18);
     const V g29 = Ternary<0xC6>(x1, g27, g28);
     const V g30 = Ternary<0x6C>(x0, g26, g29);
-    y0 = y0 ^ g16;
-    y1 = y1 ^ g9;
-    y2 = y2 ^ g24;
-    y3 = y3 ^ g30;
+    y0 ^= g16;
+    y1 ^= g9;
+    y2 ^= g24;
+    y3 ^= g30;
 }
 
 // S4: 23 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0xAE>(x0, x2, x4);
     const V g1 = Ternary<0xC1>(x0, x2, x4);
     const V g2 = Ternary<0xCA>(x1, g0, g1);
@@ -165,15 +165,15 @@ RUVO_BITSLICE_INLINE void TernarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g20 = Ternary<0xC6>(x5, g16, g19);
     const V g21 = Ternary<0xC9>(x5, g5, g12);
     const V g22 = Ternary<0x9C>(x5, g16, g19);
-    y0 = y0 ^ g21;
-    y1 = y1 ^ g13;
-    y2 = y2 ^ g22;
-    y3 = y3 ^ g20;
+    y0 ^= g21;
+    y1 ^= g13;
+    y2 ^= g22;
+    y3 ^= g20;
 }
 
 // S5: 34 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0xA1>(x0, x2, x5);
     const V g1 = Ternary<0x59>(x0, x2, x5);
     const V g2 = Ternary<0xAC>(x3, g0, g1);
@@ -208,15 +208,15 @@ RUVO_BITSLICE_INLINE void TernarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g31 = Ternary<0x49>(x1, g2, g18);
     const V g32 = Ternary<0x6C>(x2, g30, g31);
     const V g33 = Ternary<0xAC>(x5, g29, g32);
-    y0 = y0 ^ g18;
-    y1 = y1 ^ g8;
-    y2 = y2 ^ g26;
-    y3 = y3 ^ g33;
+    y0 ^= g18;
+    y1 ^= g8;
+    y2 ^= g26;
+    y3 ^= g33;
 }
 
 // S6: 33 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0x24>(x0, x1, x3);
     const V g1 = Ternary<0x89>(x0, x1, x3);
     const V g2 = Ternary<0x46>(x5, g0, g1);
@@ -250,15 +250,15 @@ RUVO_BITSLICE_INLINE void TernarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g30 = Ternary<0x08>(x0, x1, x2);
     const V g31 = Ternary<0xEC>(x5, g29, g30);
     const V g32 = Ternary<0xAC>(x4, g28, g31);
-    y0 = y0 ^ g32;
-    y1 = y1 ^ g18;
-    y2 = y2 ^ g9;
-    y3 = y3 ^ g25;
+    y0 ^= g32;
+    y1 ^= g18;
+    y2 ^= g9;
+    y3 ^= g25;
 }
 
 // S7: 33 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0x4C>(x2, x4, x5);
     const V g1 = Ternary<0x9E>(x2, x4, x5);
     const V g2 = Ternary<0xAC>(x1, g0, g1);
@@ -292,15 +292,15 @@ RUVO_BITSLICE_INLINE void TernarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g30 = Ternary<0x4D>(g5, g9, g27);
     const V g31 = Ternary<0xAC>(x4, g29, g30);
     const V g32 = Ternary<0x6C>(x3, g28, g31);
-    y0 = y0 ^ g32;
-    y1 = y1 ^ g11;
-    y2 = y2 ^ g25;
-    y3 = y3 ^ g18;
+    y0 ^= g32;
+    y1 ^= g11;
+    y2 ^= g25;
+    y3 ^= g18;
 }
 
 // S8: 31 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void TernarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void TernarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = Ternary<0xC4>(x0, x2, x4);
     const V g1 = Ternary<0x6C>(x5, g0, x0);
     const V g2 = Ternary<0xDC>(x0, x4, x5);
@@ -332,18 +332,18 @@ RUVO_BITSLICE_INLINE void TernarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, V& y0
     const V g28 = Ternary<0x8D>(x1, g12, g22);
     const V g29 = Ternary<0x24>(x5, g28, x5);
     const V g30 = Ternary<0xCA>(x3, g27, g29);
-    y0 = y0 ^ g24;
-    y1 = y1 ^ g30;
-    y2 = y2 ^ g10;
-    y3 = y3 ^ g20;
+    y0 ^= g24;
+    y1 ^= g30;
+    y2 ^= g10;
+    y3 ^= g20;
 }
 
 // Bit j set: output j of that S-box comes out inverted (251 gates in all).
 inline constexpr std::uint8_t kTernaryInvertedOutputs[8] = {0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0};
 
 // S1: 75 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = AndNot(x2, x3);
     const V g1 = AndNot(g0, x4);
     const V g2 = AndNot(x3, x2);
@@ -419,15 +419,15 @@ RUVO_BITSLICE_INLINE void BinarySbox1(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g72 = g68 ^ g71;
     const V g73 = AndNot(g72, x2);
     const V g74 = g67 ^ g73;
-    y0 = y0 ^ g41;
-    y1 = y1 ^ g74;
-    y2 = y2 ^ g57;
-    y3 = y3 ^ g27;
+    y0 ^= g41;
+    y1 ^= g74;
+    y2 ^= g57;
+    y3 ^= g27;
 }
 
 // S2: 65 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x0 ^ x3;
     const V g1 = x2 ^ x3;
     const V g2 = AndNot(g1, x1);
@@ -493,15 +493,15 @@ RUVO_BITSLICE_INLINE void BinarySbox2(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g62 = g59 ^ g61;
     const V g63 = AndNot(g62, x1);
     const V g64 = g58 ^ g63;
-    y0 = y0 ^ g35;
-    y1 = y1 ^ g16;
-    y2 = y2 ^ g64;
-    y3 = y3 ^ g50;
+    y0 ^= g35;
+    y1 ^= g16;
+    y2 ^= g64;
+    y3 ^= g50;
 }
 
 // S3: 67 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x2 ^ x3;
     const V g1 = x4 & g0;
     const V g2 = x3 ^ g1;
@@ -569,15 +569,15 @@ RUVO_BITSLICE_INLINE void BinarySbox3(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g64 = g58 ^ g63;
     const V g65 = x0 | g64;
     const V g66 = g54 ^ g65;
-    y0 = y0 ^ g45;
-    y1 = y1 ^ g28;
-    y2 = y2 ^ g66;
-    y3 = y3 ^ g16;
+    y0 ^= g45;
+    y1 ^= g28;
+    y2 ^= g66;
+    y3 ^= g16;
 }
 
 // S4: 49 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x1 | x2;
     const V g1 = x0 ^ g0;
     const V g2 = x0 | x2;
@@ -627,15 +627,15 @@ RUVO_BITSLICE_INLINE void BinarySbox4(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g46 = g10 ^ g45;
     const V g47 = x5 | g42;
     const V g48 = g33 ^ g47;
-    y0 = y0 ^ g46;
-    y1 = y1 ^ g27;
-    y2 = y2 ^ g48;
-    y3 = y3 ^ g44;
+    y0 ^= g46;
+    y1 ^= g27;
+    y2 ^= g48;
+    y3 ^= g44;
 }
 
 // S5: 73 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x1 ^ x3;
     const V g1 = AndNot(x1, x3);
     const V g2 = AndNot(g1, x2);
@@ -709,15 +709,15 @@ RUVO_BITSLICE_INLINE void BinarySbox5(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g70 = g67 ^ g69;
     const V g71 = AndNot(x4, g70);
     const V g72 = g63 ^ g71;
-    y0 = y0 ^ g22;
-    y1 = y1 ^ g38;
-    y2 = y2 ^ g57;
-    y3 = y3 ^ g72;
+    y0 ^= g22;
+    y1 ^= g38;
+    y2 ^= g57;
+    y3 ^= g72;
 }
 
 // S6: 69 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x4 & x0;
     const V g1 = AndNot(g0, x2);
     const V g2 = x0 | x4;
@@ -787,15 +787,15 @@ RUVO_BITSLICE_INLINE void BinarySbox6(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g66 = g61 ^ g65;
     const V g67 = x0 & g66;
     const V g68 = g60 ^ g67;
-    y0 = y0 ^ g68;
-    y1 = y1 ^ g38;
-    y2 = y2 ^ g54;
-    y3 = y3 ^ g20;
+    y0 ^= g68;
+    y1 ^= g38;
+    y2 ^= g54;
+    y3 ^= g20;
 }
 
 // S7: 69 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x0 ^ x3;
     const V g1 = g0 ^ x4;
     const V g2 = AndNot(x4, x3);
@@ -865,15 +865,15 @@ RUVO_BITSLICE_INLINE void BinarySbox7(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g66 = g60 ^ g65;
     const V g67 = AndNot(g66, x5);
     const V g68 = g57 ^ g67;
-    y0 = y0 ^ g50;
-    y1 = y1 ^ g68;
-    y2 = y2 ^ g31;
-    y3 = y3 ^ g13;
+    y0 ^= g50;
+    y1 ^= g68;
+    y2 ^= g31;
+    y3 ^= g13;
 }
 
 // S8: 64 gates.
-template <typename V>
-RUVO_BITSLICE_INLINE void BinarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, V& y0, V& y1, V& y2, V& y3) {
+template <typename V, typename Y>
+RUVO_BITSLICE_INLINE void BinarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, Y&& y0, Y&& y1, Y&& y2, Y&& y3) {
     const V g0 = x1 ^ x2;
     const V g1 = x4 & x2;
     const V g2 = g0 ^ g1;
@@ -938,10 +938,10 @@ RUVO_BITSLICE_INLINE void BinarySbox8(V x0, V x1, V x2, V x3, V x4, V x5, V& y0,
     const V g61 = g54 ^ g60;
     const V g62 = x5 | g61;
     const V g63 = g42 ^ g62;
-    y0 = y0 ^ g63;
-    y1 = y1 ^ g18;
-    y2 = y2 ^ g36;
-    y3 = y3 ^ g52;
+    y0 ^= g63;
+    y1 ^= g18;
+    y2 ^= g36;
+    y3 ^= g52;
 }
 
 // Bit j set: output j of that S-box comes out inverted (531 gates in all).

@@ -25,6 +25,11 @@ struct SliceLayout {
     std::uint8_t output[2][8][4];
     // result[j]: slice holding bit j+1 of the output block after sixteen rounds.
     std::uint8_t result[kSlices];
+    // Half B, where the first round reads from.
+    std::uint8_t firstRead[32];
+    // primary[6 * box + i]: input i of S-box `box` is the first of the (one or two) S-box
+    // inputs that read its bit of R.
+    bool primary[48];
 };
 
 constexpr SliceLayout MakeSliceLayout() {
@@ -46,6 +51,17 @@ constexpr SliceLayout MakeSliceLayout() {
         for (int k = 0; k < 32; ++k) {
             const int sboxBit = fips::kPermutationP[k] - 1;
             layout.output[h][sboxBit / 4][sboxBit % 4] = written[k];
+        }
+    }
+    for (int i = 0; i < 32; ++i) {
+        layout.firstRead[i] = halfB[i];
+    }
+    for (int e = 0; e < 48; ++e) {
+        layout.primary[e] = true;
+        for (int earlier = 0; earlier < e; ++earlier) {
+            if (fips::kExpansion[earlier] == fips::kExpansion[e]) {
+                layout.primary[e] = false;
+            }
         }
     }
     // After round 16 half B holds R16 and half A holds L16; the block before FP is R16 L16,
