@@ -116,7 +116,7 @@ void RegisterPaths() {
     // The container adds its allocation and copies to the fastest path.
     Register("EncryptData_1thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 1});
     Register("EncryptData_2thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 2});
-    for (const std::int64_t size : {std::int64_t{8}, std::int64_t{64}}) {
+    for (const std::int64_t size : {8, 64, 256, 512, 4096}) {
         Register("DesTransformBuffer_table", size, PinnedTransform, DesEngine{DesPath::Table, 1});
         Register("DesTransformBuffer_automatic", size, PinnedTransform, DesEngine{});
     }

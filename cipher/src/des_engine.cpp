@@ -16,13 +16,16 @@ namespace {
 // Below this many blocks a thread's share would cost more to hand over than to transform.
 constexpr std::size_t kMinShareBlocks = 16384;  // 128 KiB
 
+// Where a padded batch overtakes the table rounds (about 33 ns a block on the machine this
+// was measured on, against about 1.5 us for a batch on any of the paths): for a tail after
+// whole batches, and for a buffer that has none, which also pays for spreading the key.
+constexpr std::size_t kMinPaddedTail = 48;
+constexpr std::size_t kMinPaddedBuffer = 96;
+
 struct BitslicedPath {
     bitslice::BatchFunction transform;
     std::size_t batchBlocks;
     bitslice::GateSet gates;
-    // A tail at least this long is padded to a whole batch; a shorter one goes to the table
-    // rounds, which are faster there.
-    std::size_t minPaddedTail;
 };
 
 bool ProcessorHas(DesPath path) {
@@ -61,14 +64,14 @@ BitslicedPath Bitsliced(DesPath path) {
     switch (path) {
 #if defined(RUVO_DES_X86)
         case DesPath::Avx512:
-            return {TransformBatchesAvx512, kAvx512BatchBlocks, GateSet::Ternary, 24};
+            return {TransformBatchesAvx512, kAvx512BatchBlocks, GateSet::Ternary};
         case DesPath::Avx2:
-            return {TransformBatchesAvx2, kAvx2BatchBlocks, GateSet::Binary, 24};
+            return {TransformBatchesAvx2, kAvx2BatchBlocks, GateSet::Binary};
         case DesPath::Sse2:
-            return {TransformBatchesSse2, kSse2BatchBlocks, GateSet::Binary, 24};
+            return {TransformBatchesSse2, kSse2BatchBlocks, GateSet::Binary};
 #endif
         default:
-            return {TransformBatchesScalar, kScalarBatchBlocks, GateSet::Binary, 24};
+            return {TransformBatchesScalar, kScalarBatchBlocks, GateSet::Binary};
     }
 }
 
@@ -112,7 +115,8 @@ void TransformOnOneThread(std::uint8_t* blocks, std::size_t count, DesPath path,
     if (tail == 0) {
         return;
     }
-    if (tail < bitsliced.minPaddedTail) {
+    // A short tail, or a short buffer, goes to the table rounds, which are faster there.
+    if (tail < (batches > 0 ? kMinPaddedTail : kMinPaddedBuffer)) {
         DesTableTransformBlocks(rest, tail, keys.Table());
         return;
     }

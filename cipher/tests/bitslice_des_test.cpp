@@ -51,13 +51,14 @@ Bytes Transformed(Bytes data, const DesKey& key, Direction direction, DesEngine 
 // either side, plus a few at random.
 std::vector<std::size_t> InterestingBlockCounts(DesPath path, std::mt19937& random) {
     const std::size_t batch = detail::DesBatchBlocks(path);
-    std::set<std::size_t> counts = {0, 1, 2, 7, 8, 9, 23, 24, 25, 63, 64, 65};
+    // Short buffers and short tails go to the table rounds: around where that stops.
+    std::set<std::size_t> counts = {0, 1, 2, 7, 8, 9, 47, 48, 49, 63, 64, 65, 95, 96, 97};
     for (const std::size_t k : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
         for (const std::size_t around : {k * batch - 1, k * batch, k * batch + 1}) {
             counts.insert(around);
         }
-        counts.insert(k * batch + 23);
-        counts.insert(k * batch + 24);
+        counts.insert(k * batch + 47);
+        counts.insert(k * batch + 48);
     }
     // Around the smallest buffer that is split between two threads, and a share's end.
     const std::size_t firstSplit = 2 * 16384;
