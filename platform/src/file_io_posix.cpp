@@ -56,16 +56,6 @@ FileError ReadAll(DocumentReader& reader, std::uint64_t maxSize, Bytes& data) {
     }
 }
 
-// Sends the piece just written towards the disk without waiting, so that the sync at the end
-// finds little left to do and a large copy does not pile up in memory as dirty pages.
-void StartWriteBack(int fd, std::size_t length) {
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    if (end >= static_cast<off_t>(length)) {
-        ::sync_file_range(fd, end - static_cast<off_t>(length), static_cast<off_t>(length),
-                          SYNC_FILE_RANGE_WRITE);
-    }
-}
-
 FileError WriteAll(int fd, ByteView data) {
     std::size_t written = 0;
     while (written < data.size()) {
@@ -195,7 +185,6 @@ FileError AtomicFileWriter::Append(ByteView data) {
     if (const FileError error = WriteAll(file_->fd(), data); error != FileError::None) {
         return Fail(error);
     }
-    StartWriteBack(file_->fd(), data.size());
     return FileError::None;
 }
 
