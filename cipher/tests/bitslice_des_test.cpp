@@ -3,6 +3,7 @@
 // OpenSSL's DES-ECB.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ using testing::ReverseKeyBits;
 struct PathCase {
     DesPath path;
     const char* name;
+
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr PathCase kPaths[] = {
