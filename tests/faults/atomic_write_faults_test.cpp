@@ -29,7 +29,7 @@ protected:
 
     // Runs the save once per fault, from the same starting state each time, and checks that
     // the target is whole and that leftovers go at the next save.
-    void RunEachFault(const DriverArgs& save, std::string_view action, bool targetExists,
+    void RunEachFault(const DriverArgs& save, FaultAction action, bool targetExists,
                       std::string_view what) {
         const std::string newContent(AsText(NewContent(kNewSize)));
         const std::string before = targetExists ? std::string(kOld) : std::string(kAbsent);
@@ -80,27 +80,27 @@ protected:
 };
 
 TEST_F(AtomicWriteFaults, FailureAtAnyCallKeepsTheOldFile) {
-    RunEachFault({"write", target_, std::to_string(kNewSize)}, "error=EIO", true,
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, FaultAction::FailWithEio, true,
                  "whole-file write over a file, each call failing");
 }
 
 TEST_F(AtomicWriteFaults, FailureAtAnyCallLeavesNoNewFile) {
-    RunEachFault({"write", target_, std::to_string(kNewSize)}, "error=EIO", false,
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, FaultAction::FailWithEio, false,
                  "whole-file write of a new file, each call failing");
 }
 
 TEST_F(AtomicWriteFaults, FailureAtAnyCallOfAPieceByPieceWrite) {
-    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, "error=EIO", true,
-                 "piece-by-piece write, each call failing");
+    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, FaultAction::FailWithEio,
+                 true, "piece-by-piece write, each call failing");
 }
 
 TEST_F(AtomicWriteFaults, KilledAtAnyCallLeavesOldOrNew) {
-    RunEachFault({"write", target_, std::to_string(kNewSize)}, "signal=KILL", true,
+    RunEachFault({"write", target_, std::to_string(kNewSize)}, FaultAction::Kill, true,
                  "whole-file write over a file, killed at each call");
 }
 
 TEST_F(AtomicWriteFaults, KilledAtAnyCallOfAPieceByPieceWrite) {
-    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, "signal=KILL", true,
+    RunEachFault({"stream", target_, std::to_string(kNewSize), "1000"}, FaultAction::Kill, true,
                  "piece-by-piece write, killed at each call");
 }
 

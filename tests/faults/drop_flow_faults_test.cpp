@@ -53,7 +53,7 @@ protected:
         rightCopy_ = GetParam().encrypts ? Encrypted(plain_) : plain_;
     }
 
-    void RunEachFault(const std::vector<std::string>& calls, std::string_view action) {
+    void RunEachFault(const std::vector<std::string>& calls, FaultAction action) {
         const Direction& direction = GetParam();
         const std::string documentPath = folder_ / direction.documentName;
         const std::string copyPath = folder_ / direction.copyName;
@@ -78,22 +78,22 @@ protected:
             const std::string copy = Content(copyPath);
             const bool copyIsRight = copy == rightCopy_;
             EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
-            if (document != document_) {
-                EXPECT_EQ(document, kAbsent);
-                EXPECT_TRUE(copyIsRight) << "the document went without a right copy";
-            }
+            const bool documentKept = document == document_;
+            const bool documentGone = document == kAbsent;
+            EXPECT_TRUE(documentKept || (documentGone && copyIsRight))
+                << "the document went without a right copy";
             if (end.succeeded()) {
-                EXPECT_EQ(document, kAbsent);
+                EXPECT_TRUE(documentGone) << "success reported, the document still there";
             }
             if (end.failed()) {
-                EXPECT_EQ(document, document_);
+                EXPECT_TRUE(documentKept) << "failure reported, the document gone";
             }
             if (end.killed || IsRemoval(fault)) {
                 ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
             }
             EXPECT_FALSE(HoldsTemporaries(folder_.path()));
         }
-        tally.Print(std::string(direction.command) + " with delete, " + std::string(action));
+        tally.Print(std::string(direction.command) + " with delete, " + Describe(action));
     }
 
     void Reset() {
@@ -111,17 +111,17 @@ protected:
 };
 
 TEST_P(DropFlowFaults, FailureAtAnyCallNeverLosesTheDocument) {
-    RunEachFault(FileCalls(), "error=EIO");
+    RunEachFault(FileCalls(), FaultAction::FailWithEio);
 }
 
 // A read that finds nothing where the document or the copy has content, as when another
 // program truncates the file meanwhile.
 TEST_P(DropFlowFaults, ReadFindingNothingNeverLosesTheDocument) {
-    RunEachFault({"read", "pread64"}, "retval=0");
+    RunEachFault({"read", "pread"}, FaultAction::ReadNothing);
 }
 
 TEST_P(DropFlowFaults, KilledAtAnyCallNeverLosesTheDocument) {
-    RunEachFault(FileCalls(), "signal=KILL");
+    RunEachFault(FileCalls(), FaultAction::Kill);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, DropFlowFaults,

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,44 +19,52 @@
 namespace ruvo::testing {
 namespace {
 
-// Set by the build: the strace found at configure time (empty when none) and the driver.
-constexpr std::string_view kStrace = RUVO_STRACE;
+// Set by the build: the driver and the library preloaded into it.
 constexpr std::string_view kDriver = RUVO_FAULT_DRIVER;
+constexpr std::string_view kShim = RUVO_FAULT_SHIM;
 
 // Exit status of a child that could not start the program.
 constexpr int kCannotStart = 127;
 
-std::vector<std::string> StraceCommand(const std::vector<std::string>& options,
-                                       const DriverArgs& args) {
-    std::vector<std::string> argv = {std::string(kStrace), "-qq"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    argv.emplace_back("--");
-    argv.emplace_back(kDriver);
+std::vector<std::string> ShimEnvironment(std::string setting) {
+    return {"LD_PRELOAD=" + std::string(kShim),
+            // AddressSanitizer wants to come first; the shim only passes calls on.
+            "ASAN_OPTIONS=verify_asan_link_order=0", std::move(setting)};
+}
+
+std::vector<std::string> DriverCommand(const DriverArgs& args) {
+    std::vector<std::string> argv = {std::string(kDriver)};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
 
-// The name of the system call a line of strace's log shows, or empty.
-std::string_view CallName(std::string_view line) {
-    const std::size_t paren = line.find('(');
-    if (paren == std::string_view::npos || paren == 0) {
-        return {};
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
     }
-    const std::string_view name = line.substr(0, paren);
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    return plain ? name : std::string_view{};
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
 
-ProcessEnd RunProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> pointers;
-    for (const std::string& arg : argv) {
-        pointers.push_back(const_cast<char*>(arg.c_str()));
+ProcessEnd RunProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment) {
+    std::vector<std::string> variables = environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view name(*entry, std::strcspn(*entry, "="));
+        const bool overridden =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string& added) {
+                return added.starts_with(name) && added.size() > name.size() &&
+                       added[name.size()] == '=';
+            });
+        if (!overridden) {
+            variables.emplace_back(*entry);
+        }
     }
-    pointers.push_back(nullptr);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> env = Pointers(variables);
     const pid_t child = ::fork();
     if (child < 0) {
         return {};
@@ -63,7 +73,7 @@ ProcessEnd RunProgram(const std::vector<std::string>& argv) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
         ::dup2(quiet, STDERR_FILENO);
-        ::execv(pointers[0], pointers.data());
+        ::execve(args[0], args.data(), env.data());
         ::_exit(kCannotStart);
     }
     int status = 0;
@@ -73,128 +83,86 @@ ProcessEnd RunProgram(const std::vector<std::string>& argv) {
     if (WIFSIGNALED(status)) {
         return {true, -1};
     }
-    // strace reports a tracee killed by a signal as 128 plus the signal.
-    const int code = WEXITSTATUS(status);
-    return code > 128 ? ProcessEnd{true, -1} : ProcessEnd{false, code};
+    return {false, WEXITSTATUS(status)};
 }
 
 std::optional<std::string> WhyNoFaultInjection() {
-    if (kStrace.empty()) {
-        return "strace was not found when the build was configured (scripts/install-deps.sh "
-               "installs it)";
-    }
-    if (RunProgram(StraceCommand({"-o", "/dev/null"}, {})).code != 2) {
-        return "strace cannot trace a child here (ptrace refused, e.g. by a container's "
-               "seccomp profile or kernel.yama.ptrace_scope)";
+    if (::access(kShim.data(), R_OK) != 0) {
+        return "the fault library " + std::string(kShim) + " is missing";
     }
     return std::nullopt;
 }
 
 ProcessEnd RunDriver(const DriverArgs& args) {
-    std::vector<std::string> argv = {std::string(kDriver)};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv);
+    return RunProgram(DriverCommand(args));
 }
 
 SaveCalls TraceSave(const DriverArgs& args) {
-    const std::string log = (std::filesystem::temp_directory_path() /
-                             ("ruvo-fault-trace-" + std::to_string(::getpid()) + ".log"))
-                                .string();
+    const std::string counts = (std::filesystem::temp_directory_path() /
+                                ("ruvo-fault-counts-" + std::to_string(::getpid())))
+                                   .string();
     SaveCalls calls;
-    if (RunProgram(StraceCommand({"-o", log}, args)).killed) {
+    if (!RunProgram(DriverCommand(args), ShimEnvironment("RUVO_FAULT_COUNTS=" + counts))
+             .succeeded()) {
         return calls;
     }
-    std::ifstream in(log);
-    enum { Before, Within, After } phase = Before;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(kEndMarker) != std::string::npos) {
-            phase = After;
-        }
-        const std::string name(CallName(line));
-        if (!name.empty() && phase != After) {
-            ++(phase == Before ? calls.before : calls.within)[name];
-        }
-        // The marker's own call counts with those before the save.
-        if (line.find(kBeginMarker) != std::string::npos) {
-            phase = Within;
+    std::ifstream in(counts);
+    std::string name;
+    int count = 0;
+    while (in >> name >> count) {
+        if (count > 0) {
+            calls[name] = count;
         }
     }
-    std::filesystem::remove(log);
+    std::filesystem::remove(counts);
     return calls;
 }
 
+std::string Describe(FaultAction action) {
+    switch (action) {
+        case FaultAction::FailWithEio:
+            return "failing with EIO";
+        case FaultAction::ReadNothing:
+            return "reading nothing";
+        case FaultAction::Kill:
+            return "killed";
+    }
+    return "?";
+}
+
 std::string Describe(const Fault& fault) {
-    return fault.call + " #" + std::to_string(fault.nth) + " " + fault.action;
+    return fault.call + " #" + std::to_string(fault.nth) + " " + Describe(fault.action);
 }
 
 ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault) {
-    const std::string inject =
-        "inject=" + fault.call + ":" + fault.action + ":when=" + std::to_string(fault.nth);
-    return RunProgram(
-        StraceCommand({"-o", "/dev/null", "-e", "trace=" + fault.call, "-e", inject}, args));
+    const std::string action = fault.action == FaultAction::Kill          ? "kill"
+                               : fault.action == FaultAction::ReadNothing ? "zero"
+                                                                          : std::to_string(EIO);
+    return RunProgram(DriverCommand(args),
+                      ShimEnvironment("RUVO_FAULT=" + fault.call + " " + std::to_string(fault.nth) +
+                                      " " + action));
 }
 
 const std::vector<std::string>& FileCalls() {
     static const std::vector<std::string> calls = {
-        "open",
-        "openat",
-        "creat",
-        "read",
-        "pread64",
-        "readv",
-        "write",
-        "pwrite64",
-        "writev",
-        "fsync",
-        "fdatasync",
-        "sync_file_range",
-        "close",
-        "rename",
-        "renameat",
-        "renameat2",
-        "link",
-        "linkat",
-        "unlink",
-        "unlinkat",
-        "flock",
-        "fcntl",
-        "stat",
-        "lstat",
-        "fstat",
-        "newfstatat",
-        "statx",
-        "getdents64",
-        "fchmod",
-        "fchmodat",
-        "chmod",
-        "lseek",
-        "fadvise64",
-        "ftruncate",
-        "fallocate",
-        "mkdir",
-        "mkdirat",
-        "access",
-        "faccessat",
-        "faccessat2",
-        "readlink",
-        "readlinkat",
-        "copy_file_range",
-        "sendfile",
+        "open",          "openat",          "read",      "pread",    "write",     "pwrite",
+        "fsync",         "fdatasync",       "close",     "rename",   "renameat",  "renameat2",
+        "link",          "linkat",          "unlink",    "unlinkat", "flock",     "fcntl",
+        "fstat",         "fstatat",         "stat",      "lstat",    "fchmod",    "lseek",
+        "posix_fadvise", "sync_file_range", "fdopendir", "readdir",  "ftruncate",
     };
     return calls;
 }
 
 std::vector<Fault> FaultsDuringSave(const SaveCalls& calls, const std::vector<std::string>& names,
-                                    std::string_view action) {
+                                    FaultAction action) {
     std::vector<Fault> faults;
-    for (const auto& [name, count] : calls.within) {
+    for (const auto& [name, count] : calls) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             continue;
         }
-        const auto before = calls.before.find(name);
-        const int first = (before == calls.before.end() ? 0 : before->second) + 1;
-        for (int nth = first; nth < first + count; ++nth) {
-            faults.push_back({name, nth, std::string(action)});
+        for (int nth = 1; nth <= count; ++nth) {
+            faults.push_back({name, nth, action});
         }
     }
     return faults;

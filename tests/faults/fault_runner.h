@@ -16,10 +16,12 @@ struct ProcessEnd {
     [[nodiscard]] bool failed() const { return !killed && code == 1; }
 };
 
-// Runs a program with its output thrown away and waits for it.
-[[nodiscard]] ProcessEnd RunProgram(const std::vector<std::string>& argv);
+// Runs a program with its output thrown away and waits for it; environment holds
+// "NAME=value" entries added to ours.
+[[nodiscard]] ProcessEnd RunProgram(const std::vector<std::string>& argv,
+                                    const std::vector<std::string>& environment = {});
 
-// Why strace cannot inject faults on this machine, or nothing when it can.
+// Why faults cannot be injected on this machine, or nothing when they can.
 [[nodiscard]] std::optional<std::string> WhyNoFaultInjection();
 
 // The fault driver's command line for a save, without the program's path.
@@ -27,31 +29,32 @@ using DriverArgs = std::vector<std::string>;
 
 [[nodiscard]] ProcessEnd RunDriver(const DriverArgs& args);
 
-// How many times each system call is made before the driver's save and during it.
-struct SaveCalls {
-    std::map<std::string, int> before;
-    std::map<std::string, int> within;
-};
+// How many times each file call is made during the driver's save, by any of its threads.
+using SaveCalls = std::map<std::string, int>;
 [[nodiscard]] SaveCalls TraceSave(const DriverArgs& args);
 
-// The nth call of a system call since the process started gets strace's action:
-// "error=EIO", "retval=0" or "signal=KILL".
+// What happens to the nth call of a file function since the save began.
+enum class FaultAction {
+    FailWithEio,  // returns the error EIO without doing anything
+    ReadNothing,  // a read gives 0 bytes, as at the end of the file
+    Kill,         // the process is killed by SIGKILL before the call
+};
 struct Fault {
     std::string call;
     int nth = 0;
-    std::string action;
+    FaultAction action = FaultAction::FailWithEio;
 };
+[[nodiscard]] std::string Describe(FaultAction action);
 [[nodiscard]] std::string Describe(const Fault& fault);
 [[nodiscard]] ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault);
 
-// The system calls that touch files (opening, reading, writing, syncing, renaming, linking,
-// locking, listing, removing), whichever names the C library uses for them.
+// The file functions the driver's calls are counted and faulted in.
 [[nodiscard]] const std::vector<std::string>& FileCalls();
 
-// The action at each call of the save made to one of the given system calls.
+// The action at each call the save made to one of the given functions.
 [[nodiscard]] std::vector<Fault> FaultsDuringSave(const SaveCalls& calls,
                                                   const std::vector<std::string>& names,
-                                                  std::string_view action);
+                                                  FaultAction action);
 
 // Whether the fault is a failed removal of a file, after which a temporary file may stay
 // until the next save into its folder.

@@ -58,7 +58,7 @@ TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
     }
 }
 
-class SettingsSaveFaults : public ::testing::TestWithParam<std::string_view> {
+class SettingsSaveFaults : public ::testing::TestWithParam<FaultAction> {
 protected:
     void SetUp() override {
         if (const auto why = WhyNoFaultInjection()) {
@@ -105,12 +105,14 @@ TEST_P(SettingsSaveFaults, KeepsThePreviousPassword) {
         }
         EXPECT_FALSE(HoldsTemporaries(folder.path()));
     }
-    tally.Print("settings file save, " + std::string(GetParam()));
+    tally.Print("settings file save, " + Describe(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FailedOrKilled, SettingsSaveFaults,
-                         ::testing::Values("error=EIO", "signal=KILL"), [](const auto& param) {
-                             return std::string(param.param == "error=EIO" ? "Failed" : "Killed");
+                         ::testing::Values(FaultAction::FailWithEio, FaultAction::Kill),
+                         [](const auto& param) {
+                             return std::string(param.param == FaultAction::Kill ? "Killed"
+                                                                                 : "Failed");
                          });
 
 }  // namespace
