@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "bitslice/batch_functions.h"
 #include "bitslice/key_slices.h"
+#include "bitslice/path_table.h"
 #include "des_table.h"
 #include "worker_pool.h"
 
@@ -22,30 +24,14 @@ constexpr std::size_t kMinShareBlocks = 16384;  // 128 KiB
 constexpr std::size_t kMinPaddedTail = 48;
 constexpr std::size_t kMinPaddedBuffer = 96;
 
-struct BitslicedPath {
-    bitslice::BatchFunction transform;
-    std::size_t batchBlocks;
-    bitslice::GateSet gates;
-};
-
 bool ProcessorHas(DesPath path) {
-#if defined(RUVO_DES_X86)
-    switch (path) {
-        case DesPath::Sse2:
-            return true;
-        case DesPath::Avx2:
-            return __builtin_cpu_supports("avx2");
-        case DesPath::Avx512:
-            return __builtin_cpu_supports("avx512f");
-        default:
-            break;
-    }
-#endif
-    return path == DesPath::Automatic || path == DesPath::Table || path == DesPath::Scalar;
+    return path == DesPath::Automatic || path == DesPath::Table ||
+           bitslice::FindBatchPath(path).has_value();
 }
 
+// The path to run: the fastest one for Automatic, and for a path this processor lacks.
 DesPath Resolve(DesPath path) {
-    if (path != DesPath::Automatic) {
+    if (path != DesPath::Automatic && ProcessorHas(path)) {
         return path;
     }
     static const DesPath fastest = [] {
@@ -57,22 +43,6 @@ DesPath Resolve(DesPath path) {
         return DesPath::Scalar;
     }();
     return fastest;
-}
-
-BitslicedPath Bitsliced(DesPath path) {
-    using namespace bitslice;
-    switch (path) {
-#if defined(RUVO_DES_X86)
-        case DesPath::Avx512:
-            return {TransformBatchesAvx512, kAvx512BatchBlocks, GateSet::Ternary};
-        case DesPath::Avx2:
-            return {TransformBatchesAvx2, kAvx2BatchBlocks, GateSet::Binary};
-        case DesPath::Sse2:
-            return {TransformBatchesSse2, kSse2BatchBlocks, GateSet::Binary};
-#endif
-        default:
-            return {TransformBatchesScalar, kScalarBatchBlocks, GateSet::Binary};
-    }
 }
 
 // The keys in both forms, each built only if some block needs it.
@@ -100,12 +70,14 @@ private:
     bitslice::KeySlices slices_;
 };
 
-void TransformOnOneThread(std::uint8_t* blocks, std::size_t count, DesPath path, Keys& keys) {
-    if (path == DesPath::Table) {
+// `path` is nothing for the table rounds.
+void TransformOnOneThread(std::uint8_t* blocks, std::size_t count,
+                          const std::optional<bitslice::BatchPath>& path, Keys& keys) {
+    if (!path) {
         DesTableTransformBlocks(blocks, count, keys.Table());
         return;
     }
-    const BitslicedPath bitsliced = Bitsliced(path);
+    const bitslice::BatchPath& bitsliced = *path;
     const std::size_t batches = count / bitsliced.batchBlocks;
     const std::size_t tail = count % bitsliced.batchBlocks;
     if (batches > 0) {
@@ -137,12 +109,12 @@ bool IsDesPathAvailable(DesPath path) {
 
 std::size_t DesBatchBlocks(DesPath path) {
     const DesPath resolved = Resolve(path);
-    return resolved == DesPath::Table ? 1 : Bitsliced(resolved).batchBlocks;
+    return resolved == DesPath::Table ? 1 : bitslice::FindBatchPath(resolved)->batchBlocks;
 }
 
 std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
     const std::size_t threads =
-        engine.threads == 0 ? WorkerPool::Shared().Concurrency() : engine.threads;
+        engine.threads == 0 ? WorkerPool::SharedConcurrency() : engine.threads;
     const std::size_t parts = std::min(threads, count / kMinShareBlocks);
     if (parts <= 1) {
         return count;
@@ -155,9 +127,8 @@ std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
 
 void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
                         DesEngine engine) {
-    const DesPath path = Resolve(engine.path);
-    Keys keys(roundKeys,
-              path == DesPath::Avx512 ? bitslice::GateSet::Ternary : bitslice::GateSet::Binary);
+    const auto path = bitslice::FindBatchPath(Resolve(engine.path));
+    Keys keys(roundKeys, path ? path->gates : bitslice::GateSet::Binary);
     const std::size_t share = DesThreadShareBlocks(count, engine);
     if (share >= count) {
         TransformOnOneThread(blocks, count, path, keys);

@@ -42,8 +42,13 @@ WorkerPool::~WorkerPool() {
 }
 
 WorkerPool& WorkerPool::Shared() {
-    static WorkerPool pool(std::max(1u, std::thread::hardware_concurrency()));
+    static WorkerPool pool(SharedConcurrency());
     return pool;
+}
+
+unsigned WorkerPool::SharedConcurrency() {
+    static const unsigned concurrency = std::max(1u, std::thread::hardware_concurrency());
+    return concurrency;
 }
 
 void WorkerPool::Run(std::size_t parts, PartFunction function, const void* context) {

@@ -20,8 +20,12 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The pool shared by the whole process, one thread per processor core.
+    // The pool shared by the whole process, one thread per processor core; its threads start
+    // at the first call.
     static WorkerPool& Shared();
+
+    // The concurrency of the shared pool, known without starting it.
+    static unsigned SharedConcurrency();
 
     [[nodiscard]] unsigned Concurrency() const {
         return static_cast<unsigned>(workers_.size()) + 1;

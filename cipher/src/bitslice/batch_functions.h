@@ -18,11 +18,17 @@ using BatchFunction = void (*)(std::uint8_t* blocks, std::size_t batches, const 
 
 void TransformBatchesScalar(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys);
 
-#if defined(RUVO_DES_X86)
-// Only to be called where the processor has the instruction set (see des_engine.cpp).
+// x86-64 only, and only to be called where the processor has the instruction set (see
+// path_table_x86.cpp).
 void TransformBatchesSse2(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys);
 void TransformBatchesAvx2(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys);
 void TransformBatchesAvx512(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys);
-#endif
+
+// A bitsliced transform and what it needs.
+struct BatchPath {
+    BatchFunction transform;
+    std::size_t batchBlocks;
+    GateSet gates;
+};
 
 }  // namespace ruvo::cipher::bitslice
