@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ruvo and runs every test: the debug build, then the
-# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer, and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,14 @@ ctest --preset debug -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# --- Reliability: the threaded cipher tests under ThreadSanitizer, then every libFuzzer
+# target over its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a
+# longer run). The fault-injection tests run in both ctest runs above.
+cipher_thread_tests=(ruvo_cipher_bitslice_test ruvo_cipher_des_test ruvo_cipher_container_test)
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target "${cipher_thread_tests[@]}"
+for test in "${cipher_thread_tests[@]}"; do
+    TSAN_OPTIONS=halt_on_error=1 "build/tsan/cipher/tests/$test"
+done
+scripts/fuzz.sh 60
