@@ -18,6 +18,10 @@ namespace {
 // Below this many blocks a thread's share would cost more to hand over than to transform.
 constexpr std::size_t kMinShareBlocks = 16384;  // 128 KiB
 
+// A large buffer is cut into a few shares per thread, so that a thread held up by the rest of
+// the machine leaves its later shares to the others.
+constexpr std::size_t kSharesPerThread = 4;
+
 // Where a padded batch overtakes the table rounds (about 33 ns a block on the machine this
 // was measured on, against about 1.5 us for a batch on any of the paths): for a tail after
 // whole batches, and for a buffer that has none, which also pays for spreading the key.
@@ -101,6 +105,10 @@ void TransformOnOneThread(std::uint8_t* blocks, std::size_t count,
 
 std::atomic<DesEngine> forcedEngine{DesEngine{}};
 
+unsigned Threads(DesEngine engine) {
+    return engine.threads == 0 ? WorkerPool::SharedConcurrency() : engine.threads;
+}
+
 }  // namespace
 
 bool IsDesPathAvailable(DesPath path) {
@@ -113,10 +121,9 @@ std::size_t DesBatchBlocks(DesPath path) {
 }
 
 std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
-    const std::size_t threads =
-        engine.threads == 0 ? WorkerPool::SharedConcurrency() : engine.threads;
-    const std::size_t parts = std::min(threads, count / kMinShareBlocks);
-    if (parts <= 1) {
+    const std::size_t threads = Threads(engine);
+    const std::size_t parts = std::min(threads * kSharesPerThread, count / kMinShareBlocks);
+    if (threads <= 1 || parts <= 1) {
         return count;
     }
     // Whole batches in every share but the last, so only the last has a tail.
@@ -135,7 +142,7 @@ void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys
         return;
     }
     const std::size_t parts = (count + share - 1) / share;
-    WorkerPool::Shared().Run(parts, [&](std::size_t part) {
+    WorkerPool::Shared().Run(parts, Threads(engine), [&](std::size_t part) {
         const std::size_t first = part * share;
         TransformOnOneThread(blocks + 8 * first, std::min(share, count - first), path, keys);
     });

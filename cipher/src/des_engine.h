@@ -23,8 +23,8 @@ struct DesEngine {
 // Blocks per bitsliced batch of the path (1 for the table rounds).
 [[nodiscard]] std::size_t DesBatchBlocks(DesPath path);
 
-// Blocks in each thread's share of `count` blocks (the last share may be shorter), or
-// `count` when the work stays on the calling thread.
+// Blocks in each share of `count` blocks that the threads take one at a time (the last may
+// be shorter), or `count` when the work stays on the calling thread.
 [[nodiscard]] std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine);
 
 // Transforms `count` adjacent blocks in place. Safe to call from several threads at once.

@@ -9,12 +9,15 @@ struct WorkerPool::Job {
     PartFunction function = nullptr;
     const void* context = nullptr;
     std::size_t parts = 0;
+    unsigned maxHelpers = 0;
     std::atomic<std::size_t> next{0};
-    // Workers that have taken the job from the queue and may still touch it; guarded by
-    // `mutex`. The caller keeps the job alive until this is back to zero.
+    // Workers that have joined the job and may still touch it. Joining happens under the
+    // pool's mutex, leaving under `mutex`; the caller keeps the job alive until none is left.
+    std::atomic<unsigned> helpers{0};
     std::mutex mutex;
     std::condition_variable idle;
-    int helpers = 0;
+
+    bool Exhausted() const { return next.load() >= parts; }
 
     // Runs unclaimed parts until none is left.
     void Work() {
@@ -51,15 +54,15 @@ unsigned WorkerPool::SharedConcurrency() {
     return concurrency;
 }
 
-void WorkerPool::Run(std::size_t parts, PartFunction function, const void* context) {
-    if (parts == 0) {
-        return;
-    }
+void WorkerPool::Run(std::size_t parts, unsigned threads, PartFunction function,
+                     const void* context) {
     Job job;
     job.function = function;
     job.context = context;
     job.parts = parts;
-    if (parts > 1 && !workers_.empty()) {
+    job.maxHelpers = threads > 0 ? threads - 1 : 0;
+    const bool shared = parts > 1 && job.maxHelpers > 0 && !workers_.empty();
+    if (shared) {
         {
             const std::lock_guard lock(mutex_);
             queue_.push_back(&job);
@@ -67,6 +70,9 @@ void WorkerPool::Run(std::size_t parts, PartFunction function, const void* conte
         wake_.notify_all();
     }
     job.Work();
+    if (!shared) {
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         if (const auto it = std::find(queue_.begin(), queue_.end(), &job); it != queue_.end()) {
@@ -74,25 +80,32 @@ void WorkerPool::Run(std::size_t parts, PartFunction function, const void* conte
         }
     }
     std::unique_lock lock(job.mutex);
-    job.idle.wait(lock, [&job] { return job.helpers == 0; });
+    job.idle.wait(lock, [&job] { return job.helpers.load() == 0; });
+}
+
+WorkerPool::Job* WorkerPool::JoinableJob() {
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        Job* job = *it;
+        if (job->Exhausted()) {
+            // Every part is claimed; the threads running them hold on to the job themselves.
+            it = queue_.erase(it);
+        } else if (job->helpers.load() < job->maxHelpers) {
+            ++job->helpers;
+            return job;
+        } else {
+            ++it;
+        }
+    }
+    return nullptr;
 }
 
 void WorkerPool::WorkerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        Job* job = nullptr;
+        wake_.wait(lock, [this, &job] { return stopping_ || (job = JoinableJob()) != nullptr; });
         if (stopping_) {
             return;
-        }
-        Job* job = queue_.front();
-        if (job->next.load() >= job->parts) {
-            // Every part is claimed; the threads running them hold on to the job themselves.
-            queue_.pop_front();
-            continue;
-        }
-        {
-            const std::lock_guard jobLock(job->mutex);
-            ++job->helpers;
         }
         lock.unlock();
         job->Work();

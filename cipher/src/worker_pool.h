@@ -31,12 +31,12 @@ public:
         return static_cast<unsigned>(workers_.size()) + 1;
     }
 
-    // Runs part(i) once for every i below `parts` and returns when all have finished. `part`
-    // must not throw.
+    // Runs part(i) once for every i below `parts` on at most `threads` threads (the caller
+    // included) and returns when all have finished. `part` must not throw.
     template <typename Part>
-    void Run(std::size_t parts, const Part& part) {
+    void Run(std::size_t parts, unsigned threads, const Part& part) {
         Run(
-            parts,
+            parts, threads,
             [](const void* context, std::size_t i) { (*static_cast<const Part*>(context))(i); },
             &part);
     }
@@ -45,7 +45,9 @@ private:
     struct Job;
     using PartFunction = void (*)(const void* context, std::size_t part);
 
-    void Run(std::size_t parts, PartFunction function, const void* context);
+    void Run(std::size_t parts, unsigned threads, PartFunction function, const void* context);
+    // A queued job that can take one more helper, now counted as joined; under `mutex_`.
+    Job* JoinableJob();
     void WorkerLoop();
 
     std::mutex mutex_;

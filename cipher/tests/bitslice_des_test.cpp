@@ -63,14 +63,16 @@ std::vector<std::size_t> InterestingBlockCounts(DesPath path, std::mt19937& rand
         counts.insert(k * batch + 47);
         counts.insert(k * batch + 48);
     }
-    // Around the smallest buffer that is split between two threads, and a share's end.
-    const std::size_t firstSplit = 2 * 16384;
-    for (std::size_t count = firstSplit - 2; count <= firstSplit + 2; ++count) {
+    // Around the smallest buffer that is split, and buffers cut into two, three and eight
+    // shares of s blocks, with the last share one block short, exact, or one block over.
+    for (std::size_t count = 2 * 16384 - 2; count <= 2 * 16384 + 2; ++count) {
         counts.insert(count);
-        const std::size_t share = detail::DesThreadShareBlocks(count, {path, 2});
-        counts.insert(share - 1);
-        counts.insert(share + 1);
-        counts.insert(2 * share - 1);
+    }
+    for (const std::size_t shares : {2, 3, 8}) {
+        const std::size_t count = shares * (16384 + batch);
+        const std::size_t s = detail::DesThreadShareBlocks(count, {path, 2});
+        EXPECT_EQ(count % s, 0u) << count << " blocks";
+        counts.insert({count - 1, count, count + 1, count - s + 1});
     }
     for (int i = 0; i < 4; ++i) {
         counts.insert(random() % (4 * batch));
