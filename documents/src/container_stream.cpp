@@ -5,7 +5,7 @@
 #include <new>
 #include <span>
 
-#include "overlapped_writer.h"
+#include "overlapped_io.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/cipher/des.h"
 
@@ -77,7 +77,8 @@ public:
     ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize)
         : encrypted_(encrypted),
           password_(password),
-          buffers_{Bytes(pieceSize), Bytes(pieceSize)} {}
+          buffers_{Bytes(pieceSize), Bytes(pieceSize), Bytes(pieceSize)},
+          reader_(encrypted) {}
 
     // Reads the first piece and checks the length in its first block against the file's size;
     // nothing else is deciphered before the length is accepted.
@@ -92,6 +93,7 @@ public:
         if (size % kBlockSize != 0) {
             return {StreamStop::NotAContainer};
         }
+        StartReading();
         if (const StreamResult read = ReadPiece(); !read.ok()) {
             return read;
         }
@@ -115,7 +117,8 @@ public:
     [[nodiscard]] std::uint64_t consumed() const { return consumed_; }
 
     // The next piece of data, header and padding removed; empty after the last one, once the
-    // end of the file has been confirmed. A piece stays valid while the next one is read.
+    // end of the file has been confirmed. A piece stays valid until the next but one is asked
+    // for, so that it can be written while the next is deciphered.
     StreamResult Next(ByteView& data) {
         data = {};
         if (remaining_ == 0) {
@@ -136,30 +139,47 @@ public:
     }
 
 private:
+    // Starts reading the next piece into the buffer after the one last handed out.
+    void StartReading() {
+        wanted_ = static_cast<std::size_t>(
+            std::min<std::uint64_t>(buffers_[0].size(), encrypted_.size() - requested_));
+        requested_ += wanted_;
+        reading_ = std::span(buffers_[next_]).first(wanted_);
+        next_ = (next_ + 1) % kPieceBuffers;
+        reader_.Start(reading_);
+    }
+
+    // Takes the piece being read, and starts reading the one after while this one is
+    // deciphered.
     StreamResult ReadPiece() {
-        Bytes& buffer = buffers_[turn_];
-        turn_ ^= 1;
-        const auto wanted = static_cast<std::size_t>(
-            std::min<std::uint64_t>(buffer.size(), encrypted_.size() - consumed_));
-        const DocumentReader::Piece piece = encrypted_.Read(std::span(buffer).first(wanted));
+        const DocumentReader::Piece piece = reader_.Wait();
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
         }
-        if (piece.count != wanted) {
+        if (piece.count != wanted_) {
             return {StreamStop::Changed};
         }
         consumed_ += piece.count;
-        pending_ = std::span(buffer).first(piece.count);
+        pending_ = reading_;
+        if (requested_ < encrypted_.size()) {
+            StartReading();
+        }
         return {};
     }
 
+    static constexpr std::size_t kPieceBuffers = 3;  // one read, one deciphered, one written
+
     DocumentReader& encrypted_;
     std::string_view password_;
-    std::array<Bytes, 2> buffers_;  // used in turn, so that the piece before stays valid
-    std::size_t turn_ = 0;
-    std::span<std::uint8_t> pending_;  // deciphered bytes not yet handed out
-    std::uint64_t consumed_ = 0;       // bytes read from the file
-    std::uint64_t remaining_ = 0;      // data bytes not yet handed out
+    std::array<Bytes, kPieceBuffers> buffers_;  // used in turn
+    OverlappedReader reader_;                   // before the buffers in destruction
+    std::size_t next_ = 0;                      // the buffer the next read goes to
+    std::size_t wanted_ = 0;                    // bytes of the read in flight
+    std::span<std::uint8_t> reading_;           // where the read in flight goes
+    std::span<std::uint8_t> pending_;           // deciphered bytes not yet handed out
+    std::uint64_t requested_ = 0;               // bytes asked of the file
+    std::uint64_t consumed_ = 0;                // bytes read from the file
+    std::uint64_t remaining_ = 0;               // data bytes not yet handed out
     std::uint64_t dataLength_ = 0;
 };
 
@@ -172,8 +192,8 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
     if (length != 0 && !cipher::ContainerSize(static_cast<std::int64_t>(length))) {
         return {StreamStop::TooLarge};
     }
-    // One buffer is filled while the other is written.
-    std::array<Bytes, 2> buffers{Bytes(pieceSize), Bytes(pieceSize)};
+    // One buffer is read while another is enciphered and a third written.
+    std::array<Bytes, 3> buffers{Bytes(pieceSize), Bytes(pieceSize), Bytes(pieceSize)};
     AtomicFileWriter copy = AtomicFileWriter::Create(copyPath);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
@@ -184,12 +204,14 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
         return end.ok() ? Commit(copy) : end;
     }
     OverlappedWriter writer(copy);
+    OverlappedReader reader(document);
     StoreLength(buffers[0], static_cast<std::uint32_t>(length));
     std::size_t filled = kHeaderSize;
+    reader.Start(std::span(buffers[0]).subspan(filled));
     std::uint64_t read = 0;
-    for (std::size_t turn = 0;; turn ^= 1, filled = 0) {
+    for (std::size_t turn = 0;; turn = (turn + 1) % buffers.size(), filled = 0) {
         Bytes& buffer = buffers[turn];
-        const DocumentReader::Piece piece = document.Read(std::span(buffer).subspan(filled));
+        const DocumentReader::Piece piece = reader.Wait();
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
         }
@@ -204,6 +226,9 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
             std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(filled),
                       buffer.begin() + static_cast<std::ptrdiff_t>(padded), 0);
             filled = padded;
+        } else {
+            // The buffer after this one was last written two pieces ago; that write is done.
+            reader.Start(buffers[(turn + 1) % buffers.size()]);
         }
         const std::span<std::uint8_t> blocks = std::span(buffer).first(filled);
         cipher::DesTransformBuffer(blocks, password, cipher::Direction::Encipher);

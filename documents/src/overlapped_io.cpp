@@ -1,35 +1,81 @@
-#include "overlapped_writer.h"
+#include "overlapped_io.h"
 
-#include <exception>
+#include <system_error>
+#include <utility>
 
 namespace ruvo::documents {
 
+using platform::DocumentReader;
 using platform::FileError;
 
-OverlappedWriter::~OverlappedWriter() {
-    (void)Finish();
+JobThread::~JobThread() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void JobThread::Run(std::function<void()> job) {
+    Wait();
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread(&JobThread::Loop, this);
+        } catch (const std::system_error&) {
+            job();
+            return;
+        }
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        job_ = std::move(job);
+    }
+    changed_.notify_all();
+}
+
+void JobThread::Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !job_; });
+}
+
+void JobThread::Loop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return job_ || stopping_; });
+        // A job handed over before the stop still runs: its caller waits for it.
+        if (!job_) {
+            return;
+        }
+        lock.unlock();
+        job_();
+        lock.lock();
+        job_ = nullptr;
+        changed_.notify_all();
+    }
+}
+
+void OverlappedReader::Start(std::span<std::uint8_t> buffer) {
+    thread_.Run([this, buffer] { piece_ = document_.Read(buffer); });
+}
+
+DocumentReader::Piece OverlappedReader::Wait() {
+    thread_.Wait();
+    return piece_;
 }
 
 FileError OverlappedWriter::Submit(ByteView data) {
     if (Finish() != FileError::None) {
         return error_;
     }
-    try {
-        pending_ = std::async(std::launch::async, [this, data] { return copy_.Append(data); });
-    } catch (const std::exception&) {
-        // No thread to be had: the piece is written here instead.
-        error_ = copy_.Append(data);
-    }
-    return error_;
+    thread_.Run([this, data] { error_ = copy_.Append(data); });
+    return FileError::None;
 }
 
 FileError OverlappedWriter::Finish() {
-    if (pending_.valid()) {
-        const FileError error = pending_.get();
-        if (error_ == FileError::None) {
-            error_ = error;
-        }
-    }
+    thread_.Wait();
     return error_;
 }
 

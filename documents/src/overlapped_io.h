@@ -1,22 +1,63 @@
 #pragma once
 
-#include <future>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
 
+// Reading, transforming and writing a document overlap: while one piece is transformed, the
+// next is read and the one before is written, each on a thread of its own. One read and one
+// write are in flight at a time; a buffer handed to either stays untouched by the caller until
+// the matching Wait, or the next Submit or Finish, has returned.
 namespace ruvo::documents {
 
-// Appends pieces to a copy on another thread, so that writing one piece overlaps reading and
-// transforming the next. One write is in flight at a time: the caller fills two buffers in
-// turn, and a buffer handed to Submit stays untouched until the next Submit or Finish returns.
+// A thread of its own that runs one job at a time, kept for the whole document: starting a
+// thread for every piece costs more than the overlap gains.
+class JobThread {
+public:
+    JobThread() = default;
+    ~JobThread();
+    JobThread(const JobThread&) = delete;
+    JobThread& operator=(const JobThread&) = delete;
+
+    // Waits for the job before, then starts this one; runs it here when no thread can be had.
+    void Run(std::function<void()> job);
+    // Waits until the last job has ended.
+    void Wait();
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> job_;  // set while a job waits or runs
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+class OverlappedReader {
+public:
+    explicit OverlappedReader(platform::DocumentReader& document) : document_(document) {}
+
+    // Starts filling the buffer from where the last read ended.
+    void Start(std::span<std::uint8_t> buffer);
+    // The piece started last, once it has been read.
+    [[nodiscard]] platform::DocumentReader::Piece Wait();
+
+private:
+    platform::DocumentReader& document_;
+    platform::DocumentReader::Piece piece_;  // written by the job, read after Wait
+    JobThread thread_;                       // first to go, before what its job uses
+};
+
 class OverlappedWriter {
 public:
     explicit OverlappedWriter(platform::AtomicFileWriter& copy) : copy_(copy) {}
-    ~OverlappedWriter();
-    OverlappedWriter(const OverlappedWriter&) = delete;
-    OverlappedWriter& operator=(const OverlappedWriter&) = delete;
 
     // Waits for the write before, then starts writing data. Gives the first error seen; after
     // one, nothing more is written.
@@ -26,8 +67,8 @@ public:
 
 private:
     platform::AtomicFileWriter& copy_;
-    std::future<platform::FileError> pending_;
-    platform::FileError error_ = platform::FileError::None;
+    platform::FileError error_ = platform::FileError::None;  // written by the jobs
+    JobThread thread_;
 };
 
 }  // namespace ruvo::documents
