@@ -25,9 +25,10 @@ namespace {
 
 // Transposes the 64 x 64 bit matrix in every 64-bit lane: afterwards bit r of slice p is
 // bit p of what was slice r. It is its own inverse.
-template <typename V>
-RUVO_BITSLICE_INLINE void TransposeStage(V* s, std::uint64_t mask, auto width) {
-    constexpr int j = decltype(width)::value;
+// One stage swaps the j-bit groups that differ in bit j of the slice number and of the bit
+// position; `mask` selects the low group of each pair.
+template <int j, typename V>
+RUVO_BITSLICE_INLINE void TransposeStage(V* s, std::uint64_t mask) {
     const V low = V::Broadcast(mask);
     const V high = V::Broadcast(mask << j);
     for (int k = 0; k < kSlices; k = (k + j + 1) & ~j) {
@@ -44,19 +45,14 @@ RUVO_BITSLICE_INLINE void TransposeStage(V* s, std::uint64_t mask, auto width) {
     }
 }
 
-template <int n>
-struct Width {
-    static constexpr int value = n;
-};
-
 template <typename V>
 RUVO_BITSLICE_INLINE void Transpose(V* s) {
-    TransposeStage(s, 0x00000000FFFFFFFFull, Width<32>{});
-    TransposeStage(s, 0x0000FFFF0000FFFFull, Width<16>{});
-    TransposeStage(s, 0x00FF00FF00FF00FFull, Width<8>{});
-    TransposeStage(s, 0x0F0F0F0F0F0F0F0Full, Width<4>{});
-    TransposeStage(s, 0x3333333333333333ull, Width<2>{});
-    TransposeStage(s, 0x5555555555555555ull, Width<1>{});
+    TransposeStage<32>(s, 0x00000000FFFFFFFFull);
+    TransposeStage<16>(s, 0x0000FFFF0000FFFFull);
+    TransposeStage<8>(s, 0x00FF00FF00FF00FFull);
+    TransposeStage<4>(s, 0x0F0F0F0F0F0F0F0Full);
+    TransposeStage<2>(s, 0x3333333333333333ull);
+    TransposeStage<1>(s, 0x5555555555555555ull);
 }
 
 template <typename V, int box, typename Y>
