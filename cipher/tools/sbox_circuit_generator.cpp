@@ -468,7 +468,9 @@ bool Verify(const Circuit& c, int box) {
 }
 
 std::string Name(int signal) {
-    return signal < kInputs ? "x" + std::to_string(signal) : "g" + std::to_string(signal - kInputs);
+    std::string name(1, signal < kInputs ? 'x' : 'g');
+    name += std::to_string(signal < kInputs ? signal : signal - kInputs);
+    return name;
 }
 
 // The same function with its operands listed in another order: operand k of the result is
