@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 
 namespace ruvo::cipher::detail {
 
@@ -29,7 +30,12 @@ struct WorkerPool::Job {
 
 WorkerPool::WorkerPool(unsigned concurrency) {
     for (unsigned i = 1; i < concurrency; ++i) {
-        workers_.emplace_back([this] { WorkerLoop(); });
+        try {
+            workers_.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the callers do the work themselves.
+            break;
+        }
     }
 }
 

@@ -28,7 +28,8 @@ void DesTransformBlock(std::span<std::uint8_t, 8> block, const RoundKeys& roundK
 
 // Transforms every whole 8-byte block of the buffer in place (electronic codebook); trailing
 // bytes after the last whole block are left as they are. Keeps all key state local to the
-// call, so it may run on several threads at once.
+// call, so it may run on several threads at once. Large buffers are shared out over the
+// processor's cores, with the widest vector instructions it has.
 void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
                         Direction direction);
 
