@@ -272,7 +272,8 @@ StreamResult Decrypt(DocumentReader& encrypted, const std::string& copyPath,
 }
 
 StreamResult Holds(const std::string& encryptedPath, const std::string& plainPath,
-                   std::string_view password, std::size_t pieceSize) {
+                   std::string_view password, std::size_t pieceSize,
+                   const StreamProgress& progress) {
     DocumentReader encrypted = DocumentReader::Open(encryptedPath);
     if (encrypted.error() != FileError::None) {
         return ReadStop(encrypted.error());
@@ -286,6 +287,7 @@ StreamResult Holds(const std::string& encryptedPath, const std::string& plainPat
         return {StreamStop::Mismatch};
     }
     Bytes expected(pieceSize);
+    std::uint64_t compared = 0;
     while (true) {
         ByteView piece;
         if (const StreamResult next = data.Next(piece); !next.ok()) {
@@ -302,6 +304,8 @@ StreamResult Holds(const std::string& encryptedPath, const std::string& plainPat
         if (read.count != piece.size() || !std::ranges::equal(own, piece)) {
             return {StreamStop::Mismatch};
         }
+        compared += piece.size();
+        Report(progress, compared);
     }
 }
 
@@ -337,9 +341,10 @@ StreamResult DecryptDocument(DocumentReader& encrypted, const std::string& copyP
 }
 
 StreamResult ContainerHolds(const std::string& encryptedPath, const std::string& plainPath,
-                            std::string_view password, std::size_t pieceSize) {
+                            std::string_view password, std::size_t pieceSize,
+                            const StreamProgress& progress) {
     return WithPieces(
-        [&] { return Holds(encryptedPath, plainPath, password, PieceSize(pieceSize)); });
+        [&] { return Holds(encryptedPath, plainPath, password, PieceSize(pieceSize), progress); });
 }
 
 }  // namespace ruvo::documents

@@ -50,9 +50,11 @@ using StreamProgress = std::function<void(std::uint64_t done)>;
                                            std::size_t pieceSize, const StreamProgress& progress);
 
 // Whether the encrypted file on disk deciphers under the password to exactly the plain file on
-// disk; Done when it does. An empty encrypted file holds the empty document.
+// disk; Done when it does. An empty encrypted file holds the empty document. Progress counts
+// the plain bytes compared.
 [[nodiscard]] StreamResult ContainerHolds(const std::string& encryptedPath,
                                           const std::string& plainPath, std::string_view password,
-                                          std::size_t pieceSize);
+                                          std::size_t pieceSize,
+                                          const StreamProgress& progress = {});
 
 }  // namespace ruvo::documents

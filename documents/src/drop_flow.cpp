@@ -1,5 +1,6 @@
 #include "ruvo/documents/drop_flow.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "container_stream.h"
@@ -50,7 +51,8 @@ struct Direction {
                               const StreamProgress& progress);
     // Whether the copy as read back from disk is what was meant to be written.
     StreamResult (*copyIsRight)(const std::string& document, const std::string& copy,
-                                std::string_view password, std::size_t pieceSize);
+                                std::string_view password, std::size_t pieceSize,
+                                const StreamProgress& progress);
     std::string_view written;
     std::string_view notWritten;
     std::string_view deleted;
@@ -59,14 +61,16 @@ struct Direction {
 
 // The encrypted copy read back deciphers to the document.
 StreamResult EncryptedCopyIsRight(const std::string& document, const std::string& copy,
-                                  std::string_view password, std::size_t pieceSize) {
-    return ContainerHolds(copy, document, password, pieceSize);
+                                  std::string_view password, std::size_t pieceSize,
+                                  const StreamProgress& progress) {
+    return ContainerHolds(copy, document, password, pieceSize, progress);
 }
 
 // The decrypted copy read back equals the document deciphered once more.
 StreamResult DecryptedCopyIsRight(const std::string& document, const std::string& copy,
-                                  std::string_view password, std::size_t pieceSize) {
-    return ContainerHolds(document, copy, password, pieceSize);
+                                  std::string_view password, std::size_t pieceSize,
+                                  const StreamProgress& progress) {
+    return ContainerHolds(document, copy, password, pieceSize, progress);
 }
 
 constexpr Direction kEncryption{
@@ -170,37 +174,63 @@ Failure StreamFailure(const StreamResult& result) {
     return {FailureReason::CannotRead, kCannotRead};
 }
 
-void ReportProgress(const DropRequest& request, std::uint64_t done, std::uint64_t total) {
-    if (request.progress) {
-        request.progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
+// Progress over the whole flow: the transform, then, when the document is to be deleted, the
+// check of its copy, each counted over the document's size.
+class FlowProgress {
+public:
+    explicit FlowProgress(const DropRequest& request)
+        : request_(request), passes_(request.deleteOriginal ? 2 : 1) {}
+
+    void Begin(std::uint64_t size) {
+        size_ = size;
+        Report(0);
     }
-}
+    void End() const { Report(passes_ * size_); }
+    // Reports of one pass, in bytes of that pass.
+    [[nodiscard]] StreamProgress Pass(std::uint64_t pass) const {
+        return [this, pass](std::uint64_t done) { Report(pass * size_ + std::min(done, size_)); };
+    }
+
+private:
+    void Report(std::uint64_t done) const {
+        if (request_.progress) {
+            request_.progress(static_cast<std::int64_t>(done),
+                              static_cast<std::int64_t>(passes_ * size_));
+        }
+    }
+
+    const DropRequest& request_;
+    std::uint64_t passes_;
+    std::uint64_t size_ = 0;
+};
 
 // Reads the document and writes its copy. Neither direction handles more than a container
 // can hold; larger documents are turned away before any of it is read.
 StreamResult WriteCopy(const DropRequest& request, const Direction& direction,
-                       const std::string& copyPath) {
+                       const std::string& copyPath, FlowProgress& progress) {
     platform::DocumentReader document = platform::DocumentReader::Open(
         request.dropText, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
     if (document.error() != FileError::None) {
         return {StreamStop::ReadFailed, document.error()};
     }
-    const std::uint64_t total = document.size();
-    ReportProgress(request, 0, total);
+    progress.Begin(document.size());
     return direction.transform(document, copyPath, request.password, request.chunkSize,
-                               [&](std::uint64_t done) { ReportProgress(request, done, total); });
+                               progress.Pass(0));
 }
 
 // The document goes only once its copy, read back from disk, is known to be right.
-void DeleteOriginal(const DropRequest& request, const Direction& direction, DropOutcome& outcome) {
-    const StreamResult check = direction.copyIsRight(request.dropText, outcome.copyPath,
-                                                     request.password, request.chunkSize);
+void DeleteOriginal(const DropRequest& request, const Direction& direction,
+                    const FlowProgress& progress, DropOutcome& outcome) {
+    const StreamResult check = direction.copyIsRight(
+        request.dropText, outcome.copyPath, request.password, request.chunkSize, progress.Pass(1));
     if (!check.ok()) {
         outcome.statuses.emplace_back(direction.notDeleted);
         outcome.failure = FailureReason::CheckFailed;
         outcome.failureDetail = kCheckFailed;
         return;
     }
+    // The check counts the bytes of the copy, which may be a few short of the document's.
+    progress.End();
     const FileError error = platform::DeleteDocument(request.dropText);
     outcome.originalDeleted = error == FileError::None;
     outcome.statuses.emplace_back(outcome.originalDeleted ? direction.deleted
@@ -222,14 +252,16 @@ DropOutcome Run(const DropRequest& request, const Direction& direction) {
     if (HoldsSeveralPaths(request.dropText)) {
         return Fail(outcome, direction, {FailureReason::CannotRead, kSeveralDocuments});
     }
-    if (const StreamResult written = WriteCopy(request, direction, plan.copyPath); !written.ok()) {
+    FlowProgress progress(request);
+    if (const StreamResult written = WriteCopy(request, direction, plan.copyPath, progress);
+        !written.ok()) {
         return Fail(outcome, direction, StreamFailure(written));
     }
     outcome.copyPath = plan.copyPath;
     outcome.statuses.emplace_back(direction.written);
 
     if (request.deleteOriginal) {
-        DeleteOriginal(request, direction, outcome);
+        DeleteOriginal(request, direction, progress, outcome);
     }
     return outcome;
 }

@@ -158,7 +158,7 @@ TEST(DropFlowTest, DeletesOnlyAfterTheCopyIsRight) {
               (Statuses{Texts(texts::kEncrypted), Texts(texts::kOriginalDeleted)}));
     EXPECT_TRUE(encrypted.originalDeleted);
     EXPECT_FALSE(totals.empty());
-    EXPECT_EQ(totals.back(), 7);
+    EXPECT_EQ(totals.back(), 14);  // the transform and the check, each over the 7 bytes
 
     const DropOutcome decrypted =
         DecryptDroppedDocument(Request(encrypted.copyPath, kDefaultPassword, true));

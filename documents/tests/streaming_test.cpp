@@ -79,25 +79,33 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
     }
 }
 
+// Progress counts the document's bytes, twice when the document is to be deleted: once for
+// the transform and once for the check of the copy.
 TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
-    const TempFolder folder;
-    WriteTestFile(folder / "doc.bin", RandomContent(100, 1));
-    for (const bool encrypt : {true, false}) {
-        std::vector<std::int64_t> done;
-        DropRequest request =
-            Request(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"), kSmallChunk);
-        const std::int64_t total = encrypt ? 100 : 104;
-        request.progress = [&](std::int64_t bytes, std::int64_t all) {
-            EXPECT_EQ(all, total);
-            done.push_back(bytes);
-        };
-        const DropOutcome outcome =
-            encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
-        EXPECT_EQ(outcome.failure, FailureReason::None);
-        ASSERT_GE(done.size(), 3u);  // the start, and a report for each of several pieces
-        EXPECT_EQ(done.front(), 0);
-        EXPECT_EQ(done.back(), total);
-        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    for (const bool deleteOriginal : {false, true}) {
+        const TempFolder folder;
+        WriteTestFile(folder / "doc.bin", RandomContent(100, 1));
+        for (const bool encrypt : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "encrypt " << encrypt << ", delete " << deleteOriginal);
+            std::vector<std::int64_t> done;
+            DropRequest request = Request(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"),
+                                          kSmallChunk, deleteOriginal);
+            const std::int64_t size = encrypt ? 100 : 104;
+            const std::int64_t total = deleteOriginal ? 2 * size : size;
+            request.progress = [&](std::int64_t bytes, std::int64_t all) {
+                EXPECT_EQ(all, total);
+                done.push_back(bytes);
+            };
+            const DropOutcome outcome =
+                encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
+            EXPECT_EQ(outcome.failure, FailureReason::None);
+            EXPECT_EQ(outcome.originalDeleted, deleteOriginal);
+            ASSERT_GE(done.size(), 3u);  // the start, and a report for each of several pieces
+            EXPECT_EQ(done.front(), 0);
+            EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+            EXPECT_EQ(done.back(), total);
+        }
     }
 }
 
