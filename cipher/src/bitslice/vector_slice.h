@@ -1,8 +1,8 @@
 #pragma once
 
-// A slice held in one vector register, for the two-input gate circuits,
-// written with GCC's vector extensions: each instruction-set file that includes this header
-// gets the instructions its own flags allow (SSE2, AVX2, ...). Internal linkage, as in
+// A slice held in one register, for the two-input gate circuits: a plain 64-bit word, or a
+// vector written with GCC's vector extensions, so that each instruction-set file that includes
+// this header gets the instructions its own flags allow (SSE2, AVX2). Internal linkage, as in
 // bitslice_core.h, so that no file's code is shared with another's.
 
 #include <cstdint>
