@@ -40,6 +40,10 @@ struct Direction {
     bool encrypts;
 };
 
+void PrintTo(const Direction& direction, std::ostream* out) {
+    *out << direction.command;
+}
+
 constexpr Direction kEncryption{"encrypt", "doc.txt", "doc-加密-.txt", true};
 constexpr Direction kDecryption{"decrypt", "doc-加密-.txt", "doc_解密_.txt", false};
 
@@ -77,7 +81,12 @@ protected:
             const std::string document = Content(documentPath);
             const std::string copy = Content(copyPath);
             const bool copyIsRight = copy == rightCopy_;
-            EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
+            // A lost write leaves a wrong copy that only the check before deletion can see.
+            if (action != FaultAction::LoseWrite) {
+                EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
+            } else if (!copyIsRight) {
+                EXPECT_FALSE(end.succeeded()) << "a wrong copy reported as right";
+            }
             const bool documentKept = document == document_;
             const bool documentGone = document == kAbsent;
             EXPECT_TRUE(documentKept || (documentGone && copyIsRight))
@@ -118,6 +127,12 @@ TEST_P(DropFlowFaults, FailureAtAnyCallNeverLosesTheDocument) {
 // program truncates the file meanwhile.
 TEST_P(DropFlowFaults, ReadFindingNothingNeverLosesTheDocument) {
     RunEachFault({"read", "pread"}, FaultAction::ReadNothing);
+}
+
+// A write the disk reports as done but never made: the check of the copy read back from disk
+// must keep the document.
+TEST_P(DropFlowFaults, LostWriteNeverLosesTheDocument) {
+    RunEachFault({"write", "pwrite"}, FaultAction::LoseWrite);
 }
 
 TEST_P(DropFlowFaults, KilledAtAnyCallNeverLosesTheDocument) {

@@ -124,10 +124,16 @@ std::string Describe(FaultAction action) {
             return "failing with EIO";
         case FaultAction::ReadNothing:
             return "reading nothing";
+        case FaultAction::LoseWrite:
+            return "losing the write";
         case FaultAction::Kill:
             return "killed";
     }
     return "?";
+}
+
+void PrintTo(FaultAction action, std::ostream* out) {
+    *out << Describe(action);
 }
 
 std::string Describe(const Fault& fault) {
@@ -137,6 +143,7 @@ std::string Describe(const Fault& fault) {
 ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault) {
     const std::string action = fault.action == FaultAction::Kill          ? "kill"
                                : fault.action == FaultAction::ReadNothing ? "zero"
+                               : fault.action == FaultAction::LoseWrite   ? "lose"
                                                                           : std::to_string(EIO);
     return RunProgram(DriverCommand(args),
                       ShimEnvironment("RUVO_FAULT=" + fault.call + " " + std::to_string(fault.nth) +

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ using SaveCalls = std::map<std::string, int>;
 enum class FaultAction {
     FailWithEio,  // returns the error EIO without doing anything
     ReadNothing,  // a read gives 0 bytes, as at the end of the file
+    LoseWrite,    // a write reports success but nothing reaches the file (a lying disk)
     Kill,         // the process is killed by SIGKILL before the call
 };
 struct Fault {
@@ -45,6 +47,7 @@ struct Fault {
     FaultAction action = FaultAction::FailWithEio;
 };
 [[nodiscard]] std::string Describe(FaultAction action);
+void PrintTo(FaultAction action, std::ostream* out);
 [[nodiscard]] std::string Describe(const Fault& fault);
 [[nodiscard]] ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault);
 

@@ -2,8 +2,9 @@
 // and makes the nth call of one of them fail, read nothing or kill the process.
 //
 //   RUVO_FAULT_COUNTS=<file>          at the end of the save, writes "<call> <count>" lines
-//   RUVO_FAULT="<call> <nth> <action>" action: an errno number, "zero" (read nothing) or
-//                                      "kill" (SIGKILL before the call is made)
+//   RUVO_FAULT="<call> <nth> <action>" action: an errno number, "zero" (read nothing), "lose"
+//                                      (a write reports success but writes nothing) or "kill"
+//                                      (SIGKILL before the call is made)
 //
 // The save lies between the driver's access() calls on its two markers; only calls made in
 // between are counted. The counts are process-wide, so that a call made on a helper thread is
@@ -72,7 +73,7 @@ constexpr std::array<const char*, kCallCount> kCallNames = {
     "posix_fadvise", "sync_file_range", "fdopendir", "readdir",  "ftruncate",
 };
 
-enum class Action { None, Fail, Zero, Kill };
+enum class Action { None, Fail, Zero, Lose, Kill };
 
 struct Plan {
     int call = -1;
@@ -104,6 +105,8 @@ Plan ReadPlan() {
         plan.action = Action::Kill;
     } else if (std::strcmp(action, "zero") == 0) {
         plan.action = Action::Zero;
+    } else if (std::strcmp(action, "lose") == 0) {
+        plan.action = Action::Lose;
     } else {
         plan.action = Action::Fail;
         plan.error = std::atoi(action);
@@ -166,6 +169,21 @@ void WriteCounts() {
         }                              \
     } while (false)
 
+// The same for a write, which can also be lost: reported as done while nothing was written.
+#define RUVO_WRITE_FAULT_POINT(call, size)         \
+    do {                                           \
+        int error_ = 0;                            \
+        switch (Count(call, error_)) {             \
+            case Action::Fail:                     \
+                errno = error_;                    \
+                return -1;                         \
+            case Action::Lose:                     \
+                return static_cast<ssize_t>(size); \
+            default:                               \
+                break;                             \
+        }                                          \
+    } while (false)
+
 mode_t ModeArgument(int flags, va_list args) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE
                ? static_cast<mode_t>(va_arg(args, unsigned int))
@@ -222,13 +240,13 @@ ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
 
 ssize_t write(int fd, const void* buffer, size_t size) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-    RUVO_FAULT_POINT(kWrite, -1);
+    RUVO_WRITE_FAULT_POINT(kWrite, size);
     return real(fd, buffer, size);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    RUVO_FAULT_POINT(kPwrite, -1);
+    RUVO_WRITE_FAULT_POINT(kPwrite, size);
     return real(fd, buffer, size, offset);
 }
 
