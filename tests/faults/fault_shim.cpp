@@ -154,35 +154,24 @@ void WriteCounts() {
     }
 }
 
-// The body of a wrapper: the planned fault, or the real call.
-#define RUVO_FAULT_POINT(call, failed) \
-    do {                               \
-        int error_ = 0;                \
-        switch (Count(call, error_)) { \
-            case Action::Fail:         \
-                errno = error_;        \
-                return failed;         \
-            case Action::Zero:         \
-                return 0;              \
-            default:                   \
-                break;                 \
-        }                              \
+// The body of a wrapper: the planned fault, or on to the real call. A lost write returns
+// `lost`, the count it claims to have written.
+#define RUVO_FAULT_POINT_OR_LOST(call, failed, lost) \
+    do {                                             \
+        int error_ = 0;                              \
+        switch (Count(call, error_)) {               \
+            case Action::Fail:                       \
+                errno = error_;                      \
+                return failed;                       \
+            case Action::Zero:                       \
+                return 0;                            \
+            case Action::Lose:                       \
+                return lost;                         \
+            default:                                 \
+                break;                               \
+        }                                            \
     } while (false)
-
-// The same for a write, which can also be lost: reported as done while nothing was written.
-#define RUVO_WRITE_FAULT_POINT(call, size)         \
-    do {                                           \
-        int error_ = 0;                            \
-        switch (Count(call, error_)) {             \
-            case Action::Fail:                     \
-                errno = error_;                    \
-                return -1;                         \
-            case Action::Lose:                     \
-                return static_cast<ssize_t>(size); \
-            default:                               \
-                break;                             \
-        }                                          \
-    } while (false)
+#define RUVO_FAULT_POINT(call, failed) RUVO_FAULT_POINT_OR_LOST(call, failed, failed)
 
 mode_t ModeArgument(int flags, va_list args) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE
@@ -240,13 +229,13 @@ ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
 
 ssize_t write(int fd, const void* buffer, size_t size) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-    RUVO_WRITE_FAULT_POINT(kWrite, size);
+    RUVO_FAULT_POINT_OR_LOST(kWrite, -1, static_cast<ssize_t>(size));
     return real(fd, buffer, size);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    RUVO_WRITE_FAULT_POINT(kPwrite, size);
+    RUVO_FAULT_POINT_OR_LOST(kPwrite, -1, static_cast<ssize_t>(size));
     return real(fd, buffer, size, offset);
 }
 
