@@ -42,6 +42,10 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+best() {
+    sort -g | head -n1
+}
+
 # Seconds (and peak resident KiB) of one command, after the dirty pages of the round before
 # have gone to disk.
 timed() {
@@ -71,19 +75,28 @@ for round in $(seq "$rounds"); do
         "ruvo-cli $(tail -n1 ruvo.times | cut -d' ' -f1) s"
 done
 
-cp_s=$(median <cp.times)
-cp_sync_s=$(median <cp_sync.times)
-ruvo_s=$(cut -d' ' -f1 ruvo.times | median)
+cut -d' ' -f1 ruvo.times >ruvo_s.times
 peak_kib=$(cut -d' ' -f2 ruvo.times | sort -n | tail -n1)
 echo
-echo "median of $rounds rounds, $size_mib MiB, page cache warm:"
-echo "  cp                      $cp_s s"
-echo "  cp, then sync the copy  $cp_sync_s s"
-echo "  ruvo-cli encrypt        $ruvo_s s"
-awk -v r="$ruvo_s" -v c="$cp_s" -v s="$cp_sync_s" 'BEGIN {
-    printf "  ruvo-cli / cp           %.2f (target at most 2)\n", r / c
-    printf "  ruvo-cli / cp+sync      %.2f\n", r / s }'
-awk -v k="$peak_kib" 'BEGIN { printf "  ruvo-cli peak RSS       %.1f MiB (target at most 64)\n", k / 1024 }'
+echo "$rounds rounds, $size_mib MiB, page cache warm (a busy machine spreads the rounds;"
+echo "the best round shows what the machine allows):"
+printf '  %-24s %8s %8s\n' "" median best
+for what in cp cp_sync ruvo_s; do
+    case $what in
+        cp) label="cp" ;;
+        cp_sync) label="cp, then sync the copy" ;;
+        ruvo_s) label="ruvo-cli encrypt" ;;
+    esac
+    printf '  %-24s %7ss %7ss\n' "$label" "$(median <$what.times)" "$(best <$what.times)"
+done
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+for what in median best; do
+    echo "  ruvo-cli / cp, $what: $(ratio "$($what <ruvo_s.times)" "$($what <cp.times)")" \
+        "(target at most 2); / cp+sync: $(ratio "$($what <ruvo_s.times)" "$($what <cp_sync.times)")"
+done
+awk -v k="$peak_kib" 'BEGIN { printf "  ruvo-cli peak RSS: %.1f MiB (target at most 64)\n", k / 1024 }'
 rm -f doc.bin
 
 if [ "${RUVO_BENCH_SKIP_LIMIT:-0}" = 1 ]; then
