@@ -5,13 +5,17 @@
 #include <cstring>
 #include <new>
 
+#include "des_engine.h"
 #include "ruvo/cipher/des.h"
 
 namespace ruvo::cipher {
 namespace {
 
-constexpr std::int64_t kBlockSize = 8;
-constexpr std::int64_t kHeaderSize = 4;
+constexpr std::size_t kBlockSize = 8;
+constexpr std::size_t kHeaderSize = 4;
+// The same in the format's signed lengths.
+constexpr std::int64_t kBlockLength = kBlockSize;
+constexpr std::int64_t kHeaderLength = kHeaderSize;
 
 void StoreLength(std::uint8_t* p, std::uint32_t length) {
     for (int i = 0; i < 4; ++i) {
@@ -33,7 +37,8 @@ std::optional<std::int64_t> ContainerSize(std::int64_t dataLength) {
     if (dataLength <= 0 || dataLength > kMaxContainerSize) {
         return std::nullopt;
     }
-    const std::int64_t size = (kHeaderSize + dataLength + kBlockSize - 1) / kBlockSize * kBlockSize;
+    const std::int64_t size =
+        (kHeaderLength + dataLength + kBlockLength - 1) / kBlockLength * kBlockLength;
     if (size > kMaxContainerSize) {
         return std::nullopt;
     }
@@ -48,17 +53,29 @@ Bytes EncryptData(ByteView data, std::string_view password) {
     if (!size) {
         return {};
     }
+    const RoundKeys keys = DesKeySchedule(DesKeyFromPassword(password), Direction::Encipher);
+    const std::size_t length = data.size();
     try {
-        // Every byte is written once: filling with zeros first would cost a whole extra pass
-        // over a large document.
-        std::array<std::uint8_t, kHeaderSize> header;
-        StoreLength(header.data(), static_cast<std::uint32_t>(data.size()));
-        Bytes container;
-        container.reserve(static_cast<std::size_t>(*size));
-        container.insert(container.end(), header.begin(), header.end());
-        container.insert(container.end(), data.begin(), data.end());
-        container.resize(static_cast<std::size_t>(*size), 0);
-        DesTransformBuffer(container, password, Direction::Encipher);
+        Bytes container(static_cast<std::size_t>(*size));
+        // Block i > 0 is data bytes 8i - 4 to 8i + 3: the whole ones are enciphered straight
+        // from the document, so a large one is read once and written once. The first block
+        // (header and first bytes) and a padded last one are put together here.
+        StoreLength(container.data(), static_cast<std::uint32_t>(length));
+        std::copy_n(data.begin(), std::min<std::size_t>(length, kHeaderSize),
+                    container.begin() + kHeaderSize);
+        const std::size_t whole = length > kHeaderSize ? (length - kHeaderSize) / kBlockSize : 0;
+        const std::size_t tailStart = kHeaderSize + kBlockSize * whole;
+        const std::size_t tailBlock = kBlockSize * (whole + 1);
+        const bool hasTail = tailStart < length;
+        if (hasTail) {
+            std::copy(data.begin() + tailStart, data.end(), container.begin() + tailBlock);
+        }
+        detail::DesTransformBlocks(data.data() + kHeaderSize, container.data() + kBlockSize, whole,
+                                   keys, detail::ForcedDesEngine());
+        DesTransformBlock(std::span(container).first<kBlockSize>(), keys);
+        if (hasTail) {
+            DesTransformBlock(std::span(container).subspan(tailBlock).first<kBlockSize>(), keys);
+        }
         return container;
     } catch (const std::bad_alloc&) {
         return {};
@@ -68,25 +85,26 @@ Bytes EncryptData(ByteView data, std::string_view password) {
 Bytes DecryptData(ByteView data, std::string_view password) {
     const auto size = static_cast<std::int64_t>(
         std::min<std::uint64_t>(data.size(), static_cast<std::uint64_t>(kMaxContainerSize) + 1));
-    if (size == 0 || size % kBlockSize != 0 || size > kMaxContainerSize) {
+    if (size == 0 || size % kBlockLength != 0 || size > kMaxContainerSize) {
         return {};
     }
+    const RoundKeys keys = DesKeySchedule(DesKeyFromPassword(password), Direction::Decipher);
     // The header sits in the first block; the rest is deciphered only once it is accepted.
     std::array<std::uint8_t, kBlockSize> first;
     std::copy_n(data.begin(), kBlockSize, first.begin());
-    DesTransformBuffer(first, password, Direction::Decipher);
+    DesTransformBlock(first, keys);
     const std::int64_t length = LoadLength(first.data());
-    if (length < 1 || length <= size - 12 || length > size - kHeaderSize) {
+    if (length < 1 || length <= size - 12 || length > size - kHeaderLength) {
         return {};
     }
     try {
-        // Holds the rest of the first block, then every further block at offset 4, so the
-        // data ends up at offset 0 and the padding is cut off by the final resize.
-        Bytes plain;
-        plain.reserve(static_cast<std::size_t>(size - kHeaderSize));
-        plain.insert(plain.end(), first.begin() + kHeaderSize, first.end());
-        plain.insert(plain.end(), data.begin() + kBlockSize, data.begin() + size);
-        DesTransformBuffer(std::span(plain).subspan(kHeaderSize), password, Direction::Decipher);
+        // The rest of the first block, then every further block deciphered straight into
+        // place behind it; the padding is cut off by the final resize.
+        Bytes plain(static_cast<std::size_t>(size - kHeaderLength));
+        std::copy(first.begin() + kHeaderSize, first.end(), plain.begin());
+        detail::DesTransformBlocks(data.data() + kBlockSize, plain.data() + kHeaderSize,
+                                   static_cast<std::size_t>(size / kBlockLength - 1), keys,
+                                   detail::ForcedDesEngine());
         plain.resize(static_cast<std::size_t>(length));
         return plain;
     } catch (const std::bad_alloc&) {

@@ -74,33 +74,40 @@ private:
     bitslice::KeySlices slices_;
 };
 
-// `path` is nothing for the table rounds.
-void TransformOnOneThread(std::uint8_t* blocks, std::size_t count,
+// `path` is nothing for the table rounds, which work in place: their blocks are copied to
+// `out` first.
+void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
                           const std::optional<bitslice::BatchPath>& path, Keys& keys) {
+    const auto inPlace = [&](std::size_t first, std::size_t blocks) {
+        if (in != out) {
+            std::memcpy(out + 8 * first, in + 8 * first, 8 * blocks);
+        }
+        DesTableTransformBlocks(out + 8 * first, blocks, keys.Table());
+    };
     if (!path) {
-        DesTableTransformBlocks(blocks, count, keys.Table());
+        inPlace(0, count);
         return;
     }
     const bitslice::BatchPath& bitsliced = *path;
     const std::size_t batches = count / bitsliced.batchBlocks;
     const std::size_t tail = count % bitsliced.batchBlocks;
     if (batches > 0) {
-        bitsliced.transform(blocks, batches, keys.Slices());
+        bitsliced.transform(in, out, batches, keys.Slices());
     }
-    std::uint8_t* rest = blocks + 8 * batches * bitsliced.batchBlocks;
     if (tail == 0) {
         return;
     }
+    const std::size_t done = batches * bitsliced.batchBlocks;
     // A short tail, or a short buffer, goes to the table rounds, which are faster there.
     if (tail < (batches > 0 ? kMinPaddedTail : kMinPaddedBuffer)) {
-        DesTableTransformBlocks(rest, tail, keys.Table());
+        inPlace(done, tail);
         return;
     }
     alignas(64) std::uint8_t padded[8 * bitslice::kAvx512BatchBlocks];
-    std::memcpy(padded, rest, 8 * tail);
+    std::memcpy(padded, in + 8 * done, 8 * tail);
     std::memset(padded + 8 * tail, 0, 8 * (bitsliced.batchBlocks - tail));
-    bitsliced.transform(padded, 1, keys.Slices());
-    std::memcpy(rest, padded, 8 * tail);
+    bitsliced.transform(padded, padded, 1, keys.Slices());
+    std::memcpy(out + 8 * done, padded, 8 * tail);
 }
 
 std::atomic<DesEngine> forcedEngine{DesEngine{}};
@@ -132,19 +139,20 @@ std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
     return (share + batch - 1) / batch * batch;
 }
 
-void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
-                        DesEngine engine) {
+void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                        const RoundKeys& roundKeys, DesEngine engine) {
     const auto path = bitslice::FindBatchPath(Resolve(engine.path));
     Keys keys(roundKeys, path ? path->gates : bitslice::GateSet::Binary);
     const std::size_t share = DesThreadShareBlocks(count, engine);
     if (share >= count) {
-        TransformOnOneThread(blocks, count, path, keys);
+        TransformOnOneThread(in, out, count, path, keys);
         return;
     }
     const std::size_t parts = (count + share - 1) / share;
     WorkerPool::Shared().Run(parts, Threads(engine), [&](std::size_t part) {
         const std::size_t first = part * share;
-        TransformOnOneThread(blocks + 8 * first, std::min(share, count - first), path, keys);
+        TransformOnOneThread(in + 8 * first, out + 8 * first, std::min(share, count - first), path,
+                             keys);
     });
 }
 

@@ -27,9 +27,15 @@ struct DesEngine {
 // be shorter), or `count` when the work stays on the calling thread.
 [[nodiscard]] std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine);
 
-// Transforms `count` adjacent blocks in place. Safe to call from several threads at once.
-void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
-                        DesEngine engine);
+// Transforms `count` adjacent blocks from `in` into `out`, which is either `in` itself or
+// does not overlap it. Safe to call from several threads at once.
+void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                        const RoundKeys& roundKeys, DesEngine engine);
+
+inline void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const RoundKeys& roundKeys,
+                               DesEngine engine) {
+    DesTransformBlocks(blocks, blocks, count, roundKeys, engine);
+}
 
 // The engine that DesTransformBuffer uses, for the whole process (tests and benchmarks only).
 void ForceDesEngine(DesEngine engine);

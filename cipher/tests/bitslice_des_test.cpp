@@ -50,6 +50,14 @@ Bytes Transformed(Bytes data, const DesKey& key, Direction direction, DesEngine 
     return data;
 }
 
+// The same, read from `data` and written into a buffer of its own.
+Bytes TransformedInto(const Bytes& data, const DesKey& key, Direction direction, DesEngine engine) {
+    Bytes out(data.size());
+    detail::DesTransformBlocks(data.data(), out.data(), data.size() / 8,
+                               DesKeySchedule(key, direction), engine);
+    return out;
+}
+
 // Block counts where batches, padded tails and threads' shares begin and end, one block
 // either side, plus a few at random.
 std::vector<std::size_t> InterestingBlockCounts(DesPath path, std::mt19937& random) {
@@ -100,6 +108,7 @@ TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
         for (const unsigned threads : {1u, 2u}) {
             SCOPED_TRACE("threads " + std::to_string(threads));
             ASSERT_EQ(Transformed(data, key, direction, {GetParam().path, threads}), expected);
+            ASSERT_EQ(TransformedInto(data, key, direction, {GetParam().path, threads}), expected);
         }
         Bytes openssl = data;
         ASSERT_TRUE(OpenSslDesEcb(openssl, ReverseKeyBits(key), direction));

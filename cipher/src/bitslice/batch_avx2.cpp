@@ -5,8 +5,9 @@
 
 namespace ruvo::cipher::bitslice {
 
-void TransformBatchesAvx2(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys) {
-    TransformBatches<VectorSlice<Lanes4>>(blocks, batches, keys);
+void TransformBatchesAvx2(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
+                          const KeySlices& keys) {
+    TransformBatches<VectorSlice<Lanes4>>(in, out, batches, keys);
 }
 
 }  // namespace ruvo::cipher::bitslice

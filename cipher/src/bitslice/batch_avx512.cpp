@@ -50,8 +50,9 @@ RUVO_BITSLICE_INLINE Avx512Slice Ternary(Avx512Slice a, Avx512Slice b, Avx512Sli
 
 }  // namespace
 
-void TransformBatchesAvx512(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys) {
-    TransformBatches<Avx512Slice>(blocks, batches, keys);
+void TransformBatchesAvx512(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
+                            const KeySlices& keys) {
+    TransformBatches<Avx512Slice>(in, out, batches, keys);
 }
 
 }  // namespace ruvo::cipher::bitslice

@@ -4,8 +4,9 @@
 
 namespace ruvo::cipher::bitslice {
 
-void TransformBatchesScalar(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys) {
-    TransformBatches<VectorSlice<std::uint64_t>>(blocks, batches, keys);
+void TransformBatchesScalar(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
+                            const KeySlices& keys) {
+    TransformBatches<VectorSlice<std::uint64_t>>(in, out, batches, keys);
 }
 
 }  // namespace ruvo::cipher::bitslice

@@ -5,8 +5,9 @@
 
 namespace ruvo::cipher::bitslice {
 
-void TransformBatchesSse2(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys) {
-    TransformBatches<VectorSlice<Lanes2>>(blocks, batches, keys);
+void TransformBatchesSse2(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
+                          const KeySlices& keys) {
+    TransformBatches<VectorSlice<Lanes2>>(in, out, batches, keys);
 }
 
 }  // namespace ruvo::cipher::bitslice

@@ -131,14 +131,14 @@ RUVO_BITSLICE_INLINE void Round(V* s, const KeySlices& keys, int round) {
     ApplySbox<V, h, 7>(s, keys, round);
 }
 
-// Transforms 64 * lanes adjacent blocks in place, lanes being the 64-bit lanes of V. Slice r
-// is loaded from blocks r * lanes to r * lanes + lanes - 1; each lane is transposed on its own,
-// so a block keeps its lane and its bit position through the whole batch.
+// Transforms 64 * lanes adjacent blocks from `in` into `out`, lanes being the 64-bit lanes of
+// V. Slice r is loaded from blocks r * lanes to r * lanes + lanes - 1; each lane is transposed
+// on its own, so a block keeps its lane and its bit position through the whole batch.
 template <typename V>
-void TransformBatch(std::uint8_t* blocks, const KeySlices& keys) {
+void TransformBatch(const std::uint8_t* in, std::uint8_t* out, const KeySlices& keys) {
     V s[kSlices];
     for (int r = 0; r < kSlices; ++r) {
-        s[r] = V::Load(blocks + r * sizeof(V));
+        s[r] = V::Load(in + r * sizeof(V));
     }
     Transpose(s);
     if constexpr (V::kGates == GateSet::Ternary) {
@@ -148,7 +148,7 @@ void TransformBatch(std::uint8_t* blocks, const KeySlices& keys) {
         }
     }
     // The rounds leave time to fetch the next batch from memory, a few lines at a time.
-    const std::uint8_t* next = blocks + kSlices * sizeof(V);
+    const std::uint8_t* next = in + kSlices * sizeof(V);
     constexpr int kLinesPerStep = kSlices * sizeof(V) / 64 / 8;
     for (int round = 0; round < 16; round += 2) {
         for (int line = 0; line < kLinesPerStep; ++line) {
@@ -163,15 +163,16 @@ void TransformBatch(std::uint8_t* blocks, const KeySlices& keys) {
     }
     Transpose(t);
     for (int r = 0; r < kSlices; ++r) {
-        V::Store(blocks + r * sizeof(V), t[r]);
+        V::Store(out + r * sizeof(V), t[r]);
     }
 }
 
 template <typename V>
-void TransformBatches(std::uint8_t* blocks, std::size_t batches, const KeySlices& keys) {
+void TransformBatches(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
+                      const KeySlices& keys) {
     constexpr std::size_t kBatchBytes = kSlices * sizeof(V);
     for (std::size_t b = 0; b < batches; ++b) {
-        TransformBatch<V>(blocks + b * kBatchBytes, keys);
+        TransformBatch<V>(in + b * kBatchBytes, out + b * kBatchBytes, keys);
     }
 }
 
