@@ -12,6 +12,7 @@
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "writeback.h"
 
 namespace ruvo::platform {
 namespace {
@@ -20,6 +21,8 @@ using detail::FileDescriptor;
 using detail::FromErrno;
 
 constexpr std::size_t kReadChunk = 1 << 16;
+// How much of a copy is handed to the disk at a time while it is written.
+constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
 void CloseIfOpen(int fd) {
@@ -184,6 +187,12 @@ FileError AtomicFileWriter::Append(ByteView data) {
     }
     if (const FileError error = WriteAll(file_->fd(), data); error != FileError::None) {
         return Fail(error);
+    }
+    written_ += data.size();
+    // A large copy goes to disk while the rest is still being made, not all at the final sync.
+    if (written_ - writebackStart_ >= kWritebackStep) {
+        detail::StartWriteback(file_->fd(), writebackStart_, written_ - writebackStart_);
+        writebackStart_ = written_;
     }
     return FileError::None;
 }
