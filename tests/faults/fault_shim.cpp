@@ -87,13 +87,13 @@ std::array<std::atomic<long>, kCallCount> counts{};
 
 Plan ReadPlan() {
     Plan plan;
-    const char* spec = std::getenv("RUVO_FAULT");
-    if (spec == nullptr) {
+    const char* faultSetting = std::getenv("RUVO_FAULT");
+    if (faultSetting == nullptr) {
         return plan;
     }
     char name[64] = {};
     char action[32] = {};
-    if (std::sscanf(spec, "%63s %ld %31s", name, &plan.nth, action) != 3) {
+    if (std::sscanf(faultSetting, "%63s %ld %31s", name, &plan.nth, action) != 3) {
         return plan;
     }
     for (int call = 0; call < kCallCount; ++call) {
