@@ -8,8 +8,8 @@ void* AllocateByteStorage(std::size_t size) {
     return ::operator new(size);
 }
 
-void FreeByteStorage(void* storage, std::size_t size) noexcept {
-    ::operator delete(storage, size);
+void FreeByteStorage(void* storage, std::size_t /*size*/) noexcept {
+    ::operator delete(storage);
 }
 
 }  // namespace ruvo::detail

@@ -40,7 +40,7 @@ void* AllocateByteStorage(std::size_t size) {
 
 void FreeByteStorage(void* storage, std::size_t size) noexcept {
     if (!IsLarge(size)) {
-        ::operator delete(storage, size);
+        ::operator delete(storage);
         return;
     }
     std::free(storage);

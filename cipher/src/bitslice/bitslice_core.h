@@ -147,12 +147,17 @@ void TransformBatch(const std::uint8_t* in, std::uint8_t* out, const KeySlices& 
                 s[kSliceLayout.firstRead[k]] ^ V::Broadcast(keys.entry[k]);
         }
     }
-    // The rounds leave time to fetch the next batch from memory, a few lines at a time.
+    // The rounds leave time to fetch the next batch from memory, a few lines at a time, and,
+    // when the result goes elsewhere, to claim the lines it is about to be stored in.
     const std::uint8_t* next = in + kSlices * sizeof(V);
     constexpr int kLinesPerStep = kSlices * sizeof(V) / 64 / 8;
     for (int round = 0; round < 16; round += 2) {
         for (int line = 0; line < kLinesPerStep; ++line) {
-            __builtin_prefetch(next + 64 * (line + kLinesPerStep * round / 2));
+            const int offset = 64 * (line + kLinesPerStep * round / 2);
+            __builtin_prefetch(next + offset);
+            if (out != in) {
+                __builtin_prefetch(out + offset, 1);
+            }
         }
         Round<V, 0>(s, keys, round);
         Round<V, 1>(s, keys, round + 1);
