@@ -78,14 +78,14 @@ private:
 // `out` first.
 void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
                           const std::optional<bitslice::BatchPath>& path, Keys& keys) {
-    const auto inPlace = [&](std::size_t first, std::size_t blocks) {
+    const auto onTableRounds = [&](std::size_t first, std::size_t blocks) {
         if (in != out) {
             std::memcpy(out + 8 * first, in + 8 * first, 8 * blocks);
         }
         DesTableTransformBlocks(out + 8 * first, blocks, keys.Table());
     };
     if (!path) {
-        inPlace(0, count);
+        onTableRounds(0, count);
         return;
     }
     const bitslice::BatchPath& bitsliced = *path;
@@ -100,7 +100,7 @@ void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t
     const std::size_t done = batches * bitsliced.batchBlocks;
     // A short tail, or a short buffer, goes to the table rounds, which are faster there.
     if (tail < (batches > 0 ? kMinPaddedTail : kMinPaddedBuffer)) {
-        inPlace(done, tail);
+        onTableRounds(done, tail);
         return;
     }
     alignas(64) std::uint8_t padded[8 * bitslice::kAvx512BatchBlocks];
