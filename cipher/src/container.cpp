@@ -70,8 +70,10 @@ Bytes EncryptData(ByteView data, std::string_view password) {
         if (hasTail) {
             std::copy(data.begin() + tailStart, data.end(), container.begin() + tailBlock);
         }
-        detail::DesTransformBlocks(data.data() + kHeaderSize, container.data() + kBlockSize, whole,
-                                   keys, detail::ForcedDesEngine());
+        if (whole > 0) {  // a shorter document has no byte 4 to point at
+            detail::DesTransformBlocks(data.data() + kHeaderSize, container.data() + kBlockSize,
+                                       whole, keys, detail::ForcedDesEngine());
+        }
         DesTransformBlock(std::span(container).first<kBlockSize>(), keys);
         if (hasTail) {
             DesTransformBlock(std::span(container).subspan(tailBlock).first<kBlockSize>(), keys);
