@@ -20,6 +20,10 @@ const char* ReasonText(FailureReason reason) {
             return "cannot write the copy";
         case FailureReason::CheckFailed:
             return "the copy read back did not match";
+        case FailureReason::CopyExists:
+            return "the copy's name is taken";
+        case FailureReason::Incomplete:
+            return "not a whole encrypted document";
     }
     return "";
 }

@@ -21,6 +21,7 @@ enum class StreamStop {
     WriteFailed,    // the copy could not be written; see the file error
     Changed,        // the document changed size while it was read
     NotAContainer,  // the length in the first block does not fit the size: a wrong password
+    Incomplete,     // the size is not that of any container: not a whole number of blocks
     TooLarge,       // longer than the format can describe
     Mismatch,       // a copy read back does not match its document
 };

@@ -24,6 +24,7 @@ constexpr std::string_view kNotRegular = "不是普通文件";
 constexpr std::string_view kCannotRead = "无法读取该文件";
 constexpr std::string_view kChangedWhileRead = "文件在处理过程中被改动，请稍后再试";
 constexpr std::string_view kTooLarge = "文件太大，无法处理";
+constexpr std::string_view kIncomplete = "不是完整的加密文件";
 constexpr std::string_view kWrongPassword = "密码错误，或文件不是用本软件加密的";
 constexpr std::string_view kNoWriteAccess = "没有在该文件夹写入的权限";
 constexpr std::string_view kFolderMissing = "目标文件夹不存在";
@@ -170,6 +171,8 @@ Failure StreamFailure(const StreamResult& result) {
             return {FailureReason::TooLarge, kTooLarge};
         case StreamStop::Mismatch:
             return {FailureReason::CheckFailed, kCheckFailed};
+        case StreamStop::Incomplete:
+            return {FailureReason::Incomplete, kIncomplete};
     }
     return {FailureReason::CannotRead, kCannotRead};
 }
@@ -274,6 +277,14 @@ DropOutcome EncryptDroppedDocument(const DropRequest& request) {
 
 DropOutcome DecryptDroppedDocument(const DropRequest& request) {
     return Run(request, kDecryption);
+}
+
+std::optional<std::string> EncryptedCopyToReplace(std::string_view /*dropText*/) {
+    return std::nullopt;
+}
+
+std::optional<std::string> DecryptedCopyToReplace(std::string_view /*dropText*/) {
+    return std::nullopt;
 }
 
 }  // namespace ruvo::documents
