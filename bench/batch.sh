@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A batch of small documents, timed: `ruvo-cli encrypt --recursive` over a generated folder of
+# many documents of 4 to 64 KiB, against copying the folder with `cp -r` and syncing every
+# copied file, in alternating rounds of one run, page cache warm. Two folders are measured,
+# one twice the size of the other, to show whether the cost grows with the work alone.
+# Minor page faults per document come from the tool's own count. Run on demand (not part of
+# the tests):
+#
+#   bench/batch.sh [BUILD_DIR] [DOCUMENTS] [ROUNDS]
+#
+# BUILD_DIR holds a Release build with the command-line tool (default build/release);
+# DOCUMENTS is the smaller folder's count (default 2000; the larger holds twice as many);
+# ROUNDS the rounds of each (default 5). RUVO_BENCH_DIR names the folder for the documents
+# (default /var/tmp; about 0.5 GiB). Needs /usr/bin/time (Debian package `time`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/release}
+documents=${2:-2000}
+rounds=${3:-5}
+cli=$(realpath "$build/cli/ruvo-cli")
+smallest_kib=4
+largest_kib=64
+
+if [ ! -x "$cli" ]; then
+    echo "no ruvo-cli in $build; build it first, e.g.:" >&2
+    echo "  cmake --preset release && cmake --build --preset release --target ruvo-cli" >&2
+    exit 2
+fi
+if [ ! -x /usr/bin/time ]; then
+    echo "needs /usr/bin/time (apt-get install time)" >&2
+    exit 2
+fi
+
+work=$(mktemp -d "${RUVO_BENCH_DIR:-/var/tmp}/ruvo-batch.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# A folder of count documents of random sizes and random bytes, in sub-folders of 100 as
+# people keep them.
+make_folder() {
+    local folder=$1 count=$2
+    python3 - "$folder" "$count" "$smallest_kib" "$largest_kib" <<'PY'
+import os, random, sys
+folder, count, low, high = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+rng = random.Random(count)
+for i in range(count):
+    sub = os.path.join(folder, f"组{i // 100:03d}")
+    os.makedirs(sub, exist_ok=True)
+    with open(os.path.join(sub, f"文档{i:05d}.dat"), "wb") as f:
+        f.write(rng.randbytes(rng.randint(low * 1024, high * 1024)))
+PY
+}
+
+# Seconds and minor page faults of one command, after the dirty pages of the round before
+# have gone to disk.
+timed() {
+    sync
+    /usr/bin/time -f '%e %R' -o "$work/time.out" "$@"
+    cat "$work/time.out"
+}
+
+remove_copies() {
+    find "$1" -name '*-加密-*' -delete
+}
+
+printf 'batch benchmark\n' >password
+for count in "$documents" $((documents * 2)); do
+    make_folder "docs$count" "$count"
+    du -sh "docs$count" | awk -v n="$count" '{ print n " documents, " $1 }'
+    cat $(find "docs$count" -type f) >/dev/null
+    : >"cp$count.times"
+    : >"ruvo$count.times"
+    for round in $(seq "$rounds"); do
+        rm -rf copy
+        timed sh -c "cp -r docs$count copy && find copy -type f -exec sync {} +" \
+            | cut -d' ' -f1 >>"cp$count.times"
+        rm -rf copy
+        timed "$cli" encrypt -q --recursive --password-file password "docs$count" \
+            >>"ruvo$count.times"
+        copies=$(find "docs$count" -name '*-加密-*' | wc -l)
+        [ "$copies" -eq "$count" ] || { echo "$copies copies of $count documents" >&2; exit 1; }
+        remove_copies "docs$count"
+        echo "  round $round: cp -r + sync $(tail -n1 "cp$count.times") s," \
+            "ruvo-cli $(tail -n1 "ruvo$count.times" | cut -d' ' -f1) s"
+    done
+    rm -rf "docs$count"
+done
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+small=$documents
+large=$((documents * 2))
+echo
+echo "medians of $rounds rounds, page cache warm:"
+for count in "$small" "$large"; do
+    cp_s=$(median <"cp$count.times")
+    ruvo_s=$(cut -d' ' -f1 "ruvo$count.times" | median)
+    faults=$(cut -d' ' -f2 "ruvo$count.times" | median)
+    echo "  $count documents: cp -r + sync ${cp_s} s, ruvo-cli ${ruvo_s} s," \
+        "ratio $(ratio "$ruvo_s" "$cp_s") (target at most 3);" \
+        "minor faults per document $(ratio "$faults" "$count") (target at most 64)"
+done
+echo "  growth, ruvo-cli $large / $small documents:" \
+    "$(ratio "$(cut -d' ' -f1 "ruvo$large.times" | median)" \
+        "$(cut -d' ' -f1 "ruvo$small.times" | median)") (target at most 2.3)"
