@@ -21,6 +21,7 @@
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
+#include "ruvo/platform/settings_location.h"
 #include "ui_main_window.h"
 
 // The picture lives in a static library; its resources must be registered by name.
@@ -46,10 +47,30 @@ constexpr const char* kEncryptionTitle = "已选择加密功能...";
 constexpr const char* kDecryptionTitle = "已选择解密功能...";
 constexpr const char* kSettingsTitle = "已选择设置功能...";
 
+constexpr const char* kUntrustedSettingsTitle = "安全提示";
+
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
 
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Why the saved password was passed over, for a settings file or folder someone else could
+// have written; nothing for every other case, which the window does not report.
+const char* UntrustedSettingsText(password::SavedPasswordStatus status) {
+    using Status = password::SavedPasswordStatus;
+    switch (status) {
+        case Status::FileNotOwned:
+            return "设置文件属于其他用户，未使用其中保存的密码：";
+        case Status::FileWritableByOthers:
+            return "其他用户可以修改设置文件，未使用其中保存的密码：";
+        case Status::FolderNotOwned:
+            return "设置文件夹属于其他用户，未使用其中保存的密码：";
+        case Status::FolderWritableByOthers:
+            return "其他用户可以修改设置文件夹，未使用其中保存的密码：";
+        default:
+            return nullptr;
+    }
 }
 
 // Draws the password box's hidden characters as asterisks.
@@ -182,7 +203,11 @@ void MainWindow::ConnectHandlers() {
 void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
     ui_->高级选择夹1->setCurrentIndex(kWelcomePage);
-    password::LoadPassword(*this);
+    const auto saved = password::RestorePassword(*this);
+    if (const char* why = UntrustedSettingsText(saved)) {
+        const std::string path = platform::UserSettingsPath().value_or(std::string());
+        ShowWarning(std::string(why) + "\n" + path, kUntrustedSettingsTitle);
+    }
 }
 
 void MainWindow::SetStatus(const QString& text) {

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
+#include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
 
 namespace ruvo::cli {
@@ -188,15 +188,45 @@ ReadOutcome FromStdin() {
     return outcome;
 }
 
-// The password box as the settings file's reader sees it, over a plain string.
-class TextBox : public password::PasswordBox {
-public:
-    [[nodiscard]] std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override { text_ = text; }
-
-private:
-    std::string text_;
-};
+// Why the saved password cannot be used; the tool never goes on with an empty one instead.
+std::string SavedPasswordProblem(password::SavedPasswordStatus status, const std::string& path) {
+    using Status = password::SavedPasswordStatus;
+    const std::string untrusted = "not using the saved password: ";
+    switch (status) {
+        case Status::Found:
+            break;
+        case Status::Missing:
+            return "no saved password: " + path +
+                   " does not exist; the Ruvo window saves the password when it closes";
+        case Status::Unreadable:
+            return "cannot read the saved password: " + path + " cannot be read";
+        case Status::IsFolder:
+            return "cannot read the saved password: " + path + " is a folder";
+        case Status::IsFifo:
+            return "cannot read the saved password: " + path + " is a FIFO (named pipe)";
+        case Status::IsDevice:
+            return "cannot read the saved password: " + path + " is a device";
+        case Status::NotRegular:
+            return "cannot read the saved password: " + path + " is not a regular file";
+        case Status::TooLarge:
+            return "cannot read the saved password: " + path + " is larger than " +
+                   std::to_string(platform::kSettingsFileSizeLimit / 1024) +
+                   " KiB, too large for a settings file";
+        case Status::Corrupt:
+            return "cannot read the saved password: " + path + " is corrupt (not INI text)";
+        case Status::NoValue:
+            return "no saved password: " + path + " holds none";
+        case Status::FileNotOwned:
+            return untrusted + path + " belongs to another user";
+        case Status::FileWritableByOthers:
+            return untrusted + "other users may write " + path;
+        case Status::FolderNotOwned:
+            return untrusted + "the folder of " + path + " belongs to another user";
+        case Status::FolderWritableByOthers:
+            return untrusted + "other users may write in the folder of " + path;
+    }
+    return "cannot read the saved password from " + path;
+}
 
 // Already GB18030: the settings file holds the password as the window keys it.
 PasswordResult LoadSavedPassword() {
@@ -204,15 +234,11 @@ PasswordResult LoadSavedPassword() {
     if (!settings) {
         return {{}, "no home folder in which to find the saved password"};
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*settings, error)) {
-        return {{},
-                "no saved password: " + *settings +
-                    " does not exist; the Ruvo window saves the password when it closes"};
+    password::SavedPassword saved = password::ReadSavedPassword(*settings);
+    if (saved.status != password::SavedPasswordStatus::Found) {
+        return {{}, SavedPasswordProblem(saved.status, *settings)};
     }
-    TextBox box;
-    password::LoadPassword(box, *settings);
-    return {box.Text(), {}};
+    return {std::move(saved.password), {}};
 }
 
 PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/stored_password.h"
 #include "ruvo/platform/encoding.h"
 #include "support/temp_folder.h"
 #include "tool_process.h"
@@ -288,6 +293,86 @@ TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
     ToolRun decrypted = Run({"decrypt", "--password-stdin", "a-加密-.txt"});
     EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+}
+
+// A settings file the tool cannot use is named with its reason; it never goes on with an
+// empty password instead.
+TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
+    const std::string settingsFolder = folder / ".config/ruvo";
+    const std::string settings = settingsFolder + "/RUVO.ini";
+    const std::string section = "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n";  // 加密数据
+    const std::string saved =
+        section + "\xBC\xD3\xC3\xDC=" + password::EncodeStoredPassword("saved") + "\n";
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* message;
+        bool needsRoot = false;
+        bool needsOrdinaryUser = false;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "does not exist"},
+        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); }, "holds none"},
+        {"empty value", [&] { WriteTestFile(settings, section + "\xBC\xD3\xC3\xDC=\n"); },
+         "holds none"},
+        {"corrupt", [&] { WriteTestFile(settings, std::string("\0\0\0", 3) + saved); },
+         "is corrupt"},
+        {"oversized", [&] { WriteTestFile(settings, saved + std::string(64 * 1024, '#')); },
+         "larger than 64 KiB"},
+        {"folder", [&] { std::filesystem::create_directory(settings); }, "is a folder"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "is a FIFO"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "is a device"},
+        {"unreadable",
+         [&] {
+             WriteTestFile(settings, saved);
+             ::chmod(settings.c_str(), 0);
+         },
+         "cannot be read", false, true},
+        {"group-writable file",
+         [&] {
+             WriteTestFile(settings, saved);
+             ::chmod(settings.c_str(), 0620);
+         },
+         "other users may write "},
+        {"world-writable folder",
+         [&] {
+             WriteTestFile(settings, saved);
+             ::chmod(settingsFolder.c_str(), 0703);
+         },
+         "other users may write in the folder"},
+        {"foreign file",
+         [&] {
+             WriteTestFile(settings, saved);
+             ASSERT_EQ(::chown(settings.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+         },
+         "belongs to another user", true},
+        {"foreign folder",
+         [&] {
+             WriteTestFile(settings, saved);
+             ASSERT_EQ(::chown(settingsFolder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+         },
+         "the folder of", true},
+    };
+    WriteTestFile(folder / "a.txt", "a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.needsRoot && (!root || nobody == nullptr)) || (c.needsOrdinaryUser && root)) {
+            std::cout << "[ SKIPPED ] " << c.name << ": needs to run "
+                      << (root ? "as an ordinary user" : "as root") << "\n";
+            continue;
+        }
+        std::filesystem::remove_all(folder / ".config");
+        std::filesystem::create_directories(settingsFolder);
+        ::chmod(settingsFolder.c_str(), 0700);
+        c.prepare();
+        ToolRun run = Run({"encrypt", "--saved-password", "a.txt"}, "");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(settings), std::string::npos) << run.err;
+        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+    }
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -141,8 +141,14 @@ TEST(LoadPassword, WithoutFileKeepsTheBox) {
     EXPECT_EQ(box.Text(), kBuiltInDefaultPassword);
 }
 
+// The test folder is open to every user; a settings file is only read from a private one.
+void MakePrivate(const TempFolder& folder) {
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
+}
+
 TEST(LoadPassword, MissingKeyEmptiesTheBox) {
     TempFolder folder;
+    MakePrivate(folder);
     WriteTestFile(folder / "RUVO.ini", kSectionLine + "other=1\n");
     StringBox box("something");
     LoadPassword(box, folder / "RUVO.ini");
@@ -151,6 +157,7 @@ TEST(LoadPassword, MissingKeyEmptiesTheBox) {
 
 TEST(LoadPassword, OverlongHandEditedValueIsCutThenUnscrambled) {
     TempFolder folder;
+    MakePrivate(folder);
     // 'x' then 0xF0 ('x' + 'x') up to the last byte: only the first 10 239 bytes are read,
     // and the last of those stays scrambled.
     const std::string value = ScramblePassword(std::string(20000, 'x'));

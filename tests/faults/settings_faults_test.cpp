@@ -1,8 +1,11 @@
-// The settings file: private whatever the umask, and a save that fails or is killed at any
-// file call keeps the password saved before.
+// The settings file: private whatever the umask, never trusted when someone else could have
+// written it, and a save that fails or is killed at any file call keeps the password saved
+// before.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,7 @@
 
 #include "fault_runner.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/stored_password.h"
 #include "string_box.h"
 #include "support/temp_folder.h"
 
@@ -39,8 +43,9 @@ TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
         StringBox second("second");
         const auto firstSave = password::SavePassword(first);
         const mode_t afterFirst = ModeOf(folder / "ruvo/RUVO.ini");
-        // A file made readable by hand becomes private again at the next save.
+        // A file and a folder opened by hand become private again at the next save.
         ::chmod((folder / "ruvo/RUVO.ini").c_str(), 0644);
+        ::chmod((folder / "ruvo").c_str(), 0755);
         const auto secondSave = password::SavePassword(second);
         ::umask(previous);
 
@@ -57,6 +62,87 @@ TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
         ::unsetenv("XDG_CONFIG_HOME");
     }
 }
+
+using password::SavedPasswordStatus;
+
+// "加密数据" with a planted saved password and a planted default ("加密", "默认密码").
+std::string PlantedSettings() {
+    return "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n\xBC\xD3\xC3\xDC=" +
+           password::EncodeStoredPassword("planted") +
+           "\n\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB=planted default\n";
+}
+
+enum class Loosened { FileOwner, FileMode, FolderOwner, FolderMode };
+
+struct UntrustedCase {
+    const char* name;
+    Loosened loosened;
+    mode_t mode;  // of the file or folder loosened by mode
+    SavedPasswordStatus status;
+};
+
+const UntrustedCase kUntrustedCases[] = {
+    {"ForeignFile", Loosened::FileOwner, 0600, SavedPasswordStatus::FileNotOwned},
+    {"GroupWritableFile", Loosened::FileMode, 0660, SavedPasswordStatus::FileWritableByOthers},
+    {"WorldWritableFile", Loosened::FileMode, 0602, SavedPasswordStatus::FileWritableByOthers},
+    {"ForeignFolder", Loosened::FolderOwner, 0700, SavedPasswordStatus::FolderNotOwned},
+    {"GroupWritableFolder", Loosened::FolderMode, 0770,
+     SavedPasswordStatus::FolderWritableByOthers},
+    {"WorldWritableFolder", Loosened::FolderMode, 0703,
+     SavedPasswordStatus::FolderWritableByOthers},
+};
+
+class UntrustedSettings : public ::testing::TestWithParam<UntrustedCase> {};
+
+// Nothing planted by another user is used, now or after the next save.
+TEST_P(UntrustedSettings, AreNotReadAndNotCarriedOver) {
+    const UntrustedCase& c = GetParam();
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool byOwner = c.loosened == Loosened::FileOwner || c.loosened == Loosened::FolderOwner;
+    if (byOwner && (::geteuid() != 0 || nobody == nullptr)) {
+        GTEST_SKIP() << "giving a file to another user needs root and a user nobody";
+    }
+    const TempFolder folder;
+    const std::string settingsFolder = folder / "ruvo";
+    const std::string path = settingsFolder + "/RUVO.ini";
+    ASSERT_EQ(::mkdir(settingsFolder.c_str(), 0700), 0);
+    WriteTestFile(path, PlantedSettings());
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const bool onFile = c.loosened == Loosened::FileOwner || c.loosened == Loosened::FileMode;
+    const std::string loosened = onFile ? path : settingsFolder;
+    ASSERT_EQ(::chmod(loosened.c_str(), c.mode), 0);
+    if (byOwner) {
+        ASSERT_EQ(::chown(loosened.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+
+    EXPECT_EQ(password::ReadSavedPassword(path).status, c.status);
+    StringBox box("start-up text");
+    EXPECT_EQ(password::RestorePassword(box, path), c.status);
+    EXPECT_EQ(box.Text(), "start-up text");
+    EXPECT_EQ(password::DefaultPassword(path), password::kBuiltInDefaultPassword);
+
+    // An empty box saves the built-in default, never the planted one.
+    StringBox empty("");
+    const platform::FileError saved = password::SavePassword(empty, path);
+    EXPECT_EQ(empty.Text(), password::kBuiltInDefaultPassword);
+    if (c.loosened == Loosened::FolderOwner) {
+        // Another user's folder is theirs to change: nothing is written there.
+        EXPECT_EQ(saved, platform::FileError::NoAccess);
+        EXPECT_EQ(ReadTestFile(path), PlantedSettings());
+        return;
+    }
+    // A folder of ours is tightened; the file is replaced by ours, holding only the password.
+    EXPECT_EQ(saved, platform::FileError::None);
+    EXPECT_EQ(ModeOf(settingsFolder), 0700u);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    const password::SavedPassword reread = password::ReadSavedPassword(path);
+    EXPECT_EQ(reread.status, SavedPasswordStatus::Found);
+    EXPECT_EQ(reread.password, password::kBuiltInDefaultPassword);
+    EXPECT_EQ(ReadTestFile(path).find("planted"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UntrustedSettings, ::testing::ValuesIn(kUntrustedCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class SettingsSaveFaults : public ::testing::TestWithParam<FaultAction> {
 protected:

@@ -10,6 +10,7 @@
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/platform/settings_file.h"
 
 namespace ruvo::platform {
 
@@ -30,17 +31,26 @@ public:
     }
 };
 
+bool Parse(Ini& ini, std::string_view text) {
+    return ini.LoadData(text.data(), text.size()) >= 0;
+}
+
 // The file's entries; a missing file gives no entries and NotFound.
 FileError LoadInto(Ini& ini, const std::string& path) {
-    const ReadResult file = ReadWholeFile(path);
+    const ReadResult file = ReadWholeFile(path, kSettingsFileSizeLimit);
     if (!file.ok()) {
         return file.error;
     }
-    const std::string_view text = AsText(file.data);
-    if (ini.LoadData(text.data(), text.size()) < 0) {
-        return FileError::ReadFailed;
+    return Parse(ini, AsText(file.data)) ? FileError::None : FileError::ReadFailed;
+}
+
+std::optional<std::string> ValueOf(const Ini& ini, std::string_view section, std::string_view key) {
+    const std::string sectionName(section);
+    const std::string keyName(key);
+    if (const char* value = ini.GetValue(sectionName.c_str(), keyName.c_str())) {
+        return std::string(value).substr(0, kIniValueReadLimit);
     }
-    return FileError::None;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -52,30 +62,39 @@ bool IniCarriesUnchanged(std::string_view value) {
     return value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back()));
 }
 
+IniTextLookup FindIniValue(std::string_view text, std::string_view section, std::string_view key) {
+    Ini ini;
+    IniTextLookup lookup;
+    // No text file holds a zero byte (a file cut short by a crash may be zeros), and the
+    // parser would silently stop at one. Rewriting such a file keeps what it can parse.
+    if (text.find('\0') != std::string_view::npos || !Parse(ini, text)) {
+        lookup.corrupt = true;
+        return lookup;
+    }
+    lookup.value = ValueOf(ini, section, key);
+    return lookup;
+}
+
 IniLookup ReadIniValue(const std::string& path, std::string_view section, std::string_view key) {
     Ini ini;
     IniLookup lookup;
     lookup.error = LoadInto(ini, path);
-    if (lookup.error != FileError::None) {
-        return lookup;
-    }
-    const std::string sectionName(section);
-    const std::string keyName(key);
-    if (const char* value = ini.GetValue(sectionName.c_str(), keyName.c_str())) {
-        lookup.value = std::string(value).substr(0, kIniValueReadLimit);
+    if (lookup.error == FileError::None) {
+        lookup.value = ValueOf(ini, section, key);
     }
     return lookup;
 }
 
 IniWriteResult WriteIniValue(const std::string& path, std::string_view section,
-                             std::string_view key, std::string_view value) {
+                             std::string_view key, std::string_view value, IniOtherEntries others) {
     IniWriteResult result;
     if (!IniCarriesUnchanged(value)) {
         result.valueRefused = true;
         return result;
     }
     Ini ini;
-    if (const FileError error = LoadInto(ini, path);
+    if (const FileError error =
+            others == IniOtherEntries::Keep ? LoadInto(ini, path) : FileError::NotFound;
         error != FileError::None && error != FileError::NotFound) {
         result.fileError = error;
         return result;

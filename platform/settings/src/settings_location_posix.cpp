@@ -64,6 +64,22 @@ FileError CreateFolder(const std::string& folder) {
                                                              : FromMkdirErrno(errno);
 }
 
+// Takes group and other users' rights from the settings file's own folder, which earlier
+// versions or the user may have left open. Only a folder of this user's is changed, and never
+// a shared one (sticky, as /tmp): those stay as they are, and the settings file in them is
+// not trusted.
+FileError TightenFolder(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return FromMkdirErrno(errno);
+    }
+    const mode_t rights = info.st_mode & 07777;
+    if (info.st_uid != ::geteuid() || (rights & S_ISVTX) != 0 || rights == (rights & S_IRWXU)) {
+        return FileError::None;
+    }
+    return ::chmod(folder.c_str(), rights & S_IRWXU) == 0 ? FileError::None : FromMkdirErrno(errno);
+}
+
 }  // namespace
 
 std::optional<std::string> UserSettingsPath() {
@@ -90,7 +106,7 @@ FileError CreateSettingsFolder(const std::string& settingsPath) {
             return error;
         }
     }
-    return FileError::None;
+    return TightenFolder(settingsPath.substr(0, lastSlash));
 }
 
 }  // namespace ruvo::platform

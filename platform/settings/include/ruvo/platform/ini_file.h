@@ -24,7 +24,17 @@ struct IniLookup {
     std::optional<std::string> value;   // nothing when the section or the key is missing
 };
 
-// Reads one value of an INI file, at most kIniValueReadLimit bytes of it.
+struct IniTextLookup {
+    bool corrupt = false;              // not INI text: a zero byte in it, or it cannot be parsed
+    std::optional<std::string> value;  // nothing when the section or the key is missing
+};
+
+// Finds one value in the text of an INI file, at most kIniValueReadLimit bytes of it.
+[[nodiscard]] IniTextLookup FindIniValue(std::string_view text, std::string_view section,
+                                         std::string_view key);
+
+// Reads one value of an INI file, at most kIniValueReadLimit bytes of it. A file larger than
+// kSettingsFileSizeLimit is not read (TooLarge).
 [[nodiscard]] IniLookup ReadIniValue(const std::string& path, std::string_view section,
                                      std::string_view key);
 
@@ -34,11 +44,15 @@ struct IniWriteResult {
     [[nodiscard]] bool ok() const { return !valueRefused && fileError == FileError::None; }
 };
 
+enum class IniOtherEntries { Keep, Drop };
+
 // Sets one value, creating the file, the section and the key as needed and keeping every other
-// entry. The file is replaced atomically and gets mode 0600 whatever the umask, since it may
-// hold a secret. Nothing is written when the value is refused or when a file exists at the
-// path but cannot be read, since rewriting it would drop its other entries.
+// entry unless told to drop them. The file is replaced atomically and gets mode 0600 whatever
+// the umask, since it may hold a secret. When keeping, nothing is written if the value is
+// refused or a file exists at the path but cannot be read (or is larger than
+// kSettingsFileSizeLimit), since rewriting it would drop its other entries.
 [[nodiscard]] IniWriteResult WriteIniValue(const std::string& path, std::string_view section,
-                                           std::string_view key, std::string_view value);
+                                           std::string_view key, std::string_view value,
+                                           IniOtherEntries others = IniOtherEntries::Keep);
 
 }  // namespace ruvo::platform

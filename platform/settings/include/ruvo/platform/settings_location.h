@@ -13,7 +13,8 @@ namespace ruvo::platform {
 [[nodiscard]] std::optional<std::string> UserSettingsPath();
 
 // Creates the missing folders on the way to a settings file, each with mode 0700 whatever the
-// umask. Folders that exist already are left as they are.
+// umask. Of the folders that exist already, only the file's own folder is changed: group and
+// other users lose their rights to it when it is this user's and not a shared (sticky) one.
 [[nodiscard]] FileError CreateSettingsFolder(const std::string& settingsPath);
 
 }  // namespace ruvo::platform

@@ -1,0 +1,77 @@
+// A settings file or folder that someone else could have written: the window starts with its
+// built-in password and says why, once the welcome notice is gone.
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <fstream>
+#include <string>
+
+#include "ruvo/password/stored_password.h"
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
+
+struct Case {
+    const char* name;
+    bool onFile;
+    mode_t mode;
+    bool foreign;  // given to nobody
+    const char* warning;
+};
+
+const Case kCases[] = {
+    {"GroupWritableFile", true, 0660, false, "其他用户可以修改设置文件，未使用其中保存的密码："},
+    {"ForeignFile", true, 0600, true, "设置文件属于其他用户，未使用其中保存的密码："},
+    {"WorldWritableFolder", false, 0703, false,
+     "其他用户可以修改设置文件夹，未使用其中保存的密码："},
+    {"ForeignFolder", false, 0700, true, "设置文件夹属于其他用户，未使用其中保存的密码："},
+};
+
+class UntrustedSettingsTest : public WindowTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
+    const Case& c = GetParam();
+    const passwd* nobody = ::getpwnam("nobody");
+    if (c.foreign && (::geteuid() != 0 || nobody == nullptr)) {
+        GTEST_SKIP() << "giving a file to another user needs root and a user nobody";
+    }
+    const std::string folder =
+        QDir(SettingsFolder()).filePath(QStringLiteral("ruvo")).toStdString();
+    const std::string path = folder + "/RUVO.ini";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    // A planted password and a planted default ("加密数据", "加密", "默认密码").
+    std::ofstream(path) << "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n\xBC\xD3\xC3\xDC="
+                        << password::EncodeStoredPassword("planted")
+                        << "\n\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB=planted\n";
+    const std::string loosened = c.onFile ? path : folder;
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(loosened.c_str(), c.mode), 0);
+    if (c.foreign) {
+        ASSERT_EQ(::chown(loosened.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+
+    MainWindow& window = StartWindow();
+
+    EXPECT_EQ(Control<QLineEdit>(window, "编辑框1")->text(), kDefaultPassword);
+    ASSERT_EQ(shown_.size(), 2u);
+    const ShownBox& warning = shown_[1];
+    EXPECT_FALSE(warning.windowVisible);
+    EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
+    EXPECT_EQ(warning.request.owner, &window);
+    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.text,
+              QString::fromUtf8(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UntrustedSettingsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace ruvo::app::testing
