@@ -1,6 +1,7 @@
 #include "ruvo/cli/document_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -11,31 +12,71 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderRefused = "is a folder; add --recursive to handle the documents in it";
+constexpr const char* kPathTooLong = "the path is longer than the system allows; not handled";
 
-void AppendFolder(const std::string& folder, std::vector<DocumentItem>& items) {
-    std::vector<DocumentItem> found;
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::none, error);
-    if (error) {
-        items.push_back({folder, "cannot list the folder: " + error.message()});
+// What one folder holds: its documents and refusals, and the subfolders still to walk.
+struct FolderContent {
+    std::vector<DocumentItem> items;
+    std::vector<std::string> subfolders;
+};
+
+// Sorts one entry of a folder. Symbolic links are never followed, so that a walk stays below
+// the folders given; links and special files are not documents and are passed over.
+void AddEntry(const fs::path& entry, FolderContent& content) {
+    const std::string path = entry.string();
+    if (path.size() >= PATH_MAX) {
+        content.items.push_back({path, kPathTooLong});
         return;
     }
-    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (error) {
-            break;
-        }
-        // symlink_status: a link is neither a regular file nor a folder to enter.
-        std::error_code statusError;
-        if (fs::is_regular_file(it->symlink_status(statusError))) {
-            found.push_back({it->path().string(), {}});
-        }
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(entry, error);
+    if (error) {
+        content.items.push_back({path, "cannot read what it is: " + error.message()});
+    } else if (fs::is_regular_file(status)) {
+        content.items.push_back({path, {}});
+    } else if (fs::is_directory(status)) {
+        content.subfolders.push_back(path);
+    }
+}
+
+// Lists one folder. The listing is read whole and closed before any subfolder is opened, so
+// that a deep tree never holds more than one folder open.
+FolderContent ReadFolder(const std::string& folder) {
+    FolderContent content;
+    if (folder.size() >= PATH_MAX) {
+        content.items.push_back({folder, kPathTooLong});
+        return content;
+    }
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        content.items.push_back({folder, "cannot list the folder: " + error.message()});
+        return content;
+    }
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        AddEntry(it->path(), content);
+    }
+    if (error) {
+        content.items.push_back({folder, "could not list the whole folder: " + error.message()});
+    }
+    return content;
+}
+
+// Every regular file below folder, and a refusal for every part of it that could not be
+// walked; one unreadable part never stops the rest.
+void AppendFolder(const std::string& folder, std::vector<DocumentItem>& items) {
+    std::vector<DocumentItem> found;
+    std::vector<std::string> pending = {folder};
+    while (!pending.empty()) {
+        const std::string next = std::move(pending.back());
+        pending.pop_back();
+        FolderContent content = ReadFolder(next);
+        found.insert(found.end(), content.items.begin(), content.items.end());
+        pending.insert(pending.end(), content.subfolders.begin(), content.subfolders.end());
     }
     std::sort(found.begin(), found.end(),
               [](const DocumentItem& a, const DocumentItem& b) { return a.path < b.path; });
     items.insert(items.end(), found.begin(), found.end());
-    if (error) {
-        items.push_back({folder, "could not list the whole folder: " + error.message()});
-    }
 }
 
 }  // namespace

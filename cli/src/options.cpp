@@ -1,5 +1,7 @@
 #include "ruvo/cli/options.h"
 
+#include "ruvo/cli/printable_name.h"
+
 namespace ruvo::cli {
 
 namespace {
@@ -18,6 +20,10 @@ Options:
   -r, --recursive          handle every regular file in the folders given (symbolic
                            links are skipped); without it a folder is refused
       --delete             delete each document once its copy is complete and checked
+      --overwrite          replace a file of yours that already has the copy's name;
+                           without it such a document is refused and the file kept
+                           (a read-only file, another user's file and a folder are
+                           never replaced)
   -q, --quiet              print only failures
       --password-file FILE read the password from FILE (one trailing line end is dropped)
       --password-stdin     read the password from standard input (one trailing line end
@@ -30,6 +36,8 @@ Without a password option the password is asked on the terminal without echo, tw
 when encrypting. A password is never taken from the command line, where other users of
 the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
 window. Encryption refuses an empty password.
+
+Names that start with - follow --, which ends the options.
 
 Exit status: 0 when every document succeeded, 1 when any failed or was refused,
 2 for bad usage or when no password could be read (no document is touched then).
@@ -55,12 +63,24 @@ bool IsPasswordOnCommandLine(std::string_view arg) {
     return arg.starts_with("-p") && !arg.starts_with("--");
 }
 
+constexpr std::string_view kUnknownOptionHint =
+    "unknown option; use -- before names that start with -";
+
+// The length of the UTF-8 character that starts text.
+std::size_t FirstCharacterLength(std::string_view text) {
+    std::size_t length = 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xc0) == 0x80) {
+        ++length;
+    }
+    return length;
+}
+
 // The option's name without any value after '=', so an error never repeats a value.
 std::string NameOnly(std::string_view arg) {
     if (arg.starts_with("--")) {
-        return std::string(arg.substr(0, arg.find('=')));
+        return PrintableName(arg.substr(0, arg.find('=')));
     }
-    return std::string(arg.substr(0, 2));
+    return PrintableName(arg.substr(0, 1 + FirstCharacterLength(arg.substr(1))));
 }
 
 struct Parser {
@@ -96,6 +116,8 @@ struct Parser {
             options.recursive = true;
         } else if (arg == "--delete") {
             options.deleteOriginals = true;
+        } else if (arg == "--overwrite") {
+            options.overwrite = true;
         } else if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--password-stdin") {
@@ -117,7 +139,7 @@ struct Parser {
             SetSource(PasswordSource::File);
             return 1;
         } else {
-            Fail("unknown option '" + NameOnly(arg) + "'");
+            Fail(NameOnly(arg) + ": " + std::string(kUnknownOptionHint));
         }
         return 0;
     }
@@ -155,7 +177,7 @@ struct Parser {
         } else if (positional.front() == "decrypt") {
             options.command = Command::Decrypt;
         } else {
-            return {std::nullopt, "unknown command '" + std::string(positional.front()) +
+            return {std::nullopt, "unknown command '" + PrintableName(positional.front()) +
                                       "': use encrypt or decrypt"};
         }
         if (passwordSources > 1) {

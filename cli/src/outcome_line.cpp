@@ -1,5 +1,7 @@
 #include "ruvo/cli/outcome_line.h"
 
+#include "ruvo/cli/printable_name.h"
+
 namespace ruvo::cli {
 
 namespace {
@@ -46,21 +48,25 @@ std::string Failure(const documents::DropOutcome& outcome) {
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DropOutcome& outcome,
                             bool deleteAsked) {
     if (outcome.refusal) {
-        return {path + ": " + outcome.refusal->text, false};
+        return {PrintableName(path) + ": " + outcome.refusal->text, false};
     }
     if (outcome.failure != FailureReason::None || outcome.copyPath.empty()) {
-        return {path + ": " + Failure(outcome), false};
+        return {PrintableName(path) + ": " + Failure(outcome), false};
     }
     std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.front();
-    text += " " + outcome.copyPath;
+    text += " " + PrintableName(outcome.copyPath);
     for (std::size_t i = 1; i < outcome.statuses.size(); ++i) {
         text += "; " + outcome.statuses[i];
     }
-    return {std::move(text), !deleteAsked || outcome.originalDeleted};
+    const bool kept = deleteAsked && !outcome.originalDeleted;
+    if (kept && !outcome.failureDetail.empty()) {
+        text += " " + outcome.failureDetail;  // why the document is still there
+    }
+    return {std::move(text), !kept};
 }
 
 OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason) {
-    return {path + ": " + reason, false};
+    return {PrintableName(path) + ": " + reason, false};
 }
 
 }  // namespace ruvo::cli

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ruvo/cli/printable_name.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_file.h"
@@ -23,6 +24,10 @@ constexpr std::string_view kPromptAgain = "Password again: ";
 constexpr std::string_view kNoTerminal =
     "no terminal to ask for the password; use --password-file FILE, --password-stdin or "
     "--saved-password";
+// No password is this long; a longer source (/dev/zero, an endless pipe) is refused before it
+// can exhaust memory.
+constexpr std::size_t kMaxPasswordSourceSize = std::size_t{1} << 20;
+constexpr std::string_view kTooLong = "holds more than 1 MiB, far more than any password";
 constexpr int kSignalsThatEndReading[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct ReadOutcome {
@@ -34,7 +39,7 @@ std::string ErrnoText(int error) {
     return std::strerror(error);
 }
 
-// Reads everything up to end of file.
+// Reads everything up to end of file, and no more than a password source may hold.
 ReadOutcome ReadAll(int fd) {
     ReadOutcome outcome;
     char buffer[4096];
@@ -42,6 +47,11 @@ ReadOutcome ReadAll(int fd) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             outcome.text.append(buffer, static_cast<std::size_t>(n));
+            if (outcome.text.size() > kMaxPasswordSourceSize) {
+                outcome.text.clear();
+                outcome.error = kTooLong;
+                return outcome;
+            }
         } else if (n == 0) {
             return outcome;
         } else if (errno != EINTR) {
@@ -165,15 +175,16 @@ ReadOutcome FromTerminal(bool confirm) {
 }
 
 ReadOutcome FromFile(const std::string& path) {
+    const std::string failed = "cannot read the password file " + PrintableName(path) + ": ";
     // Opened by hand rather than as a document: a pipe such as <(pass show x) is welcome.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return {{}, "cannot read the password file " + path + ": " + ErrnoText(errno)};
+        return {{}, failed + ErrnoText(errno)};
     }
     ReadOutcome outcome = ReadAll(fd);
     ::close(fd);
     if (!outcome.error.empty()) {
-        outcome.error = "cannot read the password file " + path + ": " + outcome.error;
+        outcome.error = failed + outcome.error;
     }
     outcome.text = std::string(StripOneLineEnd(outcome.text));
     return outcome;

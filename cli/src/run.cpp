@@ -41,6 +41,7 @@ OutcomeLine HandleDocument(const Options& options, const std::string& password,
     request.dropText = path;
     request.password = password;
     request.deleteOriginal = options.deleteOriginals;
+    request.replaceExisting = options.overwrite;
     if (showProgress) {
         bar.emplace(stderr);
         request.progress = [&bar](std::int64_t done, std::int64_t total) {

@@ -9,59 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/stored_password.h"
 #include "ruvo/platform/encoding.h"
-#include "support/temp_folder.h"
-#include "tool_process.h"
 
 namespace ruvo::cli {
 namespace {
-
-using ruvo::cli::testing::RunTool;
-using ruvo::cli::testing::ToolCall;
-using ruvo::cli::testing::ToolRun;
-using ruvo::testing::Exists;
-using ruvo::testing::ReadTestFile;
-using ruvo::testing::TempFolder;
-using ruvo::testing::WriteTestFile;
-
-constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
-constexpr const char* kEncrypted = "加密文件成功.....";
-constexpr const char* kDecrypted = "解密文件成功.....";
-constexpr const char* kEncryptFailed = "加密文件失败！";
-constexpr const char* kDecryptFailed = "解密文件失败！";
-
-// Binary content with every byte value, zeros and an odd length.
-std::string SampleContent() {
-    std::string content;
-    for (int i = 0; i < 1000; ++i) {
-        content.push_back(static_cast<char>((i * 7) % 256));
-    }
-    return content;
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    // Runs the tool in the temporary folder with the password on standard input.
-    ToolRun Run(std::vector<std::string> args, std::string stdinText = kPassword) {
-        ToolCall call;
-        call.args = std::move(args);
-        call.stdinText = std::move(stdinText);
-        call.workingFolder = folder.path();
-        call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
-        return RunTool(call);
-    }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names = folder.Entries();
-        std::erase(names, ".config");
-        return names;
-    }
-
-    TempFolder folder;
-};
 
 TEST_F(CliTest, EncryptThenDecryptGivesTheSameBytes) {
     const std::string content = SampleContent();
@@ -119,12 +74,12 @@ TEST_F(CliTest, CopiesAreInterchangeableWithTheWindowsFlow) {
 
     ASSERT_EQ(Run({"encrypt", "--password-stdin", "tool.bin"}).exitCode, 0);
     documents::DropOutcome fromTool =
-        documents::DecryptDroppedDocument({folder / "tool-加密-.bin", keyed, false, {}});
+        documents::DecryptDroppedDocument({folder / "tool-加密-.bin", keyed, false, false, {}});
     EXPECT_EQ(fromTool.failure, documents::FailureReason::None) << fromTool.failureDetail;
     EXPECT_EQ(ReadTestFile(folder / "tool_解密_.bin"), content);
 
     documents::DropOutcome byWindow =
-        documents::EncryptDroppedDocument({folder / "window.bin", keyed, false, {}});
+        documents::EncryptDroppedDocument({folder / "window.bin", keyed, false, false, {}});
     ASSERT_EQ(byWindow.failure, documents::FailureReason::None) << byWindow.failureDetail;
     ToolRun run = Run({"decrypt", "--password-stdin", "window-加密-.bin"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -198,14 +153,33 @@ TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt; 删除原文件成功...\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
+}
 
-    // A document that stays although its deletion was asked for is a failure to a script.
-    std::filesystem::permissions(folder / "a-加密-.txt", std::filesystem::perms::owner_read);
-    ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", "a-加密-.txt"});
-    EXPECT_EQ(kept.exitCode, 1);
-    EXPECT_EQ(kept.err, std::string(kDecrypted) + " a_解密_.txt; 删除加密原文件失败！\n");
+// A document that stays although its deletion was asked for is a failure to a script, and
+// its line says why it stayed.
+TEST_F(CliTest, AFailedDeletionGivesItsReason) {
+    namespace fs = std::filesystem;
+    WriteTestFile(folder / "a.txt", SampleContent());
+    ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
+    fs::create_symlink("a-加密-.txt", folder / "link-加密-.txt");
+    fs::permissions(folder / "a-加密-.txt", fs::perms::owner_read);
+    struct Case {
+        const char* document;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a-加密-.txt", " a_解密_.txt; 删除加密原文件失败！ 原文件只读或没有删除权限\n"},
+        {"link-加密-.txt",
+         " link_解密_.txt; 删除加密原文件失败！ 拖放的是链接，链接与原文件都未删除\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", c.document});
+        EXPECT_EQ(kept.exitCode, 1);
+        EXPECT_EQ(kept.err, kDecrypted + std::string(c.line));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / c.document)));
+    }
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
-    EXPECT_TRUE(Exists(folder / "a-加密-.txt"));
 }
 
 TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
@@ -241,7 +215,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{}, "missing command"},
         {{"shred", "a.txt"}, "unknown command"},
         {{"encrypt", "--password-stdin"}, "no document"},
-        {{"encrypt", "--colour", "a.txt"}, "unknown option '--colour'"},
+        {{"encrypt", "--colour", "a.txt"}, "--colour: unknown option; use --"},
         {{"encrypt", "--password-file"}, "--password-file needs a file name"},
         {{"encrypt", "--password-stdin", "--saved-password", "a.txt"}, "choose one"},
         {{"encrypt", "--password-file", "absent", "a.txt"}, "cannot read the password file"},
@@ -378,8 +352,9 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
 TEST_F(CliTest, HelpAndVersion) {
     ToolRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--recursive", "--delete", "--quiet", "--password-file",
-                               "--password-stdin", "--saved-password", "--help", "--version"}) {
+    for (const char* option :
+         {"--recursive", "--delete", "--overwrite", "--quiet", "--password-file",
+          "--password-stdin", "--saved-password", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     ToolRun version = Run({"--version"});

@@ -1,7 +1,9 @@
 #include "tool_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -29,6 +31,12 @@ struct Pipe {
     }
 };
 
+bool BecomeNobody() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0;
+}
+
 [[noreturn]] void ExecTool(const ToolCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
                            const char* terminalName) {
     ::setsid();  // no controlling terminal unless the test gives one
@@ -37,6 +45,9 @@ struct Pipe {
         if (::open(terminalName, O_RDWR) < 0) {
             ::_exit(126);
         }
+    }
+    if (call.asOrdinaryUser && ::geteuid() == 0 && !BecomeNobody()) {
+        ::_exit(125);
     }
     ::dup2(in.read, STDIN_FILENO);
     ::dup2(out.write, STDOUT_FILENO);
@@ -126,6 +137,10 @@ bool Collect(int outFd, int errFd, int terminalFd, const ToolCall& call, ToolRun
 }
 
 }  // namespace
+
+bool CanRunAsAnotherUser() {
+    return ::geteuid() == 0 && ::getpwnam("nobody") != nullptr;
+}
 
 bool CanOpenTerminal() {
     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

@@ -21,7 +21,12 @@ struct ToolCall {
     // Lines typed on a terminal that the tool has as its controlling terminal, each sent
     // after the tool's next prompt ends in ": ". Without them the tool has no terminal.
     std::vector<std::string> typedLines;
+    // Run as `nobody` when the tests run as root, so that file permissions bind the tool.
+    bool asOrdinaryUser = false;
 };
+
+// Whether a tool run asOrdinaryUser is another user than the one who prepared its files.
+[[nodiscard]] bool CanRunAsAnotherUser();
 
 // Whether this machine can give the tool a pseudo-terminal (containers may have none).
 [[nodiscard]] bool CanOpenTerminal();

@@ -13,7 +13,9 @@ struct DocumentItem {
 
 // Turns the paths given into the documents to handle, in the order given. A folder is
 // refused unless recursive; then every regular file below it is listed, sorted, without
-// entering symbolically linked folders. The list is complete before any copy is written,
+// entering symbolically linked folders, and every part of it that cannot be walked (a
+// folder that cannot be listed, an entry whose kind cannot be read, a path too long for the
+// system) is listed in its place with the reason. The list is complete before any copy is written,
 // so copies made during the run are never handled again.
 [[nodiscard]] std::vector<DocumentItem> ListDocuments(const std::vector<std::string>& paths,
                                                       bool recursive);

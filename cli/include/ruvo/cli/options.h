@@ -28,6 +28,7 @@ struct Options {
     std::string passwordFile;
     bool recursive = false;
     bool deleteOriginals = false;
+    bool overwrite = false;  // replace a file of the user's that has the copy's name
     bool quiet = false;
     std::vector<std::string> paths;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "tool_process.h"
+
+namespace ruvo::cli {
+
+using ruvo::cli::testing::RunTool;
+using ruvo::cli::testing::ToolCall;
+using ruvo::cli::testing::ToolRun;
+using ruvo::testing::Exists;
+using ruvo::testing::ReadTestFile;
+using ruvo::testing::TempFolder;
+using ruvo::testing::WriteTestFile;
+
+inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
+inline constexpr const char* kEncrypted = "加密文件成功.....";
+inline constexpr const char* kDecrypted = "解密文件成功.....";
+inline constexpr const char* kEncryptFailed = "加密文件失败！";
+inline constexpr const char* kDecryptFailed = "解密文件失败！";
+
+// Binary content with every byte value, zeros and an odd length.
+inline std::string SampleContent() {
+    std::string content;
+    for (int i = 0; i < 1000; ++i) {
+        content.push_back(static_cast<char>((i * 7) % 256));
+    }
+    return content;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    // Runs the tool in the temporary folder with the password on standard input.
+    ToolRun Run(std::vector<std::string> args, std::string stdinText = kPassword) {
+        ToolCall call;
+        call.args = std::move(args);
+        call.stdinText = std::move(stdinText);
+        call.workingFolder = folder.path();
+        call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
+        call.asOrdinaryUser = asOrdinaryUser;
+        return RunTool(call);
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names = folder.Entries();
+        std::erase(names, ".config");
+        return names;
+    }
+
+    TempFolder folder;
+    bool asOrdinaryUser = false;  // run the tool as `nobody` when the tests run as root
+};
+
+}  // namespace ruvo::cli

@@ -1,0 +1,174 @@
+// Input a careless or hostile user can give the tool: endless password sources, folders it
+// cannot read, names that would drive the terminal, names that look like options.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace ruvo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kPasswordCap = std::size_t{1} << 20;
+
+using HostileInputTest = CliTest;
+
+TEST_F(HostileInputTest, EndlessOrOversizedPasswordSourcesAreRefused) {
+    WriteTestFile(folder / "a.txt", "a");
+    WriteTestFile(folder / "big", std::string(kPasswordCap + 1, 'y'));
+    struct Case {
+        std::vector<std::string> args;
+        std::string stdinText;
+    };
+    const Case cases[] = {
+        {{"--password-file", "/dev/zero"}, ""},
+        {{"--password-file", "big"}, ""},
+        {{"--password-stdin"}, std::string(kPasswordCap + 2, '\n')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args = {"decrypt"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("a.txt");
+        const ToolRun run = Run(args, c.stdinText);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("more than 1 MiB"), std::string::npos) << run.err;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big"}));
+    }
+}
+
+// Folders nested until their path is longer than PATH_MAX, made and removed through
+// descriptors because no path reaches the bottom.
+class DeepFolders {
+public:
+    DeepFolders(const std::string& top, std::size_t levels) : top_(top) {
+        int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t i = 0; i < levels && fd >= 0; ++i) {
+            fds_.push_back(fd);
+            ::mkdirat(fd, kName.c_str(), 0755);
+            fd = ::openat(fd, kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd >= 0) {
+            fds_.push_back(fd);
+            const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ::close(file);
+        }
+    }
+    ~DeepFolders() {
+        if (!fds_.empty()) {
+            ::unlinkat(fds_.back(), "deep.txt", 0);
+        }
+        for (std::size_t i = fds_.size(); i-- > 0;) {
+            if (i + 1 < fds_.size()) {
+                ::unlinkat(fds_[i], kName.c_str(), AT_REMOVEDIR);
+            }
+            ::close(fds_[i]);
+        }
+    }
+    DeepFolders(const DeepFolders&) = delete;
+    DeepFolders& operator=(const DeepFolders&) = delete;
+
+    inline static const std::string kName = std::string(200, 'd');
+
+private:
+    std::string top_;
+    std::vector<int> fds_;
+};
+
+// Every part of the tree that cannot be walked gets its own line and counts as a failure;
+// the rest of the tree is still handled.
+TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
+    fs::create_directories(folder / "d/a");
+    fs::create_directories(folder / "d/unlisted");
+    fs::create_directories(folder / "d/unsearchable");
+    fs::create_directories(folder / "d/z");
+    WriteTestFile(folder / "d/a/one.txt", "1");
+    WriteTestFile(folder / "d/unlisted/two.txt", "2");
+    WriteTestFile(folder / "d/unsearchable/three.txt", "3");
+    WriteTestFile(folder / "d/z/four.txt", "4");
+    for (const char* writable : {"d", "d/a", "d/z"}) {
+        fs::permissions(folder / writable, fs::perms(0777));
+    }
+    fs::permissions(folder / "d/unlisted", fs::perms(0311));
+    fs::permissions(folder / "d/unsearchable", fs::perms(0644));
+    const DeepFolders deep(folder / "d/z", (PATH_MAX / DeepFolders::kName.size()) + 1);
+
+    asOrdinaryUser = true;
+    const ToolRun run = Run({"encrypt", "-r", "--password-stdin", "d"});
+    fs::permissions(folder / "d/unlisted", fs::perms(0755));
+    fs::permissions(folder / "d/unsearchable", fs::perms(0755));
+
+    if (::geteuid() == 0 && !testing::CanRunAsAnotherUser()) {
+        GTEST_SKIP() << "running as root without the user nobody: permissions do not bind";
+    }
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
+                           " d/z/four-加密-.txt\n");
+    const std::string reported[] = {
+        "d/unlisted: cannot list the folder: Permission denied\n",
+        "d/unsearchable/three.txt: cannot read what it is: Permission denied\n",
+        "the path is longer than the system allows; not handled\n",
+    };
+    for (const std::string& line : reported) {
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    }
+    EXPECT_EQ(ReadTestFile(folder / "d/unlisted/two.txt"), "2");
+    EXPECT_FALSE(Exists(folder / "d/unlisted/two-加密-.txt"));
+}
+
+// A name is printed as `ls` quotes it, so that it can neither drive the terminal nor split
+// one document's line in two; a plain name, Chinese included, is printed as it is.
+TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
+    struct Case {
+        std::string name;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"e\033[31mred.txt", "'e'$'\\033''[31mred"},
+        {"n\nl.txt", "'n'$'\\n''l"},
+        {"it's\x9b.txt", "'it'\\''s'$'\\233''"},
+        {"c\xc2\x9b"
+         "d.txt",
+         "'c'$'\\302\\233''d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        WriteTestFile(folder / c.name, "x");
+        const ToolRun run = Run({"encrypt", "--password-stdin", c.name});
+        const std::string lines = run.out + run.err;
+        EXPECT_EQ(lines.find('\033'), std::string::npos) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        EXPECT_NE(lines.find(c.printed), std::string::npos) << lines;
+    }
+
+    WriteTestFile(folder / "季度 报表.txt", "x");
+    const ToolRun plain = Run({"encrypt", "--password-stdin", "季度 报表.txt"});
+    EXPECT_EQ(plain.out, std::string(kEncrypted) + " 季度 报表-加密-.txt\n");
+}
+
+TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {
+    WriteTestFile(folder / "-报表.txt", "x");
+    const ToolRun refused = Run({"encrypt", "--password-stdin", "-报表.txt"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("-报: unknown option; use -- before names that start with -"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(Names(), std::vector<std::string>{"-报表.txt"});
+
+    const ToolRun handled = Run({"encrypt", "--password-stdin", "--", "-报表.txt"});
+    EXPECT_EQ(handled.exitCode, 0) << handled.err;
+    EXPECT_TRUE(Exists(folder / "-报表-加密-.txt"));
+}
+
+}  // namespace
+}  // namespace ruvo::cli
