@@ -90,8 +90,9 @@ public:
         if (size > static_cast<std::uint64_t>(cipher::kMaxContainerSize)) {
             return {StreamStop::TooLarge};
         }
+        // Every container is whole blocks, whatever its password: a cut or foreign file.
         if (size % kBlockSize != 0) {
-            return {StreamStop::NotAContainer};
+            return {StreamStop::Incomplete};
         }
         StartReading();
         if (const StreamResult read = ReadPiece(); !read.ok()) {
@@ -183,9 +184,8 @@ private:
     std::uint64_t dataLength_ = 0;
 };
 
-StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
-                     std::string_view password, std::size_t pieceSize,
-                     const StreamProgress& progress) {
+StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
+                     std::size_t pieceSize, const StreamProgress& progress) {
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
     const std::uint64_t length = document.size();
@@ -194,7 +194,7 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
     }
     // One buffer is read while another is enciphered and a third written.
     std::array<Bytes, 3> buffers{Bytes(pieceSize), Bytes(pieceSize), Bytes(pieceSize)};
-    AtomicFileWriter copy = AtomicFileWriter::Create(copyPath);
+    AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
@@ -243,14 +243,13 @@ StreamResult Encrypt(DocumentReader& document, const std::string& copyPath,
     }
 }
 
-StreamResult Decrypt(DocumentReader& encrypted, const std::string& copyPath,
-                     std::string_view password, std::size_t pieceSize,
-                     const StreamProgress& progress) {
+StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
+                     std::size_t pieceSize, const StreamProgress& progress) {
     ContainerData data(encrypted, password, pieceSize);
     if (const StreamResult start = data.Start(); !start.ok()) {
         return start;
     }
-    AtomicFileWriter copy = AtomicFileWriter::Create(copyPath);
+    AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
@@ -326,18 +325,18 @@ std::size_t PieceSize(std::size_t requested) {
     return std::max(kBlockSize, requested / kBlockSize * kBlockSize);
 }
 
-StreamResult EncryptDocument(DocumentReader& document, const std::string& copyPath,
+StreamResult EncryptDocument(DocumentReader& document, const CopyTarget& copy,
                              std::string_view password, std::size_t pieceSize,
                              const StreamProgress& progress) {
     return WithPieces(
-        [&] { return Encrypt(document, copyPath, password, PieceSize(pieceSize), progress); });
+        [&] { return Encrypt(document, copy, password, PieceSize(pieceSize), progress); });
 }
 
-StreamResult DecryptDocument(DocumentReader& encrypted, const std::string& copyPath,
+StreamResult DecryptDocument(DocumentReader& encrypted, const CopyTarget& copy,
                              std::string_view password, std::size_t pieceSize,
                              const StreamProgress& progress) {
     return WithPieces(
-        [&] { return Decrypt(encrypted, copyPath, password, PieceSize(pieceSize), progress); });
+        [&] { return Decrypt(encrypted, copy, password, PieceSize(pieceSize), progress); });
 }
 
 StreamResult ContainerHolds(const std::string& encryptedPath, const std::string& plainPath,

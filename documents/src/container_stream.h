@@ -39,15 +39,21 @@ using StreamProgress = std::function<void(std::uint64_t done)>;
 // at least.
 [[nodiscard]] std::size_t PieceSize(std::size_t requested);
 
-// Enciphers the document into a container and puts it in place at copyPath atomically.
+// Where a copy goes and how it is written.
+struct CopyTarget {
+    std::string path;
+    platform::WriteOptions options;
+};
+
+// Enciphers the document into a container and puts it in place at the copy's path atomically.
 [[nodiscard]] StreamResult EncryptDocument(platform::DocumentReader& document,
-                                           const std::string& copyPath, std::string_view password,
+                                           const CopyTarget& copy, std::string_view password,
                                            std::size_t pieceSize, const StreamProgress& progress);
 
-// Deciphers an encrypted document into a copy at copyPath. The first block is deciphered and
-// its length checked against the document's size before the copy is created.
+// Deciphers an encrypted document into a copy. The document's size and the length in its
+// first block are checked before the copy is created.
 [[nodiscard]] StreamResult DecryptDocument(platform::DocumentReader& encrypted,
-                                           const std::string& copyPath, std::string_view password,
+                                           const CopyTarget& copy, std::string_view password,
                                            std::size_t pieceSize, const StreamProgress& progress);
 
 // Whether the encrypted file on disk deciphers under the password to exactly the plain file on

@@ -7,12 +7,14 @@
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/documents/texts.h"
+#include "ruvo/platform/existing_copy.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
 
 namespace ruvo::documents {
 namespace {
 
+using platform::CopyNameHolder;
 using platform::FileError;
 
 // Reasons shown beside a failure, short enough for the status line's neighbourhood.
@@ -32,6 +34,10 @@ constexpr std::string_view kNoSpace = "磁盘空间不足";
 constexpr std::string_view kBadCopyName = "副本文件名无效";
 constexpr std::string_view kCopyNameTooLong = "副本文件名太长";
 constexpr std::string_view kFolderInTheWay = "已有同名文件夹";
+constexpr std::string_view kCopyExists = "已有同名副本，未替换";
+constexpr std::string_view kReadOnlyCopy = "已有同名只读文件，不能替换";
+constexpr std::string_view kOtherUsersCopy = "已有他人的同名文件，不能替换";
+constexpr std::string_view kOtherEntryInTheWay = "已有同名的链接或特殊文件，不能替换";
 constexpr std::string_view kCannotWrite = "无法写入副本";
 constexpr std::string_view kCheckFailed = "副本读回校验不符，原文件未删除";
 constexpr std::string_view kReadOnly = "原文件只读或没有删除权限";
@@ -47,7 +53,7 @@ struct Failure {
 struct Direction {
     CopyPlan (*plan)(std::string_view dropText, platform::PathStyle style);
     // Reads the document and writes the copy, a piece at a time.
-    StreamResult (*transform)(platform::DocumentReader& document, const std::string& copyPath,
+    StreamResult (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
                               std::string_view password, std::size_t pieceSize,
                               const StreamProgress& progress);
     // Whether the copy as read back from disk is what was meant to be written.
@@ -132,6 +138,43 @@ std::string_view WriteDetail(FileError error) {
     }
 }
 
+Failure WriteFailure(FileError error) {
+    switch (error) {
+        case FileError::Exists:
+            return {FailureReason::CopyExists, kCopyExists};  // it appeared while we wrote
+        case FileError::IsFolder:
+            return {FailureReason::CopyExists, kFolderInTheWay};
+        default:
+            return {FailureReason::CannotWrite, WriteDetail(error)};
+    }
+}
+
+// What has the copy's name, and whether it stops the copy: a file the user may replace only
+// when asked to, anything else never.
+struct NameHolderRule {
+    CopyNameHolder holder;
+    bool replaceable;
+    std::string_view detail;
+};
+
+constexpr NameHolderRule kNameHolderRules[] = {
+    {CopyNameHolder::OwnFile, true, kCopyExists},
+    {CopyNameHolder::ReadOnlyFile, false, kReadOnlyCopy},
+    {CopyNameHolder::OtherUsersFile, false, kOtherUsersCopy},
+    {CopyNameHolder::Folder, false, kFolderInTheWay},
+    {CopyNameHolder::OtherEntry, false, kOtherEntryInTheWay},
+};
+
+// Nothing when the copy may be written.
+std::optional<Failure> NameTaken(CopyNameHolder holder, bool replaceExisting) {
+    for (const NameHolderRule& rule : kNameHolderRules) {
+        if (rule.holder == holder && !(rule.replaceable && replaceExisting)) {
+            return Failure{FailureReason::CopyExists, rule.detail};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view DeleteDetail(FileError error) {
     switch (error) {
         case FileError::NoAccess:
@@ -143,9 +186,12 @@ std::string_view DeleteDetail(FileError error) {
     }
 }
 
-// Several dropped documents come as one text with every path ended by CR LF.
+// Several dropped documents come as one text with every path ended by CR LF. A single name
+// that merely holds CR LF is a name with control characters, refused as any other.
 bool HoldsSeveralPaths(std::string_view dropText) {
-    return dropText.find("\r\n") != std::string_view::npos;
+    constexpr std::string_view kLineEnd = "\r\n";
+    return dropText.ends_with(kLineEnd) &&
+           dropText.find(kLineEnd) < dropText.size() - kLineEnd.size();
 }
 
 DropOutcome& Fail(DropOutcome& outcome, const Direction& direction, Failure failure) {
@@ -162,7 +208,7 @@ Failure StreamFailure(const StreamResult& result) {
         case StreamStop::ReadFailed:
             return ReadFailure(result.error);
         case StreamStop::WriteFailed:
-            return {FailureReason::CannotWrite, WriteDetail(result.error)};
+            return WriteFailure(result.error);
         case StreamStop::Changed:
             return {FailureReason::CannotRead, kChangedWhileRead};
         case StreamStop::NotAContainer:
@@ -217,8 +263,8 @@ StreamResult WriteCopy(const DropRequest& request, const Direction& direction,
         return {StreamStop::ReadFailed, document.error()};
     }
     progress.Begin(document.size());
-    return direction.transform(document, copyPath, request.password, request.chunkSize,
-                               progress.Pass(0));
+    return direction.transform(document, {copyPath, document.CopyOptions(request.replaceExisting)},
+                               request.password, request.chunkSize, progress.Pass(0));
 }
 
 // The document goes only once its copy, read back from disk, is known to be right.
@@ -255,6 +301,13 @@ DropOutcome Run(const DropRequest& request, const Direction& direction) {
     if (HoldsSeveralPaths(request.dropText)) {
         return Fail(outcome, direction, {FailureReason::CannotRead, kSeveralDocuments});
     }
+    // Before the document is read, so that a copy that may not be written costs nothing; the
+    // write itself never replaces what appears meanwhile unless asked to.
+    if (const std::optional<Failure> taken =
+            NameTaken(platform::FindCopyNameHolder(plan.copyPath, request.dropText),
+                      request.replaceExisting)) {
+        return Fail(outcome, direction, *taken);
+    }
     FlowProgress progress(request);
     if (const StreamResult written = WriteCopy(request, direction, plan.copyPath, progress);
         !written.ok()) {
@@ -269,6 +322,16 @@ DropOutcome Run(const DropRequest& request, const Direction& direction) {
     return outcome;
 }
 
+std::optional<std::string> CopyToReplace(std::string_view dropText, const Direction& direction) {
+    const CopyPlan plan = direction.plan(dropText, platform::NativePathStyle());
+    if (plan.refusal || HoldsSeveralPaths(dropText) ||
+        platform::FindCopyNameHolder(plan.copyPath, std::string(dropText)) !=
+            CopyNameHolder::OwnFile) {
+        return std::nullopt;
+    }
+    return plan.copyPath;
+}
+
 }  // namespace
 
 DropOutcome EncryptDroppedDocument(const DropRequest& request) {
@@ -279,12 +342,12 @@ DropOutcome DecryptDroppedDocument(const DropRequest& request) {
     return Run(request, kDecryption);
 }
 
-std::optional<std::string> EncryptedCopyToReplace(std::string_view /*dropText*/) {
-    return std::nullopt;
+std::optional<std::string> EncryptedCopyToReplace(std::string_view dropText) {
+    return CopyToReplace(dropText, kEncryption);
 }
 
-std::optional<std::string> DecryptedCopyToReplace(std::string_view /*dropText*/) {
-    return std::nullopt;
+std::optional<std::string> DecryptedCopyToReplace(std::string_view dropText) {
+    return CopyToReplace(dropText, kDecryption);
 }
 
 }  // namespace ruvo::documents

@@ -1,6 +1,7 @@
 #include "ruvo/documents/drop_flow.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,8 +119,9 @@ TEST(DropFlowTest, WrongPasswordWritesAndDeletesNothing) {
     ASSERT_FALSE(EncryptDroppedDocument(Request(folder / "doc.txt", "right")).copyPath.empty());
     WriteTestFile(folder / "doc_解密_.txt", "earlier copy");
 
-    const DropOutcome outcome =
-        DecryptDroppedDocument(Request(folder / "doc-加密-.txt", "wrong", true));
+    DropRequest request = Request(folder / "doc-加密-.txt", "wrong", true);
+    request.replaceExisting = true;
+    const DropOutcome outcome = DecryptDroppedDocument(request);
     EXPECT_EQ(outcome.statuses, Statuses{Texts(texts::kDecryptFailed)});
     EXPECT_EQ(outcome.failure, FailureReason::WrongPassword);
     EXPECT_FALSE(outcome.failureDetail.empty());
@@ -280,15 +282,199 @@ TEST(DropFlowTest, FailedWriteLeavesAnExistingCopyIntact) {
     const std::string document(256 * 1024, 'd');
     WriteTestFile(folder / "big.bin", document);
     WriteTestFile(folder / "big-加密-.bin", "earlier copy");
-    const auto failure = RunWithFileSizeLimit(64 * 1024, [&] {
-        return static_cast<int>(
-            EncryptDroppedDocument(Request(folder / "big.bin", kDefaultPassword, true)).failure);
-    });
+    DropRequest request = Request(folder / "big.bin", kDefaultPassword, true);
+    request.replaceExisting = true;
+    const auto failure = RunWithFileSizeLimit(
+        64 * 1024, [&] { return static_cast<int>(EncryptDroppedDocument(request).failure); });
     ASSERT_TRUE(failure.has_value()) << "cannot limit the file size in a child";
     EXPECT_EQ(static_cast<FailureReason>(*failure), FailureReason::CannotWrite);
     EXPECT_EQ(ReadTestFile(folder / "big-加密-.bin"), "earlier copy");
     EXPECT_EQ(ReadTestFile(folder / "big.bin"), document);
     EXPECT_EQ(folder.Entries(), (Entries{"big-加密-.bin", "big.bin"}));
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+// Whatever has the copy's name is left alone unless it is the user's own writable file and
+// the user said to replace it; the check comes before the document is read.
+TEST(DropFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
+    const passwd* nobody = ::getpwnam("nobody");
+    enum class Holder { Own, Edited, ReadOnly, OtherUsers, Folder, Link };
+    struct Case {
+        const char* what;
+        Holder holder;
+        const char* detail;  // when the name stays taken
+        bool replaceable;
+    };
+    const Case cases[] = {
+        {"own file", Holder::Own, "已有同名副本，未替换", true},
+        {"edited copy", Holder::Edited, "已有同名副本，未替换", true},
+        {"read-only file", Holder::ReadOnly, "已有同名只读文件，不能替换", false},
+        {"another user's file", Holder::OtherUsers, "已有他人的同名文件，不能替换", false},
+        {"folder", Holder::Folder, "已有同名文件夹", false},
+        {"link", Holder::Link, "已有同名的链接或特殊文件，不能替换", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", replace " << replace);
+            if (c.holder == Holder::OtherUsers && (::geteuid() != 0 || nobody == nullptr)) {
+                continue;  // only root can give a file to another user
+            }
+            const TempFolder folder;
+            WriteTestFile(folder / "k.txt", "v2");
+            const std::string copy = folder / "k-加密-.txt";
+            if (c.holder == Holder::Folder) {
+                ASSERT_EQ(::mkdir(copy.c_str(), 0755), 0);
+            } else if (c.holder == Holder::Link) {
+                ASSERT_EQ(::symlink("k.txt", copy.c_str()), 0);
+            } else {
+                WriteTestFile(copy, "v1's only copy");
+            }
+            if (c.holder == Holder::Edited) {
+                ASSERT_EQ(::chmod(copy.c_str(), 0640), 0);
+            } else if (c.holder == Holder::ReadOnly) {
+                ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
+            } else if (c.holder == Holder::OtherUsers) {
+                ASSERT_EQ(::chown(copy.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            }
+            EXPECT_EQ(EncryptedCopyToReplace(folder / "k.txt"),
+                      c.replaceable ? std::optional<std::string>(copy) : std::nullopt);
+
+            DropRequest request = Request(folder / "k.txt", kDefaultPassword, true);
+            request.replaceExisting = replace;
+            const DropOutcome outcome = EncryptDroppedDocument(request);
+            EXPECT_EQ(ReadTestFile(folder / "k.txt"), replace && c.replaceable ? "" : "v2");
+            if (replace && c.replaceable) {
+                EXPECT_EQ(outcome.failure, FailureReason::None);
+                EXPECT_TRUE(outcome.originalDeleted);
+                EXPECT_EQ(folder.Entries(), Entries{"k-加密-.txt"});
+                continue;
+            }
+            EXPECT_EQ(outcome.failure, FailureReason::CopyExists);
+            EXPECT_EQ(outcome.failureDetail, c.detail);
+            EXPECT_EQ(outcome.statuses, Statuses{Texts(texts::kEncryptFailed)});
+            EXPECT_FALSE(outcome.originalDeleted);
+            EXPECT_EQ(folder.Entries(), (Entries{"k-加密-.txt", "k.txt"}));
+            if (c.holder != Holder::Folder && c.holder != Holder::Link) {
+                EXPECT_EQ(ReadTestFile(copy), "v1's only copy");
+            }
+        }
+    }
+}
+
+// A name taken while the copy is written, after the check, is not replaced either.
+TEST(DropFlowTest, NameTakenDuringTheWriteIsLeftAlone) {
+    const TempFolder folder;
+    WriteTestFile(folder / "doc.txt", std::string(100000, 'd'));
+    DropRequest request = Request(folder / "doc.txt", kDefaultPassword, true);
+    request.chunkSize = 4096;
+    bool taken = false;
+    request.progress = [&](std::int64_t done, std::int64_t) {
+        if (done > 0 && !taken) {
+            taken = true;
+            WriteTestFile(folder / "doc-加密-.txt", "newcomer");
+        }
+    };
+    const DropOutcome outcome = EncryptDroppedDocument(request);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(outcome.failure, FailureReason::CopyExists);
+    EXPECT_EQ(outcome.failureDetail, "已有同名副本，未替换");
+    EXPECT_FALSE(outcome.originalDeleted);
+    EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), "newcomer");
+    EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc.txt"}));
+}
+
+TEST(DropFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
+    const TempFolder folder;
+    WriteTestFile(folder / "a.txt", "a");
+    WriteTestFile(folder / "a-加密-.txt", "copy");
+    WriteTestFile(folder / "a_解密_.txt", "plain copy");
+    WriteTestFile(folder / "b.txt", "b");
+    EXPECT_EQ(EncryptedCopyToReplace(folder / "a.txt"), folder / "a-加密-.txt");
+    EXPECT_EQ(DecryptedCopyToReplace(folder / "a-加密-.txt"), folder / "a_解密_.txt");
+    EXPECT_EQ(EncryptedCopyToReplace(folder / "b.txt"), std::nullopt);        // a free name
+    EXPECT_EQ(EncryptedCopyToReplace(folder / "a-加密-.txt"), std::nullopt);  // refused
+    EXPECT_EQ(DecryptedCopyToReplace(folder / "a.txt"), std::nullopt);        // refused
+    EXPECT_EQ(EncryptedCopyToReplace(folder / "a.txt\r\n" + folder / "b.txt\r\n"), std::nullopt);
+}
+
+// The copy is never more open than its document: the document's bits under the umask.
+TEST(DropFlowTest, CopyTakesTheDocumentsModeUnderTheUmask) {
+    struct Case {
+        mode_t document;
+        mode_t umask;
+        mode_t copy;
+    };
+    const Case cases[] = {
+        {0600, 000, 0600}, {0600, 022, 0600}, {0600, 077, 0600}, {0644, 000, 0644},
+        {0644, 022, 0644}, {0644, 077, 0600}, {0666, 022, 0644}, {04755, 000, 0755},
+    };
+    for (const Case& c : cases) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << std::oct << "document " << c.document << ", umask "
+                                              << c.umask << ", replace " << replace);
+            const TempFolder folder;
+            WriteTestFile(folder / "doc.txt", "private");
+            if (replace) {
+                WriteTestFile(folder / "doc-加密-.txt", "older");
+                ASSERT_EQ(::chmod((folder / "doc-加密-.txt").c_str(), 0666), 0);
+            }
+            ASSERT_EQ(::chmod((folder / "doc.txt").c_str(), c.document), 0);
+            const mode_t before = ::umask(c.umask);
+            DropRequest request = Request(folder / "doc.txt");
+            request.replaceExisting = replace;
+            const DropOutcome encrypted = EncryptDroppedDocument(request);
+            const DropOutcome decrypted = DecryptDroppedDocument(Request(encrypted.copyPath));
+            ::umask(before);
+            EXPECT_EQ(ModeOf(encrypted.copyPath), c.copy);
+            EXPECT_EQ(ModeOf(decrypted.copyPath), c.copy);
+        }
+    }
+}
+
+TEST(DropFlowTest, RootsCopyOfAUsersDocumentBelongsToThatUser) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and a user nobody";
+    }
+    const TempFolder folder;
+    WriteTestFile(folder / "doc.txt", "theirs");
+    ASSERT_EQ(::chown((folder / "doc.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod((folder / "doc.txt").c_str(), 0600), 0);
+    // Their earlier copy counts as root's own to replace, as root works for them here.
+    WriteTestFile(folder / "doc-加密-.txt", "older");
+    ASSERT_EQ(::chown((folder / "doc-加密-.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    DropRequest request = Request(folder / "doc.txt");
+    request.replaceExisting = true;
+    const DropOutcome outcome = EncryptDroppedDocument(request);
+    ASSERT_EQ(outcome.failure, FailureReason::None);
+    struct stat info {};
+    ASSERT_EQ(::stat(outcome.copyPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+    EXPECT_EQ(info.st_gid, nobody->pw_gid);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Several documents come with every path ended by CR LF; one name that merely holds CR LF
+// is a name with control characters like any other.
+TEST(DropFlowTest, SingleNameHoldingCrLfIsNotSeveralDocuments) {
+    const TempFolder folder;
+    const std::string odd = folder / "a\r\nb.txt";
+    WriteTestFile(odd, "odd");
+    WriteTestFile(folder / "tab\tname.txt", "odd too");
+    const DropOutcome crLf = EncryptDroppedDocument(Request(odd));
+    const DropOutcome tab = EncryptDroppedDocument(Request(folder / "tab\tname.txt"));
+    EXPECT_EQ(crLf.failure, tab.failure);
+    EXPECT_EQ(crLf.failureDetail, tab.failureDetail);
+    EXPECT_NE(crLf.failureDetail, "一次只能拖放一个文件");
+
+    const DropOutcome several = EncryptDroppedDocument(Request(odd + "\r\n" + odd + "\r\n"));
+    EXPECT_EQ(several.failureDetail, "一次只能拖放一个文件");
+    EXPECT_EQ(folder.Entries(), (Entries{"a\r\nb.txt", "tab\tname.txt"}));
 }
 
 }  // namespace

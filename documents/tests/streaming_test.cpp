@@ -109,8 +109,8 @@ TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
     }
 }
 
-// A folder where the decrypted copy should go makes any attempt to create the copy fail, so
-// a rejection reported as a wrong password shows that the copy was never started.
+// An earlier copy that may be replaced stays whole when the container is turned away: the
+// size and the length are judged before the copy is started.
 TEST(StreamingTest, DecryptionRejectsTheLengthBeforeCreatingTheCopy) {
     const std::string content = RandomContent(50, 2);
     const std::string container = Encrypted(content);  // 56 bytes, seven blocks
@@ -125,21 +125,24 @@ TEST(StreamingTest, DecryptionRejectsTheLengthBeforeCreatingTheCopy) {
         {"one block short", container.substr(0, 48), kPassword, FailureReason::WrongPassword},
         {"one block more", container + container.substr(8, 8), kPassword,
          FailureReason::WrongPassword},
-        {"not whole blocks", container.substr(0, 53), kPassword, FailureReason::WrongPassword},
-        {"right password", container, kPassword, FailureReason::CannotWrite},
+        {"not whole blocks", container.substr(0, 53), kPassword, FailureReason::Incomplete},
+        {"less than a block", container.substr(0, 5), "any", FailureReason::Incomplete},
+        {"right password", container, kPassword, FailureReason::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
         WriteTestFile(folder / "doc-加密-.txt", c.encrypted);
-        ASSERT_EQ(::mkdir((folder / "doc_解密_.txt").c_str(), 0755), 0);
+        WriteTestFile(folder / "doc_解密_.txt", "earlier copy");
 
-        const DropOutcome outcome =
-            DecryptDroppedDocument(Request(folder / "doc-加密-.txt", 16, true, c.password));
+        DropRequest request = Request(folder / "doc-加密-.txt", 16, false, c.password);
+        request.replaceExisting = true;
+        const DropOutcome outcome = DecryptDroppedDocument(request);
         EXPECT_EQ(outcome.failure, c.failure);
-        EXPECT_FALSE(outcome.originalDeleted);
         EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc_解密_.txt"}));
         EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), c.encrypted);
+        EXPECT_EQ(ReadTestFile(folder / "doc_解密_.txt"),
+                  c.failure == FailureReason::None ? content : "earlier copy");
     }
 }
 
@@ -157,6 +160,7 @@ TEST(StreamingTest, DocumentChangedWhileReadLeavesEarlierCopyAndDocument) {
             WriteTestFile(copy, "earlier copy");
 
             DropRequest request = Request(dropped, kSmallChunk, true);
+            request.replaceExisting = true;
             bool changed = false;
             request.progress = [&](std::int64_t done, std::int64_t) {
                 if (done > 0 && !changed) {

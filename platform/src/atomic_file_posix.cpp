@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "atomic_file.h"
+#include "temporary_file.h"
 
 namespace ruvo::platform {
 namespace detail {
@@ -18,6 +19,8 @@ constexpr std::string_view kRandomAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
+constexpr mode_t kTemporaryMode = 0600;
+constexpr mode_t kPermissionBits = 0777;  // no set-id or sticky bit is ever passed on
 
 bool HoldsControlCharacter(std::string_view path) {
     for (const char c : path) {
@@ -60,6 +63,18 @@ std::string TemporaryName(const std::string& name) {
     return "." + name.substr(0, keep) + std::string(kTemporaryNameInfix) + RandomSuffix();
 }
 
+// Once the folder is open it exists: a missing entry later means something else (the folder
+// removed meanwhile, a missing /proc), not a missing folder.
+FileError InFolderError(int error) {
+    return error == ENOENT || error == ENOTDIR ? FileError::WriteFailed
+                                               : FromErrno(error, FileError::WriteFailed);
+}
+
+// Kernels and file systems that cannot do a step in one call say so with these.
+bool Unsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -83,8 +98,9 @@ FileDescriptor OpenToLock(int folder, const char* name) {
         ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
-// Removes a temporary file whose writer is gone. Only our own plain files are considered,
-// and one whose lock is held belongs to a writer still at work.
+// Removes a temporary file whose writer is gone. Only our own plain files carrying the
+// temporary mark are considered, never a file by its name alone, and one whose lock is held
+// belongs to a writer still at work.
 void RemoveIfStale(int folder, const char* name) {
     struct stat named {};
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
@@ -94,7 +110,7 @@ void RemoveIfStale(int folder, const char* name) {
     const FileDescriptor file = OpenToLock(folder, name);
     struct stat opened {};
     if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !SameFile(named, opened) ||
-        !LockExclusively(file.get(), LOCK_NB)) {
+        !HoldsTemporaryMark(file.get()) || !LockExclusively(file.get(), LOCK_NB)) {
         return;
     }
     // The name may have gone to another file since it was opened.
@@ -130,11 +146,13 @@ public:
             state_ = errno == ENOENT ? State::Absent : State::Lost;
             return;
         }
-        // Locked before the second name exists, so that no writer takes it for a leftover.
+        // Locked before the second name exists, so that no writer takes it for a leftover
+        // while we live, and marked, so that one can once we are killed.
         if (S_ISREG(info.st_mode)) {
             lock_ = OpenToLock(folder, target.c_str());
             if (lock_.valid()) {
                 (void)LockExclusively(lock_.get(), LOCK_NB);
+                marked_ = MarkAsTemporary(lock_.get());
             }
         }
         for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -148,11 +166,14 @@ public:
                 } else {
                     ::unlinkat(folder, name.c_str(), 0);  // the target changed meanwhile
                 }
-                return;
+                break;
             }
             if (errno != EEXIST) {
-                return;  // no hard links here: the old file cannot be put back
+                break;  // no hard links here: the old file cannot be put back
             }
+        }
+        if (state_ != State::Kept) {
+            Unmark();
         }
     }
     ~OldTarget() {
@@ -170,6 +191,9 @@ public:
             state_ = ::renameat(folder_, name_.c_str(), folder_, target.c_str()) == 0
                          ? State::Absent
                          : State::Lost;
+            if (state_ == State::Absent) {
+                Unmark();  // the user's file again
+            }
             return;
         }
         struct stat named {};
@@ -182,12 +206,30 @@ public:
     }
 
 private:
+    void Unmark() {
+        if (marked_) {
+            ClearTemporaryMark(lock_.get());
+            marked_ = false;
+        }
+    }
+
     enum class State { Absent, Kept, Lost };
     int folder_;
     State state_ = State::Lost;
     std::string name_;
     FileDescriptor lock_;
+    bool marked_ = false;
 };
+
+// Removes name when it still leads to the file open as ours.
+void RemoveIfOurs(int folder, const std::string& name, int ours) {
+    struct stat named {};
+    struct stat opened {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(ours, &opened) == 0 && SameFile(named, opened)) {
+        ::unlinkat(folder, name.c_str(), 0);
+    }
+}
 
 }  // namespace
 
@@ -219,27 +261,51 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         return FromErrno(errno, FileError::WriteFailed);
     }
     struct stat existing {};
-    if (::fstatat(folder_.get(), target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(existing.st_mode)) {
-        return FileError::IsFolder;
+    if (::fstatat(folder_.get(), target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            return FileError::IsFolder;
+        }
+        // Nothing is written for a name that is taken; the naming checks again at the end.
+        if (!options.replaceExisting) {
+            return FileError::Exists;
+        }
     }
     name_ = std::move(target.name);
-    RemoveStaleTemporaries(folder_.get());
+    options_ = options;
 
+    file_ = OpenUnnamed(folder_.get());
+    if (!file_.valid()) {
+        return Unsupported(errno) ? OpenNamed() : InFolderError(errno);
+    }
+    unnamed_ = true;
+    keeper_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
+    if (!keeper_.valid()) {
+        return InFolderError(errno);
+    }
+    // Replacing goes through a temporary name, which a killed writer may have left.
+    if (options_.replaceExisting) {
+        RemoveStaleTemporaries(folder_.get());
+    }
+    return FileError::None;
+}
+
+FileError AtomicFile::OpenNamed() {
+    RemoveStaleTemporaries(folder_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string name = TemporaryName(name_);
-        // openat() applies the umask to the mode, as creating the target directly would.
         FileDescriptor file(::openat(folder_.get(), name.c_str(),
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     options.mode));
+                                     kTemporaryMode));
         if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;
             }
-            return FromErrno(errno, FileError::WriteFailed);
+            return InFolderError(errno);
         }
         temporaryName_ = std::move(name);
         file_ = std::move(file);
+        // Unmarked where the file system keeps no marks: then it is never taken for a leftover.
+        (void)MarkAsTemporary(file_.get());
         // Where locks are not supported nobody can take the file for a leftover either.
         const bool locked = LockExclusively(file_.get(), 0);
         struct stat info {};
@@ -249,9 +315,9 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
             file_.Reset();
             continue;
         }
-        lock_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
-        if (!lock_.valid() || (!options.applyUmask && ::fchmod(file_.get(), options.mode) != 0)) {
-            const FileError error = FromErrno(errno, FileError::WriteFailed);
+        keeper_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
+        if (!keeper_.valid()) {
+            const FileError error = InFolderError(errno);
             Discard();
             return error;
         }
@@ -260,27 +326,122 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     return FileError::WriteFailed;
 }
 
-FileError AtomicFile::Commit() {
-    if (::fsync(file_.get()) != 0 || !file_.Close()) {
-        const FileError error = FromErrno(errno, FileError::WriteFailed);
-        Discard();
-        return error;
+// The mode comes last, once the owner is right: a change of owner may clear bits, and the
+// file is never more open than its final mode while it is written.
+FileError AtomicFile::GiveFinalMode() {
+    mode_t mode = options_.mode & kPermissionBits;
+    if (options_.applyUmask) {
+        mode &= ~CurrentUmask();
+    }
+    const bool root = ::geteuid() == 0;
+    if (root && (options_.owner != WriteOptions::kKeepOwner ||
+                 options_.group != WriteOptions::kKeepGroup)) {
+        if (::fchown(file_.get(), options_.owner, options_.group) != 0) {
+            return InFolderError(errno);
+        }
+    } else if (!root && options_.group != WriteOptions::kKeepGroup) {
+        // The group's bits were meant for the document's group, not whichever the file got.
+        struct stat info {};
+        if (::fstat(file_.get(), &info) != 0) {
+            return InFolderError(errno);
+        }
+        if (info.st_gid != options_.group &&
+            ::fchown(file_.get(), WriteOptions::kKeepOwner, options_.group) != 0) {
+            mode &= ~static_cast<mode_t>(S_IRWXG);
+        }
+    }
+    if (::fchmod(file_.get(), mode) != 0) {
+        return InFolderError(errno);
+    }
+    return FileError::None;
+}
+
+FileError AtomicFile::NameWithoutReplacing() {
+    if (unnamed_) {
+        if (NameUnnamed(keeper_.get(), folder_.get(), name_.c_str()) != 0) {
+            return errno == EEXIST ? FileError::Exists : InFolderError(errno);
+        }
+        return FileError::None;
+    }
+    int result = RenameWithoutReplacing(folder_.get(), temporaryName_.c_str(), name_.c_str());
+    if (result != 0 && Unsupported(errno)) {
+        // A second name never replaces either; the temporary one then goes.
+        result = ::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0);
+        if (result == 0) {
+            Discard();
+        }
+    }
+    if (result != 0) {
+        return errno == EEXIST ? FileError::Exists : InFolderError(errno);
+    }
+    temporaryName_.clear();
+    // The copy under its own name is no temporary file.
+    ClearTemporaryMark(keeper_.get());
+    return FileError::None;
+}
+
+// An unnamed file cannot take a name that is in use; it gets a temporary one first, locked
+// and marked as a named temporary file is from its creation.
+FileError AtomicFile::NameTemporarily() {
+    (void)LockExclusively(keeper_.get(), LOCK_NB);
+    (void)MarkAsTemporary(keeper_.get());
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        std::string name = TemporaryName(name_);
+        if (NameUnnamed(keeper_.get(), folder_.get(), name.c_str()) == 0) {
+            temporaryName_ = std::move(name);
+            return FileError::None;
+        }
+        if (errno != EEXIST) {
+            return InFolderError(errno);
+        }
+    }
+    return FileError::WriteFailed;
+}
+
+FileError AtomicFile::Replace() {
+    if (unnamed_) {
+        if (const FileError error = NameTemporarily(); error != FileError::None) {
+            return error;
+        }
     }
     OldTarget old(folder_.get(), name_);
     if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) != 0) {
-        const FileError error = FromErrno(errno, FileError::WriteFailed);
+        const FileError error = InFolderError(errno);
         Discard();
         return error;
     }
     temporaryName_.clear();
+    // The copy under its own name is no temporary file.
+    ClearTemporaryMark(keeper_.get());
     if (!SyncFolder(folder_.get())) {
         // The rename may not last; a failed save must leave the old file, not maybe the new.
-        old.PutBack(name_, lock_.get());
+        old.PutBack(name_, keeper_.get());
         (void)SyncFolder(folder_.get());
         return FileError::WriteFailed;
     }
-    committed_ = true;
     return FileError::None;
+}
+
+FileError AtomicFile::Commit() {
+    FileError error = GiveFinalMode();
+    if (error == FileError::None && (::fsync(file_.get()) != 0 || !file_.Close())) {
+        error = InFolderError(errno);
+    }
+    if (error != FileError::None) {
+        Discard();
+        return error;
+    }
+    if (options_.replaceExisting) {
+        error = Replace();
+    } else if (error = NameWithoutReplacing();
+               error == FileError::None && !SyncFolder(folder_.get())) {
+        // The name may not last; a failed save leaves no copy rather than maybe one.
+        RemoveIfOurs(folder_.get(), name_, keeper_.get());
+        (void)SyncFolder(folder_.get());
+        error = FileError::WriteFailed;
+    }
+    committed_ = error == FileError::None;
+    return error;
 }
 
 }  // namespace detail

@@ -26,6 +26,8 @@ const char* Describe(FileError error) {
             return "too large";
         case FileError::NotRegular:
             return "not a regular file";
+        case FileError::Exists:
+            return "already exists";
     }
     return "unknown error";
 }

@@ -23,7 +23,6 @@ using detail::FromErrno;
 constexpr std::size_t kReadChunk = 1 << 16;
 // How much of a copy is handed to the disk at a time while it is written.
 constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
 void CloseIfOpen(int fd) {
     if (fd >= 0) {
@@ -100,22 +99,34 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
         return {-1, 0, FileError::TooLarge};
     }
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return {file.Release(), size, FileError::None};
+    DocumentReader reader(file.Release(), size, FileError::None);
+    reader.copyOptions_ = {.mode = info.st_mode, .owner = info.st_uid, .group = info.st_gid};
+    return reader;
 }
 
 DocumentReader::DocumentReader(int fd, std::uint64_t size, FileError error)
     : fd_(fd), size_(size), error_(error) {}
 
 DocumentReader::DocumentReader(DocumentReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), error_(other.error_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      error_(other.error_),
+      copyOptions_(other.copyOptions_) {}
 
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
         CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
         size_ = other.size_;
         error_ = other.error_;
+        copyOptions_ = other.copyOptions_;
     }
     return *this;
+}
+
+WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
+    WriteOptions options = copyOptions_;
+    options.replaceExisting = replaceExisting;
+    return options;
 }
 
 DocumentReader::~DocumentReader() {
@@ -229,9 +240,8 @@ FileError DeleteDocument(const std::string& path) {
     if (!S_ISREG(info.st_mode)) {
         return FileError::NotRegular;
     }
-    // No write bit stands for the Windows read-only attribute, which binds even root; for
-    // other users the rights on the document decide, as Windows' attribute does for all.
-    if ((info.st_mode & kAnyWriteBit) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    // As Windows' read-only attribute binds every user.
+    if (detail::IsReadOnly(path.c_str(), info)) {
         return FileError::NoAccess;
     }
     if (::unlink(path.c_str()) != 0) {

@@ -1,8 +1,32 @@
 #include "posix_file.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace ruvo::platform::detail {
+namespace {
+
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr const char* kProcessStatus = "/proc/self/status";
+
+// Linux shows the mask in the process's status, so that no thread sees it changed.
+bool ReadUmaskFromStatus(mode_t& mask) {
+    std::FILE* status = std::fopen(kProcessStatus, "re");
+    if (status == nullptr) {
+        return false;
+    }
+    char line[256];
+    unsigned int value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+        found = std::sscanf(line, "Umask: %o", &value) == 1;
+    }
+    std::fclose(status);
+    mask = static_cast<mode_t>(value) & 0777;
+    return found;
+}
+
+}  // namespace
 
 FileError FromErrno(int error, FileError otherwise) {
     switch (error) {
@@ -30,6 +54,21 @@ FileError FromErrno(int error, FileError otherwise) {
         default:
             return otherwise;
     }
+}
+
+bool IsReadOnly(const char* path, const struct stat& info) {
+    return (info.st_mode & kAnyWriteBit) == 0 || ::access(path, W_OK) != 0;
+}
+
+mode_t CurrentUmask() {
+    mode_t mask = 0;
+    if (ReadUmaskFromStatus(mask)) {
+        return mask;
+    }
+    // Elsewhere the only way is to set it and put it back.
+    mask = ::umask(0077);
+    ::umask(mask);
+    return mask;
 }
 
 }  // namespace ruvo::platform::detail

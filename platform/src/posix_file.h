@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -48,5 +49,13 @@ private:
 
 // The FileError for an errno value, or otherwise when none fits better.
 [[nodiscard]] FileError FromErrno(int error, FileError otherwise);
+
+// Whether the user may not change the file at path, whose status is info: no write bit at
+// all stands for the Windows read-only attribute, which binds even root; otherwise the
+// rights on the file decide (an immutable file or a read-only mount included).
+[[nodiscard]] bool IsReadOnly(const char* path, const struct stat& info);
+
+// The process's file mode creation mask, read without changing it where the system allows.
+[[nodiscard]] mode_t CurrentUmask();
 
 }  // namespace ruvo::platform::detail

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,11 @@ using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
 using Entries = std::vector<std::string>;
+
+// What our writers put on their temporary files; false where the file system keeps no marks.
+bool MarkAsOurs(const std::string& path) {
+    return ::setxattr(path.c_str(), "user.ruvo.temporary", "1", 1, 0) == 0;
+}
 
 TEST(TemporaryNameTest, OnlyTheWriterOwnFormMatches) {
     struct Case {
@@ -38,7 +44,8 @@ TEST(TemporaryNameTest, OnlyTheWriterOwnFormMatches) {
     }
 }
 
-// What a killed writer leaves goes at the next write into the folder; nothing else does.
+// What a killed writer leaves goes at the next write into the folder; nothing else does, not
+// even a user's file that only looks like a leftover by its name.
 TEST(TemporaryNameTest, NextWriteRemovesOnlyLeftovers) {
     const TempFolder folder;
     const std::string leftover = ".doc.ruvo-tmp-Ab12Cd";
@@ -48,12 +55,16 @@ TEST(TemporaryNameTest, NextWriteRemovesOnlyLeftovers) {
         "doc.ruvo-tmp-Ab12Cd",
         ".doc.ruvo-tmp-Ab12C",
         ".doc.ruvo-tmp-Ab12Cd.bak",
+        ".notes.ruvo-tmp-backup",  // a user's document of the temporary form, without the mark
     };
     for (const std::string& name : keep) {
         WriteTestFile(folder / name, "mine");
     }
     WriteTestFile(folder / leftover, "half a copy");
     WriteTestFile(folder / live, "being written");
+    if (!MarkAsOurs(folder / leftover) || !MarkAsOurs(folder / live)) {
+        GTEST_SKIP() << "this file system keeps no marks on files, so nothing is ever cleaned";
+    }
     ASSERT_EQ(::mkdir((folder / ".sub.ruvo-tmp-abcdef").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("doc", (folder / ".link.ruvo-tmp-abcdef").c_str()), 0);
 
@@ -71,6 +82,7 @@ TEST(TemporaryNameTest, NextWriteRemovesOnlyLeftovers) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Entries(), expected);
     EXPECT_EQ(ruvo::testing::ReadTestFile(folder / live), "being written");
+    EXPECT_EQ(ruvo::testing::ReadTestFile(folder / ".notes.ruvo-tmp-backup"), "mine");
 }
 
 TEST(TemporaryNameTest, AnotherUsersLeftoverIsNotOurs) {
@@ -84,6 +96,7 @@ TEST(TemporaryNameTest, AnotherUsersLeftoverIsNotOurs) {
     const TempFolder folder;
     const std::string theirs = ".doc.ruvo-tmp-Ab12Cd";
     WriteTestFile(folder / theirs, "theirs");
+    (void)MarkAsOurs(folder / theirs);
     ASSERT_EQ(::chown((folder / theirs).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     EXPECT_EQ(WriteWholeFile(folder / "copy", AsBytes("new")), FileError::None);
     EXPECT_EQ(folder.Entries(), (Entries{theirs, "copy"}));

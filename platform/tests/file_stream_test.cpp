@@ -28,7 +28,7 @@ TEST(AtomicFileWriterTest, PiecesReplaceTheTargetOnlyAtCommit) {
     EXPECT_EQ(writer.Append(AsBytes("")), FileError::None);
     EXPECT_EQ(writer.Append(AsBytes("content")), FileError::None);
     EXPECT_EQ(ReadTestFile(target), "old content");
-    EXPECT_EQ(folder.Entries().size(), 2u);  // the target and the temporary file
+    EXPECT_EQ(folder.Entries(), Entries{"copy.bin"});  // the file being written has no name
 
     EXPECT_EQ(writer.Commit(), FileError::None);
     EXPECT_EQ(ReadTestFile(target), "new content");
@@ -43,7 +43,7 @@ TEST(AtomicFileWriterTest, AbandonedOrRefusedWriterLeavesNothingBehind) {
         AtomicFileWriter writer = AtomicFileWriter::Create(target);
         ASSERT_EQ(writer.Append(AsBytes("half a copy")), FileError::None);
         AtomicFileWriter moved = std::move(writer);  // the temporary follows the move
-        EXPECT_EQ(folder.Entries().size(), 2u);
+        EXPECT_EQ(moved.Append(AsBytes(" more")), FileError::None);
     }
     EXPECT_EQ(ReadTestFile(target), "old content");
     EXPECT_EQ(folder.Entries(), Entries{"copy.bin"});

@@ -30,13 +30,13 @@ protected:
     // Runs the save once per fault, from the same starting state each time, and checks that
     // the target is whole and that leftovers go at the next save.
     void RunEachFault(const DriverArgs& save, FaultAction action, bool targetExists,
-                      std::string_view what) {
+                      std::string_view what, const std::vector<std::string>& environment = {}) {
         const std::string newContent(AsText(NewContent(kNewSize)));
         const std::string before = targetExists ? std::string(kOld) : std::string(kAbsent);
         Reset(targetExists);
-        ASSERT_TRUE(RunDriver(save).succeeded()) << "the save fails without a fault";
+        ASSERT_TRUE(RunDriver(save, environment).succeeded()) << "the save fails without a fault";
         Reset(targetExists);
-        const SaveCalls calls = TraceSave(save);
+        const SaveCalls calls = TraceSave(save, environment);
         const auto faults = FaultsDuringSave(calls, FileCalls(), action);
         ASSERT_FALSE(faults.empty()) << "no file calls seen during the save";
 
@@ -44,7 +44,7 @@ protected:
         for (const Fault& fault : faults) {
             SCOPED_TRACE(Describe(fault));
             Reset(targetExists);
-            const ProcessEnd end = RunDriverWith(save, fault);
+            const ProcessEnd end = RunDriverWith(save, fault, environment);
             tally.Count(end);
             const std::string now = Content(target_);
             if (end.succeeded()) {
@@ -61,7 +61,7 @@ protected:
             if (end.killed || IsRemoval(fault)) {
                 ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
             }
-            EXPECT_FALSE(HoldsTemporaries(folder_.path()));
+            EXPECT_FALSE(HoldsLeftovers(folder_.path(), fault));
         }
         tally.Print(what);
     }
@@ -97,6 +97,26 @@ TEST_F(AtomicWriteFaults, FailureAtAnyCallOfAPieceByPieceWrite) {
 TEST_F(AtomicWriteFaults, KilledAtAnyCallLeavesOldOrNew) {
     RunEachFault({"write", target_, std::to_string(kNewSize)}, FaultAction::Kill, true,
                  "whole-file write over a file, killed at each call");
+}
+
+TEST_F(AtomicWriteFaults, NamedTemporariesFailingOrKilledAtAnyCall) {
+    const DriverArgs save = {"write", target_, std::to_string(kNewSize)};
+    RunEachFault(save, FaultAction::FailWithEio, true, "named temporary, each call failing",
+                 NamedTemporaries());
+    RunEachFault(save, FaultAction::Kill, true, "named temporary, killed at each call",
+                 NamedTemporaries());
+}
+
+// A write that must not replace anything names its file in one step that fails when the
+// name is taken, with either kind of temporary file.
+TEST_F(AtomicWriteFaults, CreateFailingOrKilledAtAnyCall) {
+    const DriverArgs save = {"create", target_, std::to_string(kNewSize)};
+    for (const auto& environment : {std::vector<std::string>{}, NamedTemporaries()}) {
+        SCOPED_TRACE(environment.empty() ? "unnamed" : "named");
+        RunEachFault(save, FaultAction::FailWithEio, false, "create, each call failing",
+                     environment);
+        RunEachFault(save, FaultAction::Kill, false, "create, killed at each call", environment);
+    }
 }
 
 TEST_F(AtomicWriteFaults, KilledAtAnyCallOfAPieceByPieceWrite) {

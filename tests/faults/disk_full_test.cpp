@@ -96,6 +96,7 @@ TEST_P(DiskFull, ReportsTheFailureAndKeepsTheDocument) {
     request.dropText = disk / documentName;
     request.password = kPassword;
     request.deleteOriginal = true;
+    request.replaceExisting = c.olderCopy;
     request.chunkSize = 16 * 1024;
     const documents::DropOutcome outcome = c.encrypt ? documents::EncryptDroppedDocument(request)
                                                      : documents::DecryptDroppedDocument(request);

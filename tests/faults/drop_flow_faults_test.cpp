@@ -57,24 +57,29 @@ protected:
         rightCopy_ = GetParam().encrypts ? Encrypted(plain_) : plain_;
     }
 
-    void RunEachFault(const std::vector<std::string>& calls, FaultAction action) {
+    void RunEachFault(const std::vector<std::string>& calls, FaultAction action,
+                      const std::vector<std::string>& environment = {}) {
         const Direction& direction = GetParam();
         const std::string documentPath = folder_ / direction.documentName;
         const std::string copyPath = folder_ / direction.copyName;
-        const DriverArgs drop = {std::string(direction.command), documentPath,
-                                 std::string(kPassword), std::string(kChunk), "delete"};
+        const DriverArgs drop = {std::string(direction.command),
+                                 documentPath,
+                                 std::string(kPassword),
+                                 std::string(kChunk),
+                                 "delete",
+                                 "replace"};
         Reset();
-        ASSERT_TRUE(RunDriver(drop).succeeded()) << "the drop fails without a fault";
+        ASSERT_TRUE(RunDriver(drop, environment).succeeded()) << "the drop fails without a fault";
         ASSERT_EQ(Content(copyPath), rightCopy_);
         Reset();
-        const auto faults = FaultsDuringSave(TraceSave(drop), calls, action);
+        const auto faults = FaultsDuringSave(TraceSave(drop, environment), calls, action);
         ASSERT_FALSE(faults.empty());
 
         Tally tally;
         for (const Fault& fault : faults) {
             SCOPED_TRACE(Describe(fault));
             Reset();
-            const ProcessEnd end = RunDriverWith(drop, fault);
+            const ProcessEnd end = RunDriverWith(drop, fault, environment);
             tally.Count(end);
             ASSERT_TRUE(end.succeeded() || end.failed() || end.killed)
                 << "the drop ended with status " << end.code;
@@ -100,7 +105,7 @@ protected:
             if (end.killed || IsRemoval(fault)) {
                 ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
             }
-            EXPECT_FALSE(HoldsTemporaries(folder_.path()));
+            EXPECT_FALSE(HoldsLeftovers(folder_.path(), fault));
         }
         tally.Print(std::string(direction.command) + " with delete, " + Describe(action));
     }
@@ -137,6 +142,15 @@ TEST_P(DropFlowFaults, LostWriteNeverLosesTheDocument) {
 
 TEST_P(DropFlowFaults, KilledAtAnyCallNeverLosesTheDocument) {
     RunEachFault(FileCalls(), FaultAction::Kill);
+}
+
+// Where the file system has no unnamed files, the copy is written under a temporary name.
+TEST_P(DropFlowFaults, KilledAtAnyCallWithNamedTemporariesNeverLosesTheDocument) {
+    RunEachFault(FileCalls(), FaultAction::Kill, NamedTemporaries());
+}
+
+TEST_P(DropFlowFaults, FailureAtAnyCallWithNamedTemporariesNeverLosesTheDocument) {
+    RunEachFault(FileCalls(), FaultAction::FailWithEio, NamedTemporaries());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, DropFlowFaults,

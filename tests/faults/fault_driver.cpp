@@ -1,9 +1,9 @@
 // A small program that does one save the way Ruvo does it, so that tests can run it under
 // strace and make a chosen system call fail or kill it there.
 //
-//   ruvo_fault_driver write <target> <size>
+//   ruvo_fault_driver write|create <target> <size>     (create never replaces a file)
 //   ruvo_fault_driver stream <target> <size> <piece>
-//   ruvo_fault_driver encrypt|decrypt <document> <password> <chunk> [delete]
+//   ruvo_fault_driver encrypt|decrypt <document> <password> <chunk> [delete] [replace]
 //   ruvo_fault_driver save-password <settings file> <password>
 //
 // The content written by write and stream is NewContent(size). Exit status 0 when the save
@@ -60,12 +60,14 @@ int Report(const ruvo::documents::DropOutcome& outcome, bool deleteOriginal) {
 // the markers are the save's own.
 int Run(const std::vector<std::string>& args) {
     const std::string_view command = args.at(0);
-    if (command == "write" && args.size() == 3) {
+    if ((command == "write" || command == "create") && args.size() == 3) {
         const ruvo::Bytes content = ruvo::testing::NewContent(std::stoul(args[2]));
+        ruvo::platform::WriteOptions options;
+        options.replaceExisting = command == "write";
         FileError error = FileError::None;
         {
             const ruvo::testing::SaveMarkers markers;
-            error = ruvo::platform::WriteWholeFile(args[1], content);
+            error = ruvo::platform::WriteWholeFile(args[1], content, options);
         }
         return Report(error);
     }
@@ -84,12 +86,16 @@ int Run(const std::vector<std::string>& args) {
         }
         return Report(error);
     }
-    if ((command == "encrypt" || command == "decrypt") && (args.size() == 4 || args.size() == 5)) {
+    if ((command == "encrypt" || command == "decrypt") && args.size() >= 4 && args.size() <= 6) {
+        const auto flag = [&](std::string_view name) {
+            return std::find(args.begin() + 4, args.end(), name) != args.end();
+        };
         ruvo::documents::DropRequest request;
         request.dropText = args[1];
         request.password = args[2];
         request.chunkSize = std::stoul(args[3]);
-        request.deleteOriginal = args.size() == 5 && args[4] == "delete";
+        request.deleteOriginal = flag("delete");
+        request.replaceExisting = flag("replace");
         ruvo::documents::DropOutcome outcome;
         {
             const ruvo::testing::SaveMarkers markers;

@@ -26,10 +26,14 @@ constexpr std::string_view kShim = RUVO_FAULT_SHIM;
 // Exit status of a child that could not start the program.
 constexpr int kCannotStart = 127;
 
-std::vector<std::string> ShimEnvironment(std::string setting) {
-    return {"LD_PRELOAD=" + std::string(kShim),
-            // AddressSanitizer wants to come first; the shim only passes calls on.
-            "ASAN_OPTIONS=verify_asan_link_order=0", std::move(setting)};
+std::vector<std::string> ShimEnvironment(std::string setting,
+                                         const std::vector<std::string>& more) {
+    std::vector<std::string> environment = {
+        "LD_PRELOAD=" + std::string(kShim),
+        // AddressSanitizer wants to come first; the shim only passes calls on.
+        "ASAN_OPTIONS=verify_asan_link_order=0", std::move(setting)};
+    environment.insert(environment.end(), more.begin(), more.end());
+    return environment;
 }
 
 std::vector<std::string> DriverCommand(const DriverArgs& args) {
@@ -93,16 +97,21 @@ std::optional<std::string> WhyNoFaultInjection() {
     return std::nullopt;
 }
 
-ProcessEnd RunDriver(const DriverArgs& args) {
-    return RunProgram(DriverCommand(args));
+std::vector<std::string> NamedTemporaries() {
+    return ShimEnvironment("RUVO_FAULT_NO_TMPFILE=1", {});
 }
 
-SaveCalls TraceSave(const DriverArgs& args) {
+ProcessEnd RunDriver(const DriverArgs& args, const std::vector<std::string>& environment) {
+    return RunProgram(DriverCommand(args), environment);
+}
+
+SaveCalls TraceSave(const DriverArgs& args, const std::vector<std::string>& environment) {
     const std::string counts = (std::filesystem::temp_directory_path() /
                                 ("ruvo-fault-counts-" + std::to_string(::getpid())))
                                    .string();
     SaveCalls calls;
-    if (!RunProgram(DriverCommand(args), ShimEnvironment("RUVO_FAULT_COUNTS=" + counts))
+    if (!RunProgram(DriverCommand(args),
+                    ShimEnvironment("RUVO_FAULT_COUNTS=" + counts, environment))
              .succeeded()) {
         return calls;
     }
@@ -140,23 +149,26 @@ std::string Describe(const Fault& fault) {
     return fault.call + " #" + std::to_string(fault.nth) + " " + Describe(fault.action);
 }
 
-ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault) {
+ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault,
+                         const std::vector<std::string>& environment) {
     const std::string action = fault.action == FaultAction::Kill          ? "kill"
                                : fault.action == FaultAction::ReadNothing ? "zero"
                                : fault.action == FaultAction::LoseWrite   ? "lose"
                                                                           : std::to_string(EIO);
-    return RunProgram(DriverCommand(args),
-                      ShimEnvironment("RUVO_FAULT=" + fault.call + " " + std::to_string(fault.nth) +
-                                      " " + action));
+    return RunProgram(
+        DriverCommand(args),
+        ShimEnvironment("RUVO_FAULT=" + fault.call + " " + std::to_string(fault.nth) + " " + action,
+                        environment));
 }
 
 const std::vector<std::string>& FileCalls() {
     static const std::vector<std::string> calls = {
-        "open",          "openat",          "read",      "pread",    "write",     "pwrite",
-        "fsync",         "fdatasync",       "close",     "rename",   "renameat",  "renameat2",
-        "link",          "linkat",          "unlink",    "unlinkat", "flock",     "fcntl",
-        "fstat",         "fstatat",         "stat",      "lstat",    "fchmod",    "lseek",
-        "posix_fadvise", "sync_file_range", "fdopendir", "readdir",  "ftruncate",
+        "open",          "openat",          "read",         "pread",    "write",     "pwrite",
+        "fsync",         "fdatasync",       "close",        "rename",   "renameat",  "renameat2",
+        "link",          "linkat",          "unlink",       "unlinkat", "flock",     "fcntl",
+        "fstat",         "fstatat",         "stat",         "lstat",    "fchmod",    "lseek",
+        "posix_fadvise", "sync_file_range", "fdopendir",    "readdir",  "ftruncate", "fchown",
+        "fsetxattr",     "fgetxattr",       "fremovexattr",
     };
     return calls;
 }
@@ -200,6 +212,18 @@ std::string Content(const std::string& path) {
 bool HoldsTemporaries(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (platform::IsTemporaryName(entry.path().filename().string())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HoldsLeftovers(const std::string& folder, const Fault& fault) {
+    const bool killedBeforeTheMark =
+        fault.action == FaultAction::Kill && fault.call == "fsetxattr" && fault.nth == 1;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (platform::IsTemporaryName(entry.path().filename().string()) &&
+            !(killedBeforeTheMark && entry.is_regular_file() && entry.file_size() == 0)) {
             return true;
         }
     }

@@ -28,11 +28,17 @@ struct ProcessEnd {
 // The fault driver's command line for a save, without the program's path.
 using DriverArgs = std::vector<std::string>;
 
-[[nodiscard]] ProcessEnd RunDriver(const DriverArgs& args);
+// Additions to the driver's environment (for the functions below) that make its file system
+// refuse unnamed files, so that it writes through named temporary files.
+[[nodiscard]] std::vector<std::string> NamedTemporaries();
+
+[[nodiscard]] ProcessEnd RunDriver(const DriverArgs& args,
+                                   const std::vector<std::string>& environment = {});
 
 // How many times each file call is made during the driver's save, by any of its threads.
 using SaveCalls = std::map<std::string, int>;
-[[nodiscard]] SaveCalls TraceSave(const DriverArgs& args);
+[[nodiscard]] SaveCalls TraceSave(const DriverArgs& args,
+                                  const std::vector<std::string>& environment = {});
 
 // What happens to the nth call of a file function since the save began.
 enum class FaultAction {
@@ -49,7 +55,8 @@ struct Fault {
 [[nodiscard]] std::string Describe(FaultAction action);
 void PrintTo(FaultAction action, std::ostream* out);
 [[nodiscard]] std::string Describe(const Fault& fault);
-[[nodiscard]] ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault);
+[[nodiscard]] ProcessEnd RunDriverWith(const DriverArgs& args, const Fault& fault,
+                                       const std::vector<std::string>& environment = {});
 
 // The file functions the driver's calls are counted and faulted in.
 [[nodiscard]] const std::vector<std::string>& FileCalls();
@@ -79,5 +86,10 @@ inline constexpr std::string_view kAbsent = "<no file>";
 
 // Whether a folder holds a file of the atomic writer's temporary form.
 [[nodiscard]] bool HoldsTemporaries(const std::string& folder);
+
+// Whether a folder holds a temporary file the fault should not have left: a writer killed
+// between creating a named temporary file and marking it as ours leaves it, empty, for good,
+// as nothing proves it ours.
+[[nodiscard]] bool HoldsLeftovers(const std::string& folder, const Fault& fault);
 
 }  // namespace ruvo::testing

@@ -5,6 +5,8 @@
 //   RUVO_FAULT="<call> <nth> <action>" action: an errno number, "zero" (read nothing), "lose"
 //                                      (a write reports success but writes nothing) or "kill"
 //                                      (SIGKILL before the call is made)
+//   RUVO_FAULT_NO_TMPFILE=1           unnamed files (O_TMPFILE) are refused as by a file
+//                                      system without them, so that named temporaries are used
 //
 // The save lies between the driver's access() calls on its two markers; only calls made in
 // between are counted. The counts are process-wide, so that a call made on a helper thread is
@@ -16,6 +18,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -62,15 +65,20 @@ enum Call : int {
     kFdopendir,
     kReaddir,
     kFtruncate,
+    kFchown,
+    kFsetxattr,
+    kFgetxattr,
+    kFremovexattr,
     kCallCount
 };
 
 constexpr std::array<const char*, kCallCount> kCallNames = {
-    "open",          "openat",          "read",      "pread",    "write",     "pwrite",
-    "fsync",         "fdatasync",       "close",     "rename",   "renameat",  "renameat2",
-    "link",          "linkat",          "unlink",    "unlinkat", "flock",     "fcntl",
-    "fstat",         "fstatat",         "stat",      "lstat",    "fchmod",    "lseek",
-    "posix_fadvise", "sync_file_range", "fdopendir", "readdir",  "ftruncate",
+    "open",          "openat",          "read",         "pread",    "write",     "pwrite",
+    "fsync",         "fdatasync",       "close",        "rename",   "renameat",  "renameat2",
+    "link",          "linkat",          "unlink",       "unlinkat", "flock",     "fcntl",
+    "fstat",         "fstatat",         "stat",         "lstat",    "fchmod",    "lseek",
+    "posix_fadvise", "sync_file_range", "fdopendir",    "readdir",  "ftruncate", "fchown",
+    "fsetxattr",     "fgetxattr",       "fremovexattr",
 };
 
 enum class Action { None, Fail, Zero, Lose, Kill };
@@ -207,11 +215,16 @@ int open(const char* path, int flags, ...) {
 
 int openat(int folder, const char* path, int flags, ...) {
     static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
+    static const bool noUnnamedFiles = std::getenv("RUVO_FAULT_NO_TMPFILE") != nullptr;
     va_list args;
     va_start(args, flags);
     const mode_t mode = ModeArgument(flags, args);
     va_end(args);
     RUVO_FAULT_POINT(kOpenat, -1);
+    if (noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return real(folder, path, flags, mode);
 }
 
@@ -384,6 +397,30 @@ int ftruncate(int fd, off_t length) {
     static const auto real = Real<int (*)(int, off_t)>("ftruncate");
     RUVO_FAULT_POINT(kFtruncate, -1);
     return real(fd, length);
+}
+
+int fchown(int fd, uid_t owner, gid_t group) {
+    static const auto real = Real<int (*)(int, uid_t, gid_t)>("fchown");
+    RUVO_FAULT_POINT(kFchown, -1);
+    return real(fd, owner, group);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    static const auto real = Real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    RUVO_FAULT_POINT(kFsetxattr, -1);
+    return real(fd, name, value, size, flags);
+}
+
+ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) {
+    static const auto real = Real<ssize_t (*)(int, const char*, void*, size_t)>("fgetxattr");
+    RUVO_FAULT_POINT(kFgetxattr, -1);
+    return real(fd, name, value, size);
+}
+
+int fremovexattr(int fd, const char* name) {
+    static const auto real = Real<int (*)(int, const char*)>("fremovexattr");
+    RUVO_FAULT_POINT(kFremovexattr, -1);
+    return real(fd, name);
 }
 
 }  // extern "C"

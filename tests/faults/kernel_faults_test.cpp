@@ -65,7 +65,7 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         {"inject=fsync:error=EIO:when=2", false},
         {"inject=write:error=ENOSPC", false},
         {"inject=renameat,rename,renameat2:error=EXDEV", false},
-        {"inject=linkat:error=EPERM", true},  // the old file only loses its way back
+        {"inject=linkat:error=EPERM", false},  // the new file cannot get its name
         {"inject=flock:error=ENOLCK", true},
     };
     const std::string newContent(AsText(NewContent(kNewSize)));

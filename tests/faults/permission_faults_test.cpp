@@ -97,11 +97,12 @@ private:
     std::optional<std::string> refusal_;
 };
 
-documents::DropOutcome EncryptAndDelete(const std::string& path) {
+documents::DropOutcome EncryptAndDelete(const std::string& path, bool replaceExisting = false) {
     documents::DropRequest request;
     request.dropText = path;
     request.password = "permissions";
     request.deleteOriginal = true;
+    request.replaceExisting = replaceExisting;
     return documents::EncryptDroppedDocument(request);
 }
 
@@ -143,8 +144,10 @@ TEST(PermissionFaults, ImmutableOlderCopyStaysAndNothingIsDeleted) {
     if (immutable.refusal()) {
         GTEST_SKIP() << *immutable.refusal();
     }
-    const documents::DropOutcome outcome = EncryptAndDelete(folder / "doc.txt");
-    EXPECT_EQ(outcome.failure, FailureReason::CannotWrite);
+    // Read-only whatever its mode says, so never replaced, even when asked to.
+    const documents::DropOutcome outcome = EncryptAndDelete(folder / "doc.txt", true);
+    EXPECT_EQ(outcome.failure, FailureReason::CopyExists);
+    EXPECT_EQ(outcome.failureDetail, "已有同名只读文件，不能替换");
     EXPECT_FALSE(outcome.originalDeleted);
     EXPECT_EQ(ReadTestFile(folder / "doc.txt"), kDocument);
     EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), kOlderCopy);

@@ -15,6 +15,7 @@ enum class FileError {
     WriteFailed,  // an I/O error while writing, syncing or renaming
     TooLarge,     // larger than the process can hold or the format can describe
     NotRegular,   // a symbolic link, device or other entry that is not a plain document
+    Exists,       // something has the name a new file was to take, and was left alone
 };
 
 // A short English description for logs of tests and for the command-line tool's reasons.

@@ -23,23 +23,37 @@ struct ReadResult {
 [[nodiscard]] ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize = UINT64_MAX);
 
 struct WriteOptions {
-    mode_t mode = 0666;  // before the umask, as creat() would apply it
+    // The file's permission bits, before the umask when applyUmask is set (as creat() would
+    // apply it). Set-id and sticky bits are never given.
+    mode_t mode = 0666;
     bool applyUmask = true;
+    // Whether an existing file at the target is replaced. Without it the write fails with
+    // Exists and leaves whatever has the name alone, even when it appears while the file is
+    // written.
+    bool replaceExisting = true;
+    // The owner and group the file is given, as a copy of another user's document made by
+    // root belongs to that user; kKeepOwner leaves them the writer's. A writer that may not
+    // give the file to the group takes the group's bits away instead.
+    static constexpr uid_t kKeepOwner = static_cast<uid_t>(-1);
+    static constexpr gid_t kKeepGroup = static_cast<gid_t>(-1);
+    uid_t owner = kKeepOwner;
+    gid_t group = kKeepGroup;
 };
 
-// Temporary files of WriteWholeFile are named `.<name>.ruvo-tmp-<6 random characters>` in
-// the target's folder, so that leftovers of a killed process can be recognised. Each write
-// removes the leftovers it finds in its folder: our own plain files of such a name that no
-// live writer holds locked.
+// While it is written, a file has no name (on Linux) or a temporary one in the target's
+// folder, `.<name>.ruvo-tmp-<6 random characters>`, and is readable by its owner only. A
+// temporary name's file carries a mark no document can carry; a write that may replace a
+// file, or one that must use a temporary name, removes what killed writers left in its
+// folder: our own plain, marked files of such a name that no live writer holds locked.
 inline constexpr std::string_view kTemporaryNameInfix = ".ruvo-tmp-";
 
 // Whether a file name (without its folder) has the form of those temporary files.
 [[nodiscard]] bool IsTemporaryName(std::string_view name);
 
-// Replaces the file at path with data, atomically: a temporary file in the same folder,
-// written, flushed and synced, then renamed over the target and the folder synced. On any
-// failure, a failed folder sync included, the temporary file is removed and an existing file
-// at path stays as it was.
+// Puts data at path atomically: a temporary file in the same folder, written, given its
+// mode, flushed and synced, then named (or renamed over the target) and the folder synced.
+// On any failure, a failed folder sync included, the temporary file is removed and an
+// existing file at path stays as it was.
 [[nodiscard]] FileError WriteWholeFile(const std::string& path, ByteView data,
                                        const WriteOptions& options = {});
 

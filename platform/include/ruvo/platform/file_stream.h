@@ -33,6 +33,10 @@ public:
     [[nodiscard]] FileError error() const { return error_; }
     // Its size when it was opened; another program may still change it afterwards.
     [[nodiscard]] std::uint64_t size() const { return size_; }
+    // How a copy of the document is written so that it is never more open than the
+    // document: its permission bits under the umask, as cp gives them, and its owner and
+    // group; an existing file at the copy's name is replaced only when asked.
+    [[nodiscard]] WriteOptions CopyOptions(bool replaceExisting) const;
 
     struct Piece {
         std::size_t count = 0;  // bytes placed at the start of the buffer
@@ -48,6 +52,7 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     FileError error_ = FileError::None;
+    WriteOptions copyOptions_;  // all but whether to replace
 };
 
 // A file written piece by piece and put in place atomically, as WriteWholeFile does it: the
