@@ -124,9 +124,12 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     EXPECT_TRUE(ReadTestFile(folder / "报表_解密_.xlsx") == "edited") << "the edits are gone";
 
     WriteTestFile(folder / "k.txt", "v1");
-    ASSERT_EQ(Run({"encrypt", "--delete", "--password-stdin", "k.txt"}).exitCode, 0);
+    GiveToToolUser(folder / "k.txt");  // its own document, which --delete may remove
+    const ToolRun first = Run({"encrypt", "--delete", "--password-stdin", "k.txt"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string firstCopy = ReadTestFile(folder / "k-加密-.txt");
     WriteTestFile(folder / "k.txt", "other");
+    GiveToToolUser(folder / "k.txt");
     const ToolRun other = Run({"encrypt", "--delete", "--password-stdin", "k.txt"});
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_EQ(ReadTestFile(folder / "k-加密-.txt"), firstCopy);
