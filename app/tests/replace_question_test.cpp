@@ -23,8 +23,12 @@ const QString kNotReplaced = QString::fromUtf8("已有同名副本，未替换")
 
 class ReplaceQuestionTest : public FolderWindowTest {
 protected:
+    // Sorted by code point.
     QStringList Entries() const {
-        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        QStringList entries =
+            QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        entries.sort();
+        return entries;
     }
 
     // The status line's whole text; a long one is shown shortened, with the whole in its tip.
@@ -162,6 +166,7 @@ TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
         for (const QString& entry : Entries()) {
             QFile::remove(Path(entry));
         }
+        shown_.clear();
         MainWindow& window = StartWindow();
         PrepareEditedDecryptedCopy(window);
         questionAnswer_ = c.answer;
@@ -172,7 +177,7 @@ TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
         EXPECT_EQ(Questions().front().text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
         EXPECT_EQ(Read(Path(QString::fromUtf8("a_解密_.txt"))), c.copy);
         EXPECT_EQ(Status(window), c.status);
-        EXPECT_EQ(Entries(), (QStringList{QStringLiteral("a.txt"), QString::fromUtf8("a-加密-.txt"),
+        EXPECT_EQ(Entries(), (QStringList{QString::fromUtf8("a-加密-.txt"), QStringLiteral("a.txt"),
                                           QString::fromUtf8("a_解密_.txt")}));
         CloseWindow(window);
     }
