@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -9,6 +10,23 @@
 #include "ruvo/app/window_fonts.h"
 
 namespace ruvo::app {
+namespace {
+
+// Places the pages right under the header strip, across the tab control's whole width, so
+// that page controls stand where their coordinates say relative to the tab control. Styles
+// otherwise inset the pages by the pane's frame, which is still drawn beneath them.
+class PagesUnderTheHeaders : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        if (element == SE_TabWidgetTabContents && widget != nullptr) {
+            return widget->rect().adjusted(0, FunctionTabWidget::kHeaderHeight, 0, 0);
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
+}  // namespace
 
 FunctionTabBar::FunctionTabBar(QWidget* parent) : QTabBar(parent) {
     setFont(LayoutFont());
@@ -81,6 +99,9 @@ void FunctionTabBar::wheelEvent(QWheelEvent* event) {
 }
 
 FunctionTabWidget::FunctionTabWidget(QWidget* parent) : QTabWidget(parent) {
+    auto* style = new PagesUnderTheHeaders();
+    style->setParent(this);
+    setStyle(style);
     auto* bar = new FunctionTabBar(this);
     setTabBar(bar);
     connect(bar, &FunctionTabBar::headerPressed, this, &FunctionTabWidget::headerClicked);

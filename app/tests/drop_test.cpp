@@ -18,26 +18,8 @@
 namespace ruvo::app::testing {
 namespace {
 
-class DropTest : public WindowTest {
+class DropTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString WriteFile(const QString& name, const QByteArray& content) {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    }
-
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QStringList FolderEntries() const {
         return QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -45,8 +27,6 @@ protected:
     QString Status(const MainWindow& window) const {
         return Control<QLabel>(window, "透明标签3")->text();
     }
-
-    QTemporaryDir folder_;
 };
 
 TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
@@ -155,6 +135,24 @@ TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
     EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".txt\r\n"));
 }
 
+// A line end inside one name is part of that name: the flow gets the path as it is, and tells
+// it from a list of several by the list's own line ends.
+TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a\r\nb.txt"), "x");
+    std::vector<documents::DropRequest> received;
+    RecordRequests(window, received);
+    ClickHeader(window, 1);
+
+    Drag(window, {document}, Centre(window));
+    Drag(window, {document, document}, Centre(window));
+
+    const std::string path = QFile::encodeName(document).toStdString();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].dropText, path);
+    EXPECT_EQ(received[1].dropText, path + "\r\n" + path + "\r\n");
+}
+
 TEST(DropTextTest, JoinsPathsAsTheDropDelivers) {
     const struct {
         std::vector<std::string> paths;
@@ -163,6 +161,7 @@ TEST(DropTextTest, JoinsPathsAsTheDropDelivers) {
         {{}, ""},
         {{"/d/报表.xlsx"}, "/d/报表.xlsx"},
         {{"/d/folder/"}, "/d/folder/"},
+        {{"/d/a\r\nb.txt"}, "/d/a\r\nb.txt"},
         {{"/d/a", "/d/b", "/d/c"}, "/d/a\r\n/d/b\r\n/d/c\r\n"},
     };
     for (const auto& c : cases) {

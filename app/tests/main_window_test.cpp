@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
+#include "ruvo/documents/texts.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -172,6 +174,85 @@ TEST_F(MainWindowTest, HeaderClickIsRaisedBeforeThePageChanges) {
     EXPECT_EQ(pageWhenRaised.size(), 2u);
     EXPECT_EQ(Tabs(window)->currentIndex(), 1);
     EXPECT_EQ(ArmedTarget(window), 2);
+}
+
+// The places of the control table, relative to the tab control, whose top 20 pixels are the
+// header strip; each page is current when its controls are measured.
+TEST_F(MainWindowTest, PageControlsStandWhereTheTablePutsThem) {
+    MainWindow& window = StartWindow();
+    const struct {
+        int page;
+        const char* name;
+        QRect place;
+    } cases[] = {
+        {0, "透明标签5", {8, 30, 240, 52}},  {0, "图片框1", {75, 92, 103, 85}},
+        {1, "分组框1", {8, 30, 240, 152}},   {2, "分组框2", {8, 30, 240, 152}},
+        {3, "编辑框1", {8, 32, 240, 24}},    {3, "透明标签1", {-7, 24, 269, 48}},
+        {3, "按钮3", {135, 72, 88, 24}},     {3, "选择框2", {129, 143, 120, 16}},
+        {3, "透明标签4", {7, 164, 242, 19}}, {3, "编辑框3", {44, 164, 43, 19}},
+    };
+    FunctionTabWidget* tabs = Tabs(window);
+    for (const auto& c : cases) {
+        tabs->setCurrentIndex(c.page);
+        const auto* control = Control<QWidget>(window, c.name);
+        EXPECT_EQ(QRect(control->mapTo(tabs, QPoint(0, 0)), control->size()), c.place) << c.name;
+    }
+}
+
+// Every failure text with every reason beside it is either whole on the status line or cut
+// visibly, never clipped unseen; the tip holds the whole text.
+TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
+    MainWindow& window = StartWindow();
+    auto* statusLine = Control<QLabel>(window, "透明标签3");
+    ASSERT_EQ(statusLine->width(), 258);
+    const std::string_view failures[] = {
+        documents::texts::kEncryptFailed,
+        documents::texts::kDecryptFailed,
+        documents::texts::kOriginalNotDeleted,
+        documents::texts::kEncryptedOriginalNotDeleted,
+    };
+    const char* reasons[] = {
+        "一次只能拖放一个文件",
+        "找不到该文件",
+        "拖放的是文件夹，不是文件",
+        "没有读取该文件的权限",
+        "不是普通文件",
+        "无法读取该文件",
+        "文件在处理过程中被改动，请稍后再试",
+        "文件太大，无法处理",
+        "不是完整的加密文件",
+        "密码错误，或文件不是用本软件加密的",
+        "没有在该文件夹写入的权限",
+        "目标文件夹不存在",
+        "磁盘空间不足",
+        "副本文件名无效",
+        "副本文件名太长",
+        "已有同名文件夹",
+        "已有同名副本，未替换",
+        "无法写入副本",
+        "副本读回校验不符，原文件未删除",
+        "原文件只读或没有删除权限",
+        "拖放的是链接，链接与原文件都未删除",
+        "无法删除原文件",
+    };
+    const QChar ellipsis(0x2026);
+    for (const std::string_view failure : failures) {
+        for (const char* reason : reasons) {
+            const QString failureText = QString::fromUtf8(failure.data(), failure.size());
+            const QString whole = failureText + QLatin1Char(' ') + QString::fromUtf8(reason);
+            window.SetStatus(whole);
+
+            const QString shown = statusLine->text();
+            EXPECT_LE(statusLine->fontMetrics().horizontalAdvance(shown), 258)
+                << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(failureText)) << shown.toStdString();
+            if (shown != whole) {
+                EXPECT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+                EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            }
+            EXPECT_EQ(statusLine->toolTip(), whole);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, WindowIsCentredOnThePrimaryScreen) {

@@ -130,6 +130,17 @@ TEST_F(PasswordControlsTest, TypingStopsAt38WhileLongerTextFromCodeStaysWhole) {
     const QString longer = QString(50, QLatin1Char('z')) + QString::fromUtf8("中文");
     window.SetText(platform::Utf8ToGb18030(longer.toStdString()).value());
     EXPECT_EQ(Box(window)->text(), longer);
+
+    // Typing into the longer text adds nothing; it can be shortened, and then not regrown.
+    QTest::keyClicks(Box(window), QStringLiteral("ab"));
+    EXPECT_EQ(Box(window)->text(), longer);
+    QTest::keyClick(Box(window), Qt::Key_Backspace);
+    QTest::keyClicks(Box(window), QStringLiteral("ab"));
+    EXPECT_EQ(Box(window)->text(), longer.chopped(1));
+    // Replaced whole, it takes 38 typed characters again.
+    Box(window)->selectAll();
+    QTest::keyClicks(Box(window), QString(40, QLatin1Char('k')));
+    EXPECT_EQ(Box(window)->text(), QString(38, QLatin1Char('k')));
 }
 
 TEST_F(PasswordControlsTest, BytesThatAreNotGb18030LoseOnlyTheirBrokenTail) {

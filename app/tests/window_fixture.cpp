@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTest>
@@ -60,6 +61,8 @@ MainWindow& WindowTest::NewWindow() {
     auto window = std::make_unique<MainWindow>([this](const MessageBoxRequest& request) {
         const bool visible = !windows_.empty() && windows_.back()->isVisible();
         shown_.push_back({request, visible});
+        return request.buttons == MessageBoxRequest::Buttons::YesNo ? questionAnswer_
+                                                                    : MessageBoxAnswer::Ok;
     });
     windows_.push_back(std::move(window));
     return *windows_.back();
@@ -112,6 +115,32 @@ WindowTest::Answer WindowTest::Drag(MainWindow& window, const QStringList& paths
 
 QPoint WindowTest::Centre(const QWidget& control) {
     return control.mapTo(control.window(), control.rect().center());
+}
+
+void FolderWindowTest::SetUp() {
+    WindowTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+}
+
+QString FolderWindowTest::WriteFile(const QString& name, const QByteArray& content) const {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return Path(name);
+}
+
+QByteArray FolderWindowTest::Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FolderWindowTest::RecordRequests(MainWindow& window,
+                                      std::vector<documents::DropRequest>& requests) {
+    const auto record = [&requests](const documents::DropRequest& request) {
+        requests.push_back(request);
+        return documents::DropOutcome{};
+    };
+    window.SetDropFlows(record, record);
 }
 
 }  // namespace ruvo::app::testing

@@ -63,10 +63,28 @@ protected:
     static QPoint Centre(const QWidget& control);
 
     std::vector<ShownBox> shown_;
+    // How the user answers the window's questions.
+    MessageBoxAnswer questionAnswer_ = MessageBoxAnswer::No;
 
 private:
     std::unique_ptr<QTemporaryDir> config_;
     std::vector<std::unique_ptr<MainWindow>> windows_;
+};
+
+// A window test with a folder of its own for the documents it drops.
+class FolderWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+
+    [[nodiscard]] QString Path(const QString& name) const { return folder_.filePath(name); }
+    // Writes the file in the folder and gives its path.
+    QString WriteFile(const QString& name, const QByteArray& content) const;
+    // The file's content; empty when it cannot be read.
+    static QByteArray Read(const QString& path);
+    // Puts flows in place that only keep each request they get and report nothing.
+    static void RecordRequests(MainWindow& window, std::vector<documents::DropRequest>& requests);
+
+    QTemporaryDir folder_;
 };
 
 }  // namespace ruvo::app::testing

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ruvo/app/flow_runner.h"
 #include "ruvo/app/message_box.h"
@@ -22,6 +24,7 @@ namespace ruvo::app {
 
 class DropTarget;
 class FunctionTabWidget;
+class TypingLimit;
 
 // The one window of the program: the function tabs, the name box, the status line, the two
 // drop targets and the password controls of the settings page. Built hidden; the start-up
@@ -61,6 +64,11 @@ public:
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
 
+    // The path of the user's file a drop's copy would replace, if any; the user is asked
+    // before such a drop goes on. Tests put probes of their own in place.
+    using CopyProbe = std::function<std::optional<std::string>(std::string_view dropText)>;
+    void SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt);
+
 signals:
     // After the password has been saved on closing.
     void closed();
@@ -78,8 +86,9 @@ private:
 
     void OnArmEncryptionClicked();
     void OnArmDecryptionClicked();
-    void RunDropFlow(const FlowRunner::Flow& flow, const QCheckBox& deleteOption,
-                     const QByteArray& dropText);
+    void RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
+                     const QCheckBox& deleteOption, const QByteArray& dropText);
+    [[nodiscard]] bool MayReplace(const std::string& copyPath);
     void ApplyOutcome(const documents::DropOutcome& outcome);
 
     [[nodiscard]] QPushButton* PasswordButtonFor(password::PasswordButton button) const;
@@ -90,8 +99,11 @@ private:
     DropTarget* encryptionTarget_ = nullptr;
     DropTarget* decryptionTarget_ = nullptr;
     FlowRunner* flowRunner_ = nullptr;
+    TypingLimit* typingLimit_ = nullptr;
     FlowRunner::Flow encryptFlow_ = &documents::EncryptDroppedDocument;
     FlowRunner::Flow decryptFlow_ = &documents::DecryptDroppedDocument;
+    CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
+    CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
     bool passwordSaved_ = false;
 };
 

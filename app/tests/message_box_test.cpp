@@ -1,0 +1,81 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+// Waits for the next modal box and lets answer close it, as the user would.
+void WhenBoxShows(const std::function<void(QMessageBox&)>& answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*box);
+        }
+    });
+    poll->start(10);
+}
+
+// A key goes where the keyboard would send it: to the widget that has the focus.
+void PressKey(QMessageBox& box, Qt::Key key) {
+    QWidget* focus = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+    QTest::keyClick(focus, key);
+}
+
+class MessageBoxTest : public WindowTest {
+protected:
+    MessageBoxRequest Question(MainWindow& window) const {
+        return {.text = QString::fromUtf8("a_解密_.txt 已存在，是否替换？"),
+                .title = QString::fromUtf8("文件已存在"),
+                .icon = MessageBoxRequest::Icon::Question,
+                .buttons = MessageBoxRequest::Buttons::YesNo,
+                .owner = &window};
+    }
+};
+
+TEST_F(MessageBoxTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
+    MainWindow& window = StartWindow();
+    const struct {
+        const char* how;
+        std::function<void(QMessageBox&)> answer;
+        MessageBoxAnswer expected;
+    } cases[] = {
+        {"Return", [](QMessageBox& box) { PressKey(box, Qt::Key_Return); }, MessageBoxAnswer::No},
+        {"Esc", [](QMessageBox& box) { PressKey(box, Qt::Key_Escape); }, MessageBoxAnswer::No},
+        {"是", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
+         MessageBoxAnswer::Yes},
+        {"否", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); },
+         MessageBoxAnswer::No},
+        {"closed", [](QMessageBox& box) { box.close(); }, MessageBoxAnswer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QStringList captions;
+        QString title;
+        QString text;
+        WhenBoxShows([&](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons()) {
+                captions << button->text();
+            }
+            title = box.windowTitle();
+            text = box.text();
+            c.answer(box);
+        });
+
+        EXPECT_EQ(ShowMessageBox(Question(window)), c.expected);
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
+        EXPECT_EQ(title, QString::fromUtf8("文件已存在"));
+        EXPECT_EQ(text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
+    }
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing

@@ -1,0 +1,222 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+constexpr int kEncryptionPage = 1;
+constexpr int kDecryptionPage = 2;
+
+const QString kQuestionTitle = QString::fromUtf8("文件已存在");
+const QString kNotReplaced = QString::fromUtf8("已有同名副本，未替换");
+
+class ReplaceQuestionTest : public FolderWindowTest {
+protected:
+    // Sorted by code point.
+    QStringList Entries() const {
+        QStringList entries =
+            QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        entries.sort();
+        return entries;
+    }
+
+    // The status line's whole text; a long one is shown shortened, with the whole in its tip.
+    QString Status(const MainWindow& window) const {
+        return Control<QLabel>(window, "透明标签3")->toolTip();
+    }
+
+    std::vector<MessageBoxRequest> Questions() const {
+        std::vector<MessageBoxRequest> questions;
+        for (const ShownBox& box : shown_) {
+            if (box.request.buttons == MessageBoxRequest::Buttons::YesNo) {
+                questions.push_back(box.request);
+            }
+        }
+        return questions;
+    }
+
+    // "a.txt" holding "new plain" and its encrypted copy made with the window's password,
+    // then the copy's own decrypted copy "a_解密_.txt", edited by the user since.
+    void PrepareEditedDecryptedCopy(MainWindow& window) {
+        WriteFile(QStringLiteral("a.txt"), "new plain");
+        ClickHeader(window, kEncryptionPage);
+        Drag(window, {Path(QStringLiteral("a.txt"))}, Centre(window));
+        ASSERT_TRUE(QFile::exists(Path(QString::fromUtf8("a-加密-.txt"))));
+        WriteFile(QString::fromUtf8("a_解密_.txt"), "the user's edits");
+        ClickHeader(window, kDecryptionPage);
+    }
+
+    // Encrypts "a.txt" while "a-加密-.txt" is held as hold makes it, the user ready to say 是.
+    void ExpectNotAskedAbout(const char* what, const std::function<bool(const QString&)>& hold) {
+        SCOPED_TRACE(what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString document = folder.filePath(QStringLiteral("a.txt"));
+        const QString copy = folder.filePath(QString::fromUtf8("a-加密-.txt"));
+        for (const QString& path : {document, copy}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        ASSERT_TRUE(hold(copy));
+        const QByteArray held = Read(copy);
+        questionAnswer_ = MessageBoxAnswer::Yes;
+        shown_.clear();
+        MainWindow& window = StartWindow();
+        ClickHeader(window, kEncryptionPage);
+
+        Drag(window, {document}, Centre(window));
+
+        EXPECT_TRUE(Questions().empty());
+        EXPECT_TRUE(Status(window).startsWith(QString::fromUtf8("加密文件失败！ ")))
+            << Status(window).toStdString();
+        EXPECT_EQ(Read(copy), held);
+        EXPECT_EQ(Read(document), QByteArray("kept"));
+        CloseWindow(window);
+    }
+};
+
+// The window's part alone: what it asks, of which probe, and what it hands the flow.
+TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
+    const struct {
+        int page;
+        MessageBoxAnswer answer;
+        bool replace;
+    } cases[] = {
+        {kEncryptionPage, MessageBoxAnswer::Yes, true},
+        {kEncryptionPage, MessageBoxAnswer::No, false},
+        {kDecryptionPage, MessageBoxAnswer::Yes, true},
+        {kDecryptionPage, MessageBoxAnswer::No, false},
+    };
+    const QString document = Path(QString::fromUtf8("报表-加密-.xlsx"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "page " << c.page << " replace " << c.replace);
+        MainWindow& window = StartWindow();
+        std::vector<std::string> probed;
+        std::vector<documents::DropRequest> received;
+        const auto probe = [&](const char* copyName) {
+            return [&probed, copyName, this](std::string_view dropText) {
+                probed.emplace_back(dropText);
+                return std::optional<std::string>(
+                    QFile::encodeName(Path(QString::fromUtf8(copyName))).toStdString());
+            };
+        };
+        window.SetCopyProbes(probe("报表-加密-.xlsx"), probe("报表_解密_.xlsx"));
+        RecordRequests(window, received);
+        questionAnswer_ = c.answer;
+        shown_.clear();
+
+        ClickHeader(window, c.page);
+        Drag(window, {document}, Centre(window));
+
+        ASSERT_EQ(probed, std::vector<std::string>{QFile::encodeName(document).toStdString()});
+        ASSERT_EQ(Questions().size(), 1u);
+        const MessageBoxRequest question = Questions().front();
+        const char* copyName = c.page == kEncryptionPage ? "报表-加密-.xlsx" : "报表_解密_.xlsx";
+        EXPECT_EQ(question.text,
+                  QString::fromUtf8(copyName) + QString::fromUtf8(" 已存在，是否替换？"));
+        EXPECT_EQ(question.title, kQuestionTitle);
+        EXPECT_EQ(question.icon, MessageBoxRequest::Icon::Question);
+        EXPECT_EQ(question.owner, &window);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received.front().replaceExisting, c.replace);
+        CloseWindow(window);
+    }
+}
+
+TEST_F(ReplaceQuestionTest, FreeNameAsksNothing) {
+    MainWindow& window = StartWindow();
+    std::vector<documents::DropRequest> received;
+    RecordRequests(window, received);
+    window.SetCopyProbes([](std::string_view) { return std::optional<std::string>(); },
+                         [](std::string_view) { return std::optional<std::string>(); });
+    ClickHeader(window, kEncryptionPage);
+
+    Drag(window, {WriteFile(QStringLiteral("a.txt"), "x")}, Centre(window));
+
+    EXPECT_TRUE(Questions().empty());
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_FALSE(received.front().replaceExisting);
+}
+
+// With the real flows: 否 leaves the user's edited copy and says why; 是 replaces it.
+TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
+    const struct {
+        MessageBoxAnswer answer;
+        QByteArray copy;
+        QString status;
+    } cases[] = {
+        {MessageBoxAnswer::No, "the user's edits",
+         QString::fromUtf8("解密文件失败！ ") + kNotReplaced},
+        {MessageBoxAnswer::Yes, "new plain", QString::fromUtf8("解密文件成功.....")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        for (const QString& entry : Entries()) {
+            QFile::remove(Path(entry));
+        }
+        shown_.clear();
+        MainWindow& window = StartWindow();
+        PrepareEditedDecryptedCopy(window);
+        questionAnswer_ = c.answer;
+
+        Drag(window, {Path(QString::fromUtf8("a-加密-.txt"))}, Centre(window));
+
+        ASSERT_EQ(Questions().size(), 1u);
+        EXPECT_EQ(Questions().front().text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
+        EXPECT_EQ(Read(Path(QString::fromUtf8("a_解密_.txt"))), c.copy);
+        EXPECT_EQ(Status(window), c.status);
+        EXPECT_EQ(Entries(), (QStringList{QString::fromUtf8("a-加密-.txt"), QStringLiteral("a.txt"),
+                                          QString::fromUtf8("a_解密_.txt")}));
+        CloseWindow(window);
+    }
+}
+
+TEST_F(ReplaceQuestionTest, NoLeavesEverythingAsItWasEvenWithDeleteTicked) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a.txt"), "plain");
+    WriteFile(QString::fromUtf8("a-加密-.txt"), "an older copy");
+    Control<QCheckBox>(window, "选择框1")->setChecked(true);
+    ClickHeader(window, kEncryptionPage);
+
+    Drag(window, {document}, Centre(window));
+
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(Read(document), QByteArray("plain"));
+    EXPECT_EQ(Read(Path(QString::fromUtf8("a-加密-.txt"))), QByteArray("an older copy"));
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ ") + kNotReplaced);
+}
+
+// A read-only copy, another user's copy and a folder are never replaced, so nothing is asked;
+// the flow refuses them with reasons of their own.
+TEST_F(ReplaceQuestionTest, ReadOnlyCopyAndFolderAreNotAskedAbout) {
+    ExpectNotAskedAbout("read-only", [](const QString& copy) {
+        return QFile::setPermissions(copy, QFile::ReadOwner | QFile::ReadGroup);
+    });
+    ExpectNotAskedAbout(
+        "folder", [](const QString& copy) { return QFile::remove(copy) && QDir().mkdir(copy); });
+}
+
+TEST_F(ReplaceQuestionTest, AnotherUsersCopyIsNotAskedAbout) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "giving a file to another user needs root and the user nobody";
+    }
+    ExpectNotAskedAbout("another user's", [nobody](const QString& copy) {
+        return ::chown(QFile::encodeName(copy).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+    });
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing
