@@ -1,19 +1,25 @@
-// Throughput of EncryptData and DecryptData beside OpenSSL's DES-ECB (legacy provider) on
-// the same sizes, so the ratio can be read off one run.
+// Throughput of EncryptData and DecryptData, and of the container codec as the document flows
+// drive it, beside OpenSSL's DES-ECB (legacy provider) on the same sizes, so the ratio can be
+// read off one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "des_engine.h"
 #include "openssl_des_ecb.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
+#include "ruvo/cipher/container_codec.h"
 #include "ruvo/cipher/des.h"
 
 namespace {
 
 using ruvo::Bytes;
+using ruvo::cipher::ContainerDecoder;
+using ruvo::cipher::ContainerEncoder;
 using ruvo::cipher::Direction;
 using ruvo::cipher::detail::DesEngine;
 using ruvo::cipher::detail::DesPath;
@@ -60,24 +66,95 @@ void OpenSsl(benchmark::State& state, std::int64_t size, Direction direction) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-// EncryptData with the transform pinned to one path and thread count.
+// EncryptData's work (a new container, the data enciphered into it in one piece) with the
+// transform pinned to one path and thread count.
 void PinnedEncrypt(benchmark::State& state, std::int64_t size, DesEngine engine) {
-    ruvo::cipher::detail::ForceDesEngine(engine);
-    RuvoEncrypt(state, size);
-    ruvo::cipher::detail::ForceDesEngine({});
+    const Bytes data = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
+    for (auto _ : state) {
+        ContainerEncoder encoder(data.size(), kPassword);
+        Bytes container(encoder.containerSize());
+        if (!encoder.Encode(data, container, engine).ok()) {
+            state.SkipWithError("the encoder refused its data");
+            break;
+        }
+        benchmark::DoNotOptimize(container.data());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
-// DesTransformBuffer in place, key schedule included, as the container calls it (and as
-// OpenSSL is measured).
+// DesTransformBuffer in place, key schedule included (as OpenSSL is measured).
 void PinnedTransform(benchmark::State& state, std::int64_t size, DesEngine engine) {
-    ruvo::cipher::detail::ForceDesEngine(engine);
     Bytes buffer = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
     for (auto _ : state) {
-        ruvo::cipher::DesTransformBuffer(buffer, kPassword, Direction::Encipher);
+        ruvo::cipher::detail::DesTransformBuffer(buffer, kPassword, Direction::Encipher, engine);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * size);
-    ruvo::cipher::detail::ForceDesEngine({});
+}
+
+// A document as the flows move it: read a piece at a time into an input buffer (a copy stands
+// for the read), transformed into an output buffer of its own that would then be written.
+constexpr std::size_t kPieceSize = 4 << 20;
+
+template <typename Codec, typename Step>
+bool ThroughPieces(Codec& codec, const Bytes& source, Bytes& in, Bytes& out, Step step) {
+    for (std::size_t done = 0; done < source.size(); done += kPieceSize) {
+        const std::size_t size = std::min(kPieceSize, source.size() - done);
+        std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(done), size, in.begin());
+        if (!step(codec, ruvo::ByteView(in).first(size), std::span(out)).ok()) {
+            return false;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    return true;
+}
+
+void CodecEncryptPieces(benchmark::State& state, std::int64_t size) {
+    const Bytes data = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
+    Bytes in(kPieceSize);
+    Bytes out(kPieceSize + 16);
+    for (auto _ : state) {
+        ContainerEncoder encoder(data.size(), kPassword);
+        if (!ThroughPieces(encoder, data, in, out,
+                           [](auto& e, auto piece, auto to) { return e.Encode(piece, to); })) {
+            state.SkipWithError("the encoder refused a piece");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void CodecDecryptPieces(benchmark::State& state, std::int64_t size) {
+    const Bytes container = ruvo::cipher::EncryptData(
+        ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u), kPassword);
+    Bytes in(kPieceSize);
+    Bytes out(kPieceSize);
+    for (auto _ : state) {
+        ContainerDecoder decoder(container.size(), kPassword);
+        if (!ThroughPieces(decoder, container, in, out,
+                           [](auto& d, auto piece, auto to) { return d.Decode(piece, to); })) {
+            state.SkipWithError("the decoder refused a piece");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+// The same pieces enciphered in place in the one buffer they were read into, as the flows
+// did before the codec.
+void InPlacePieces(benchmark::State& state, std::int64_t size) {
+    const Bytes data = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
+    Bytes buffer(kPieceSize);
+    for (auto _ : state) {
+        for (std::size_t done = 0; done < data.size(); done += kPieceSize) {
+            const std::size_t piece = std::min(kPieceSize, data.size() - done);
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(done), piece, buffer.begin());
+            ruvo::cipher::DesTransformBuffer(std::span(buffer).first(piece), kPassword,
+                                             Direction::Encipher);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
 }
 
 void Register(const char* name, std::int64_t size, auto function, auto... arguments) {
@@ -130,6 +207,11 @@ void RegisterAll() {
         Register("DecryptData", size, RuvoDecrypt);
         Register("OpenSSL_DES_ECB_decipher", size, OpenSsl, Direction::Decipher);
     }
+    // What the window and ruvo-cli run: 4 MiB pieces through separate buffers.
+    constexpr std::int64_t kLarge = 64 << 20;
+    Register("Codec_encrypt_4MiB_pieces", kLarge, CodecEncryptPieces);
+    Register("Codec_decrypt_4MiB_pieces", kLarge, CodecDecryptPieces);
+    Register("InPlace_encipher_4MiB_pieces", kLarge, InPlacePieces);
 }
 
 }  // namespace

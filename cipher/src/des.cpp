@@ -182,9 +182,7 @@ void DesTransformBlock(std::span<std::uint8_t, 8> block, const RoundKeys& roundK
 
 void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
                         Direction direction) {
-    detail::DesTransformBlocks(buffer.data(), buffer.size() / 8,
-                               DesKeySchedule(DesKeyFromPassword(password), direction),
-                               detail::ForcedDesEngine());
+    detail::DesTransformBuffer(buffer, password, direction, detail::DesEngine{});
 }
 
 namespace detail {

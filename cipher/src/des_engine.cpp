@@ -1,7 +1,6 @@
 #include "des_engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -110,8 +109,6 @@ void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t
     std::memcpy(out + 8 * done, padded, 8 * tail);
 }
 
-std::atomic<DesEngine> forcedEngine{DesEngine{}};
-
 unsigned Threads(DesEngine engine) {
     return engine.threads == 0 ? WorkerPool::SharedConcurrency() : engine.threads;
 }
@@ -156,12 +153,10 @@ void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
     });
 }
 
-void ForceDesEngine(DesEngine engine) {
-    forcedEngine.store(engine);
-}
-
-DesEngine ForcedDesEngine() {
-    return forcedEngine.load();
+void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
+                        Direction direction, DesEngine engine) {
+    DesTransformBlocks(buffer.data(), buffer.size() / 8,
+                       DesKeySchedule(DesKeyFromPassword(password), direction), engine);
 }
 
 }  // namespace ruvo::cipher::detail

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "ruvo/cipher/des.h"
 
 // How DesTransformBuffer spreads its work: over one of several block transforms (the table
 // rounds, or a bitsliced batch on plain words, SSE2, AVX2 or AVX-512 vectors) and over the
-// processor's cores. Internal to the cipher; tests and benchmarks pin a path through it.
+// processor's cores. Internal to the cipher; tests and benchmarks pin a path by passing an
+// engine to the overloads that take one.
 namespace ruvo::cipher::detail {
 
 enum class DesPath { Automatic, Table, Scalar, Sse2, Avx2, Avx512 };
@@ -37,8 +40,8 @@ inline void DesTransformBlocks(std::uint8_t* blocks, std::size_t count, const Ro
     DesTransformBlocks(blocks, blocks, count, roundKeys, engine);
 }
 
-// The engine that DesTransformBuffer uses, for the whole process (tests and benchmarks only).
-void ForceDesEngine(DesEngine engine);
-[[nodiscard]] DesEngine ForcedDesEngine();
+// DesTransformBuffer on a chosen engine.
+void DesTransformBuffer(std::span<std::uint8_t> buffer, std::string_view password,
+                        Direction direction, DesEngine engine);
 
 }  // namespace ruvo::cipher::detail

@@ -3,6 +3,7 @@
 // OpenSSL's DES-ECB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <set>
@@ -14,6 +15,7 @@
 #include "openssl_des_ecb.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/des.h"
+#include "vec_file.h"
 
 namespace ruvo::cipher {
 namespace {
@@ -22,6 +24,7 @@ using detail::DesEngine;
 using detail::DesPath;
 using testing::OpenSslDesEcb;
 using testing::RandomBytes;
+using testing::ReadVecFile;
 using testing::ReverseKeyBits;
 
 struct PathCase {
@@ -32,8 +35,8 @@ struct PathCase {
 };
 
 constexpr PathCase kPaths[] = {
-    {DesPath::Scalar, "Scalar"}, {DesPath::Sse2, "Sse2"},           {DesPath::Avx2, "Avx2"},
-    {DesPath::Avx512, "Avx512"}, {DesPath::Automatic, "Automatic"},
+    {DesPath::Table, "Table"}, {DesPath::Scalar, "Scalar"}, {DesPath::Sse2, "Sse2"},
+    {DesPath::Avx2, "Avx2"},   {DesPath::Avx512, "Avx512"}, {DesPath::Automatic, "Automatic"},
 };
 
 DesKey RandomKey(std::mt19937& random) {
@@ -116,6 +119,34 @@ TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
     }
 }
 
+// Each vector fills whole batches of the path and a padded tail, so every block goes through
+// the path's own transform rather than the table rounds that short buffers take.
+TEST_P(DesPathTest, EveryKnownAnswerVectorEnciphersAndDeciphers) {
+    const auto records = ReadVecFile(RUVO_CIPHER_TEST_DATA "/des.vec");
+    ASSERT_FALSE(records.empty());
+    const std::size_t copies = 2 * detail::DesBatchBlocks(GetParam().path) + 51;
+    const auto repeated = [copies](const Bytes& block) {
+        Bytes buffer;
+        for (std::size_t i = 0; i < copies; ++i) {
+            buffer.insert(buffer.end(), block.begin(), block.end());
+        }
+        return buffer;
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.where);
+        ASSERT_EQ(record.fields.size(), 3u);
+        ASSERT_EQ(record.fields[0].size(), 8u);
+        ASSERT_EQ(record.fields[1].size(), 8u);
+        DesKey key;
+        std::copy_n(record.fields[0].begin(), key.size(), key.begin());
+        const Bytes plain = repeated(record.fields[1]);
+        const Bytes enciphered = repeated(record.fields[2]);
+        const DesEngine engine{GetParam().path, 1};
+        EXPECT_EQ(TransformedInto(plain, key, Direction::Encipher, engine), enciphered);
+        EXPECT_EQ(Transformed(enciphered, key, Direction::Decipher, engine), plain);
+    }
+}
+
 TEST_P(DesPathTest, DecipheringUndoesEnciphering) {
     std::mt19937 random(99);
     const DesKey key = RandomKey(random);
@@ -141,12 +172,10 @@ TEST(DesTransformBuffer, LeavesTrailingBytesAloneOnEveryPath) {
             continue;
         }
         SCOPED_TRACE(path.name);
-        detail::ForceDesEngine({path.path, 0});
         Bytes buffer = data;
-        DesTransformBuffer(buffer, "pw", Direction::Encipher);
+        detail::DesTransformBuffer(buffer, "pw", Direction::Encipher, {path.path, 0});
         EXPECT_EQ(buffer, expected);
     }
-    detail::ForceDesEngine({});
 }
 
 // Several callers at once, each splitting its buffer over the shared pool: run under

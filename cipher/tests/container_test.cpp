@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "codec_pieces.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/des.h"
 #include "vec_file.h"
@@ -13,6 +14,8 @@
 namespace ruvo::cipher {
 namespace {
 
+using testing::DecodeInPieces;
+using testing::EncodeInPieces;
 using testing::RandomBytes;
 using testing::ReadVecFile;
 
@@ -27,6 +30,10 @@ TEST(ContainerKnownAnswers, EveryVectorEncryptsAndDecrypts) {
         const std::string_view password = AsText(record.fields[0]);
         EXPECT_EQ(EncryptData(record.fields[1], password), record.fields[2]);
         EXPECT_EQ(DecryptData(record.fields[2], password), record.fields[1]);
+        // The same a byte at a time through the streaming codec.
+        const std::vector<std::size_t> bytes(record.fields[2].size(), 1);
+        EXPECT_EQ(EncodeInPieces(record.fields[1], password, bytes), record.fields[2]);
+        EXPECT_EQ(DecodeInPieces(record.fields[2], password, bytes).data, record.fields[1]);
     }
 }
 

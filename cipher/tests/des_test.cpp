@@ -9,36 +9,15 @@
 #include <vector>
 
 #include "random_bytes.h"
-#include "vec_file.h"
 
 namespace ruvo::cipher {
 namespace {
 
 using testing::RandomBytes;
-using testing::ReadVecFile;
-
-DesKey KeyOf(const Bytes& bytes) {
-    DesKey key{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), key.size()), key.begin());
-    return key;
-}
 
 Bytes Transformed(Bytes block, const DesKey& key, Direction direction) {
     DesTransformBlock(std::span<std::uint8_t, 8>(block.data(), 8), DesKeySchedule(key, direction));
     return block;
-}
-
-TEST(DesKnownAnswers, EveryVectorEnciphersAndDeciphers) {
-    const auto records = ReadVecFile(RUVO_CIPHER_TEST_DATA "/des.vec");
-    ASSERT_FALSE(records.empty());
-    for (const auto& record : records) {
-        SCOPED_TRACE(record.where);
-        ASSERT_EQ(record.fields.size(), 3u);
-        ASSERT_EQ(record.fields[1].size(), 8u);
-        const DesKey key = KeyOf(record.fields[0]);
-        EXPECT_EQ(Transformed(record.fields[1], key, Direction::Encipher), record.fields[2]);
-        EXPECT_EQ(Transformed(record.fields[2], key, Direction::Decipher), record.fields[1]);
-    }
 }
 
 TEST(DesKeyFromPassword, FoldsBytesEightApartByExclusiveOr) {

@@ -1,20 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "ruvo/bytes.h"
+#include "ruvo/cipher/container_format.h"
 
+// Whole containers in memory, for callers that hold the whole document; the document flows
+// stream through ContainerEncoder and ContainerDecoder instead.
 namespace ruvo::cipher {
-
-// The encrypted-data container: a 32-bit little-endian length, the data, zero padding to a
-// whole number of 8-byte blocks, all DES-enciphered under the password.
-inline constexpr std::int64_t kMaxContainerSize = 0x7FFFFFFF;
-
-// Size of the container for data of the given length, or nothing when the length is zero,
-// negative, or too long for the format's signed 32-bit sizes.
-[[nodiscard]] std::optional<std::int64_t> ContainerSize(std::int64_t dataLength);
 
 // The encrypted container, or an empty buffer for empty or over-long data.
 [[nodiscard]] Bytes EncryptData(ByteView data, std::string_view password);
