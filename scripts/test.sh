@@ -21,7 +21,8 @@ ctest --preset asan -j "$jobs"
 # --- Reliability: the threaded cipher tests under ThreadSanitizer, then every libFuzzer
 # target over its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a
 # longer run). The fault-injection tests run in both ctest runs above.
-cipher_thread_tests=(ruvo_cipher_bitslice_test ruvo_cipher_des_test ruvo_cipher_container_test)
+cipher_thread_tests=(ruvo_cipher_bitslice_test ruvo_cipher_des_test ruvo_cipher_container_test
+    ruvo_cipher_container_codec_test)
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${cipher_thread_tests[@]}"
 for test in "${cipher_thread_tests[@]}"; do
