@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ruvo and runs every test: the debug build, then the
 # unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, and a bounded fuzzing run.
+# under ThreadSanitizer, a bounded fuzzing run, and the Debian package built, installed,
+# checked and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,3 +30,6 @@ for test in "${cipher_thread_tests[@]}"; do
     TSAN_OPTIONS=halt_on_error=1 "build/tsan/cipher/tests/$test"
 done
 scripts/fuzz.sh 60
+
+# --- The Debian package as a user installs it (scripts/package-check.sh says what it checks).
+scripts/package-check.sh
