@@ -59,7 +59,7 @@ int PercentOf(std::int64_t done, std::int64_t total) {
 
 FlowRunner::FlowRunner(QWidget& window) : QObject(&window), window_(window) {
     bar_ = new QProgressBar(&window);
-    bar_->setObjectName(QStringLiteral("进度条1"));
+    bar_->setObjectName(QStringLiteral("flowProgressBar"));
     bar_->setGeometry(kBarGeometry);
     bar_->setRange(0, kFullPercent);
     bar_->setTextVisible(false);

@@ -130,20 +130,21 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     // The labels over the settings page's boxes let clicks through to them. The status line
     // keeps the mouse, for the tooltip that shows a text too long for it.
-    for (QLabel* label : std::initializer_list<QLabel*>{ui_->透明标签1, ui_->透明标签2,
-                                                        ui_->透明标签4, ui_->透明标签5}) {
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{ui_->passwordCoverLabel, ui_->ownPasswordHintLabel,
+                                        ui_->extensionHintLabel, ui_->creditsLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The format hint's gap holds the extension box, with a little air after it.
     constexpr int kGapClearance = 4;
-    ui_->透明标签4->SetGapEnd(ui_->编辑框3->geometry().right() + 1 - ui_->透明标签4->x() +
-                              kGapClearance);
-    ui_->透明标签5->setFont(CreditsFont());
+    ui_->extensionHintLabel->SetGapEnd(ui_->extensionEdit->geometry().right() + 1 -
+                                       ui_->extensionHintLabel->x() + kGapClearance);
+    ui_->creditsLabel->setFont(CreditsFont());
     SetUpPictures();
     SetUpPasswordBox();
 
-    encryptionTarget_ = new DropTarget(QStringLiteral("拖放对象1"), ui_->分组框1);
-    decryptionTarget_ = new DropTarget(QStringLiteral("拖放对象2"), ui_->分组框2);
+    encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
+    decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*this);
     ConnectHandlers();
 }
@@ -158,10 +159,10 @@ void MainWindow::SetUpPictures() {
     const QPixmap picture(QStringLiteral(":/ruvo/decoration.jpg"));
     const QPixmap shrunk = picture.scaled(kPictureShrunkSide, kPictureShrunkSide,
                                           Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    for (QLabel* box : {ui_->图片框2, ui_->图片框3}) {
+    for (QLabel* box : {ui_->encryptPicture, ui_->decryptPicture}) {
         box->setPixmap(shrunk);
     }
-    for (QGroupBox* group : {ui_->分组框1, ui_->分组框2}) {
+    for (QGroupBox* group : {ui_->encryptDropGroup, ui_->decryptDropGroup}) {
         QPalette palette = group->palette();
         palette.setColor(QPalette::Window, Qt::white);
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -172,37 +173,36 @@ void MainWindow::SetUpPictures() {
 void MainWindow::SetUpPasswordBox() {
     auto* style = new AsteriskMaskStyle();
     style->setParent(this);
-    ui_->编辑框1->setStyle(style);
-    typingLimit_ = new TypingLimit(kPasswordTypingLimit, *ui_->编辑框1);
-    ui_->编辑框1->setValidator(typingLimit_);
+    ui_->passwordEdit->setStyle(style);
+    typingLimit_ = new TypingLimit(kPasswordTypingLimit, *ui_->passwordEdit);
+    ui_->passwordEdit->setValidator(typingLimit_);
     SetTextColour(0);
     // The definition holds the built-in default; the settings file may name another.
-    SetText(password::DefaultPassword());
+    SetPassword(password::DefaultPassword());
 }
 
 void MainWindow::ConnectHandlers() {
-    connect(ui_->高级选择夹1, &FunctionTabWidget::headerClicked, this,
+    connect(ui_->functionTabs, &FunctionTabWidget::headerClicked, this,
             &MainWindow::OnFunctionTabClicked);
-    connect(ui_->按钮1, &QPushButton::clicked, this, &MainWindow::OnArmEncryptionClicked);
-    connect(ui_->按钮2, &QPushButton::clicked, this, &MainWindow::OnArmDecryptionClicked);
-    connect(ui_->按钮3, &QPushButton::clicked, this,
+    connect(ui_->randomPasswordButton, &QPushButton::clicked, this,
             [this] { password::OnRandomPasswordClicked(*this); });
-    connect(ui_->按钮4, &QPushButton::clicked, this,
+    connect(ui_->showPasswordButton, &QPushButton::clicked, this,
             [this] { password::OnShowOrHideClicked(*this); });
-    connect(ui_->按钮5, &QPushButton::clicked, this,
+    connect(ui_->ownPasswordButton, &QPushButton::clicked, this,
             [this] { password::OnOwnPasswordClicked(*this); });
-    connect(ui_->按钮6, &QPushButton::clicked, this, [this] { password::OnLockClicked(*this); });
+    connect(ui_->lockButton, &QPushButton::clicked, this,
+            [this] { password::OnLockClicked(*this); });
     connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->选择框1, text);
+        RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->deleteAfterEncryptCheck, text);
     });
     connect(decryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(decryptFlow_, decryptedCopyToReplace_, *ui_->选择框2, text);
+        RunDropFlow(decryptFlow_, decryptedCopyToReplace_, *ui_->deleteAfterDecryptCheck, text);
     });
 }
 
 void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
-    ui_->高级选择夹1->setCurrentIndex(kWelcomePage);
+    ui_->functionTabs->setCurrentIndex(kWelcomePage);
     const auto saved = password::RestorePassword(*this);
     if (const char* why = UntrustedSettingsText(saved)) {
         const std::string path = platform::UserSettingsPath().value_or(std::string());
@@ -211,9 +211,9 @@ void MainWindow::OnMainWindowCreated() {
 }
 
 void MainWindow::SetStatus(const QString& text) {
-    ui_->透明标签3->setText(FittedStatus(*ui_->透明标签3, text));
-    ui_->透明标签3->setToolTip(text);
-    ui_->透明标签3->repaint();
+    ui_->statusLabel->setText(FittedStatus(*ui_->statusLabel, text));
+    ui_->statusLabel->setToolTip(text);
+    ui_->statusLabel->repaint();
 }
 
 void MainWindow::OnFunctionTabClicked(int index) {
@@ -223,16 +223,12 @@ void MainWindow::OnFunctionTabClicked(int index) {
             break;
         case kEncryptionPage:
             decryptionTarget_->Disarm();
-            OnArmEncryptionClicked();
-            ui_->按钮2->setEnabled(true);
-            ui_->按钮1->setEnabled(false);
+            encryptionTarget_->Arm(dropZone_);
             setWindowTitle(QString::fromUtf8(kEncryptionTitle));
             break;
         case kDecryptionPage:
             encryptionTarget_->Disarm();
-            OnArmDecryptionClicked();
-            ui_->按钮2->setEnabled(false);
-            ui_->按钮1->setEnabled(true);
+            decryptionTarget_->Arm(dropZone_);
             setWindowTitle(QString::fromUtf8(kDecryptionTitle));
             break;
         case kSettingsPage:
@@ -242,14 +238,6 @@ void MainWindow::OnFunctionTabClicked(int index) {
             return;
     }
     SetStatus(QString::fromUtf8(kReadyStatus));
-}
-
-void MainWindow::OnArmEncryptionClicked() {
-    encryptionTarget_->Arm(dropZone_);
-}
-
-void MainWindow::OnArmDecryptionClicked() {
-    decryptionTarget_->Arm(dropZone_);
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
@@ -271,7 +259,7 @@ void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copy
     }
     documents::DropRequest request;
     request.dropText = dropText.toStdString();
-    request.password = Text();
+    request.password = Password();
     request.deleteOriginal = deleteOption.isChecked();
     // Asked before anything is written. Without the user's 是 the flow leaves the file alone
     // and reports that it did.
@@ -296,8 +284,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
 }
 
 void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
-    ui_->编辑框2->setText(QFile::decodeName(QByteArray::fromStdString(outcome.nameBox)));
-    ui_->编辑框3->setText(QFile::decodeName(QByteArray::fromStdString(outcome.extensionBox)));
+    ui_->nameEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.nameBox)));
+    ui_->extensionEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.extensionBox)));
     if (outcome.refusal) {
         ShowWarning(outcome.refusal->text, outcome.refusal->title);
         return;
@@ -313,28 +301,28 @@ void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
     }
 }
 
-std::string MainWindow::Text() const {
-    return platform::Utf8ToGb18030(ui_->编辑框1->text().toStdString()).value_or(std::string());
+std::string MainWindow::Password() const {
+    return platform::Utf8ToGb18030(ui_->passwordEdit->text().toStdString()).value_or(std::string());
 }
 
-void MainWindow::SetText(const std::string& text) {
-    const QString password = PasswordFromGb18030(text);
+void MainWindow::SetPassword(const std::string& bytes) {
+    const QString password = PasswordFromGb18030(bytes);
     typingLimit_->Follow(password);
-    ui_->编辑框1->setText(password);
+    ui_->passwordEdit->setText(password);
 }
 
 QPushButton* MainWindow::PasswordButtonFor(password::PasswordButton button) const {
     switch (button) {
         case password::PasswordButton::Random:
-            return ui_->按钮3;
+            return ui_->randomPasswordButton;
         case password::PasswordButton::ShowOrHide:
-            return ui_->按钮4;
+            return ui_->showPasswordButton;
         case password::PasswordButton::OwnPassword:
-            return ui_->按钮5;
+            return ui_->ownPasswordButton;
         case password::PasswordButton::Lock:
-            return ui_->按钮6;
+            return ui_->lockButton;
     }
-    return ui_->按钮3;
+    return ui_->randomPasswordButton;
 }
 
 std::string MainWindow::Caption(password::PasswordButton button) const {
@@ -350,18 +338,19 @@ void MainWindow::SetButtonEnabled(password::PasswordButton button, bool enabled)
 }
 
 void MainWindow::SetLabelVisible(password::PasswordLabel label, bool visible) {
-    QLabel* target = label == password::PasswordLabel::Cover ? ui_->透明标签1 : ui_->透明标签2;
+    QLabel* target = label == password::PasswordLabel::Cover ? ui_->passwordCoverLabel
+                                                             : ui_->ownPasswordHintLabel;
     target->setVisible(visible);
 }
 
 void MainWindow::SetTextColour(std::uint32_t colourBbggrr) {
-    QPalette palette = ui_->编辑框1->palette();
+    QPalette palette = ui_->passwordEdit->palette();
     palette.setColor(QPalette::Text, FromBbggrr(colourBbggrr));
-    ui_->编辑框1->setPalette(palette);
+    ui_->passwordEdit->setPalette(palette);
 }
 
 void MainWindow::SetMasked(bool masked) {
-    ui_->编辑框1->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    ui_->passwordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void MainWindow::ShowWarning(const std::string& text, const std::string& title) {

@@ -83,8 +83,8 @@ protected:
 
 TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     MainWindow& window = WindowWithHeldFlow();
-    auto* bar = Control<QProgressBar>(window, "进度条1");
-    auto* status = Control<QLabel>(window, "透明标签3");
+    auto* bar = Control<QProgressBar>(window, "flowProgressBar");
+    auto* status = Control<QLabel>(window, "statusLabel");
     const QString title = window.windowTitle();
     const QString statusBefore = status->text();
     EXPECT_FALSE(bar->isVisible());
@@ -122,7 +122,7 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
 
 TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
     MainWindow& window = WindowWithHeldFlow();
-    auto* bar = Control<QProgressBar>(window, "进度条1");
+    auto* bar = Control<QProgressBar>(window, "flowProgressBar");
     const EventCounter shows(*bar, QEvent::Show);
     flow_.go.release();  // the flow does not wait
 
@@ -130,7 +130,8 @@ TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
 
     EXPECT_EQ(flow_.started, 1);
     EXPECT_EQ(shows.count(), 0);
-    EXPECT_EQ(Control<QLabel>(window, "透明标签3")->text(), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(),
+              QString::fromUtf8("加密文件成功....."));
 }
 
 TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceItHasEnded) {
@@ -146,7 +147,8 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceItHasEnded) {
     });
     Drag(window, {document_}, Centre(window));
 
-    EXPECT_EQ(Control<QLabel>(window, "透明标签3")->text(), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(),
+              QString::fromUtf8("加密文件成功....."));
     QTRY_COMPARE(closedSignals, 1);
     EXPECT_FALSE(window.isVisible());
 }

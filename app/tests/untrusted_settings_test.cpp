@@ -59,7 +59,7 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
 
     MainWindow& window = StartWindow();
 
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框1")->text(), kDefaultPassword);
+    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), kDefaultPassword);
     ASSERT_EQ(shown_.size(), 2u);
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);

@@ -87,7 +87,7 @@ void WindowTest::CloseWindow(MainWindow& window) {
 }
 
 void WindowTest::ClickHeader(const MainWindow& window, int index) const {
-    QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+    QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 

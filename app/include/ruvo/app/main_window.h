@@ -50,9 +50,13 @@ public:
     // encryption and decryption pages, arms that page's drop target and disarms the other.
     void OnFunctionTabClicked(int index);
 
-    // PasswordBox and PasswordControlsView: the password box as GB18030 bytes, the captions.
-    [[nodiscard]] std::string Text() const override;
-    void SetText(const std::string& text) override;
+    // The password box's text as GB18030 bytes, its real characters also while masked.
+    [[nodiscard]] std::string Password() const;
+    void SetPassword(const std::string& bytes);
+
+    // PasswordControlsView: the password box, the captions.
+    [[nodiscard]] std::string Text() const override { return Password(); }
+    void SetText(const std::string& text) override { SetPassword(text); }
     [[nodiscard]] std::string Caption(password::PasswordButton button) const override;
     void SetCaption(password::PasswordButton button, const std::string& caption) override;
     void SetButtonEnabled(password::PasswordButton button, bool enabled) override;
@@ -84,8 +88,6 @@ private:
     void SetUpPasswordBox();
     void ConnectHandlers();
 
-    void OnArmEncryptionClicked();
-    void OnArmDecryptionClicked();
     void RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
                      const QCheckBox& deleteOption, const QByteArray& dropText);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);

@@ -9,16 +9,16 @@ namespace ruvo::password {
 
 // The four buttons of the settings page that act on the password box.
 enum class PasswordButton {
-    Random,       // 按钮3
-    ShowOrHide,   // 按钮4
-    OwnPassword,  // 按钮5
-    Lock,         // 按钮6
+    Random,       // randomPasswordButton
+    ShowOrHide,   // showPasswordButton
+    OwnPassword,  // ownPasswordButton
+    Lock,         // lockButton
 };
 
 // The two transparent labels that own-password entry swaps.
 enum class PasswordLabel {
-    Cover,  // 透明标签1, lies over the password box
-    Hint,   // 透明标签2, the hint shown during own-password entry
+    Cover,  // passwordCoverLabel, lies over the password box
+    Hint,   // ownPasswordHintLabel, the hint shown during own-password entry
 };
 
 // The controls as the button logic sees them. Captions, texts and titles are UTF-8; the
