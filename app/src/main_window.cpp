@@ -22,6 +22,7 @@
 #include "ruvo/app/window_frame.h"
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_location.h"
 #include "ui_main_window.h"
@@ -52,6 +53,21 @@ constexpr const char* kReplaceTitle = "文件已存在";
 constexpr const char* kReplaceQuestion = "%1 已存在，是否替换？";
 
 constexpr const char* kUntrustedSettingsTitle = "安全提示";
+
+// The password controls' captions, each pair the two faces of one toggle.
+constexpr const char* kShowPasswordCaption = "显示加解密码";
+constexpr const char* kHidePasswordCaption = "隐藏加解密码";
+constexpr const char* kOwnPasswordCaption = "自设加解密码";
+constexpr const char* kSaveOwnPasswordCaption = "保存自设密码";
+constexpr const char* kLockCaption = "锁    定";
+constexpr const char* kUnlockCaption = "解    锁";
+
+constexpr const char* kEmptyPasswordText = "加解密密码不能为空数据";
+constexpr const char* kEmptyPasswordTitle = "错误提示：";
+
+// The password's colour while an own password is typed in, and otherwise.
+constexpr QColor kEntryTextColour{255, 0, 0};
+constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
 
@@ -88,12 +104,6 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-
-// 0x00BBGGRR, the form the password controls give colours in.
-QColor FromBbggrr(std::uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
-}
 
 // Password bytes that are not valid GB18030 (a settings value edited by hand or cut short)
 // lose their broken tail rather than the whole password.
@@ -176,7 +186,7 @@ void MainWindow::SetUpPasswordBox() {
     ui_->passwordEdit->setStyle(style);
     typingLimit_ = new TypingLimit(kPasswordTypingLimit, *ui_->passwordEdit);
     ui_->passwordEdit->setValidator(typingLimit_);
-    SetTextColour(0);
+    RenderPasswordControls();
     // The definition holds the built-in default; the settings file may name another.
     SetPassword(password::DefaultPassword());
 }
@@ -185,13 +195,11 @@ void MainWindow::ConnectHandlers() {
     connect(ui_->functionTabs, &FunctionTabWidget::headerClicked, this,
             &MainWindow::OnFunctionTabClicked);
     connect(ui_->randomPasswordButton, &QPushButton::clicked, this,
-            [this] { password::OnRandomPasswordClicked(*this); });
+            &MainWindow::OnRandomPasswordClicked);
     connect(ui_->showPasswordButton, &QPushButton::clicked, this,
-            [this] { password::OnShowOrHideClicked(*this); });
-    connect(ui_->ownPasswordButton, &QPushButton::clicked, this,
-            [this] { password::OnOwnPasswordClicked(*this); });
-    connect(ui_->lockButton, &QPushButton::clicked, this,
-            [this] { password::OnLockClicked(*this); });
+            &MainWindow::OnShowPasswordClicked);
+    connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
+    connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
     connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
         RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->deleteAfterEncryptCheck, text);
     });
@@ -203,8 +211,11 @@ void MainWindow::ConnectHandlers() {
 void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
     ui_->functionTabs->setCurrentIndex(kWelcomePage);
-    const auto saved = password::RestorePassword(*this);
-    if (const char* why = UntrustedSettingsText(saved)) {
+    const password::SavedPassword saved = password::LoadSavedPassword();
+    if (saved.Restores()) {
+        SetPassword(saved.password);
+    }
+    if (const char* why = UntrustedSettingsText(saved.status)) {
         const std::string path = platform::UserSettingsPath().value_or(std::string());
         ShowWarning(std::string(why) + "\n" + path, kUntrustedSettingsTitle);
     }
@@ -311,46 +322,63 @@ void MainWindow::SetPassword(const std::string& bytes) {
     ui_->passwordEdit->setText(password);
 }
 
-QPushButton* MainWindow::PasswordButtonFor(password::PasswordButton button) const {
-    switch (button) {
-        case password::PasswordButton::Random:
-            return ui_->randomPasswordButton;
-        case password::PasswordButton::ShowOrHide:
-            return ui_->showPasswordButton;
-        case password::PasswordButton::OwnPassword:
-            return ui_->ownPasswordButton;
-        case password::PasswordButton::Lock:
-            return ui_->lockButton;
+void MainWindow::OnRandomPasswordClicked() {
+    if (!passwordControls_.MayDrawRandom()) {
+        return;
     }
-    return ui_->randomPasswordButton;
+    // The system source does not fail on a working system; if it ever does, the box keeps
+    // its password rather than receiving a weak one.
+    if (const auto password = password::MakeRandomPassword()) {
+        SetPassword(*password);
+    }
 }
 
-std::string MainWindow::Caption(password::PasswordButton button) const {
-    return PasswordButtonFor(button)->text().toStdString();
+void MainWindow::OnShowPasswordClicked() {
+    if (password::ToggleMask(passwordControls_)) {
+        RenderPasswordControls();
+    }
 }
 
-void MainWindow::SetCaption(password::PasswordButton button, const std::string& caption) {
-    PasswordButtonFor(button)->setText(FromUtf8(caption));
+void MainWindow::OnOwnPasswordClicked() {
+    switch (password::ToggleEntry(passwordControls_, ui_->passwordEdit->text().isEmpty())) {
+        case password::EntryStep::Started:
+            SetPassword({});
+            break;
+        case password::EntryStep::RefusedEmpty:
+            ShowWarning(kEmptyPasswordText, kEmptyPasswordTitle);
+            return;
+        case password::EntryStep::Ended:
+            break;
+        case password::EntryStep::NotAllowed:
+            return;
+    }
+    RenderPasswordControls();
 }
 
-void MainWindow::SetButtonEnabled(password::PasswordButton button, bool enabled) {
-    PasswordButtonFor(button)->setEnabled(enabled);
+void MainWindow::OnLockClicked() {
+    if (password::ToggleLock(passwordControls_)) {
+        RenderPasswordControls();
+    }
 }
 
-void MainWindow::SetLabelVisible(password::PasswordLabel label, bool visible) {
-    QLabel* target = label == password::PasswordLabel::Cover ? ui_->passwordCoverLabel
-                                                             : ui_->ownPasswordHintLabel;
-    target->setVisible(visible);
-}
-
-void MainWindow::SetTextColour(std::uint32_t colourBbggrr) {
+void MainWindow::RenderPasswordControls() {
+    const password::PasswordControls& state = passwordControls_;
+    ui_->passwordEdit->setEchoMode(state.masked ? QLineEdit::Password : QLineEdit::Normal);
     QPalette palette = ui_->passwordEdit->palette();
-    palette.setColor(QPalette::Text, FromBbggrr(colourBbggrr));
+    palette.setColor(QPalette::Text, state.entering ? kEntryTextColour : kNormalTextColour);
     ui_->passwordEdit->setPalette(palette);
-}
+    ui_->passwordCoverLabel->setVisible(!state.entering);
+    ui_->ownPasswordHintLabel->setVisible(state.entering);
 
-void MainWindow::SetMasked(bool masked) {
-    ui_->passwordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    ui_->randomPasswordButton->setEnabled(state.MayDrawRandom());
+    ui_->showPasswordButton->setEnabled(state.MayToggleMask());
+    ui_->ownPasswordButton->setEnabled(state.MayToggleEntry());
+    ui_->lockButton->setEnabled(state.MayToggleLock());
+    ui_->showPasswordButton->setText(
+        QString::fromUtf8(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
+    ui_->ownPasswordButton->setText(
+        QString::fromUtf8(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
+    ui_->lockButton->setText(QString::fromUtf8(state.locked ? kUnlockCaption : kLockCaption));
 }
 
 void MainWindow::ShowWarning(const std::string& text, const std::string& title) {
@@ -364,7 +392,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
         // Failures of the settings file are not shown; the next start restores what it held.
-        static_cast<void>(password::SavePassword(*this));
+        static_cast<void>(password::SavePassword(Password()));
         passwordSaved_ = true;
     }
     event->accept();

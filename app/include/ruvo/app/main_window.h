@@ -29,7 +29,7 @@ class TypingLimit;
 // The one window of the program: the function tabs, the name box, the status line, the two
 // drop targets and the password controls of the settings page. Built hidden; the start-up
 // handler runs before it is first shown.
-class MainWindow : public QWidget, public password::PasswordControlsView {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -53,17 +53,6 @@ public:
     // The password box's text as GB18030 bytes, its real characters also while masked.
     [[nodiscard]] std::string Password() const;
     void SetPassword(const std::string& bytes);
-
-    // PasswordControlsView: the password box, the captions.
-    [[nodiscard]] std::string Text() const override { return Password(); }
-    void SetText(const std::string& text) override { SetPassword(text); }
-    [[nodiscard]] std::string Caption(password::PasswordButton button) const override;
-    void SetCaption(password::PasswordButton button, const std::string& caption) override;
-    void SetButtonEnabled(password::PasswordButton button, bool enabled) override;
-    void SetLabelVisible(password::PasswordLabel label, bool visible) override;
-    void SetTextColour(std::uint32_t colourBbggrr) override;
-    void SetMasked(bool masked) override;
-    void ShowWarning(const std::string& text, const std::string& title) override;
 
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
@@ -93,7 +82,14 @@ private:
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
     void ApplyOutcome(const documents::DropOutcome& outcome);
 
-    [[nodiscard]] QPushButton* PasswordButtonFor(password::PasswordButton button) const;
+    void OnRandomPasswordClicked();
+    void OnShowPasswordClicked();
+    void OnOwnPasswordClicked();
+    void OnLockClicked();
+    // Shows the password controls as their state says.
+    void RenderPasswordControls();
+    // UTF-8 texts.
+    void ShowWarning(const std::string& text, const std::string& title);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     MessagePresenter presenter_;
@@ -102,6 +98,7 @@ private:
     DropTarget* decryptionTarget_ = nullptr;
     FlowRunner* flowRunner_ = nullptr;
     TypingLimit* typingLimit_ = nullptr;
+    password::PasswordControls passwordControls_;
     FlowRunner::Flow encryptFlow_ = &documents::EncryptDroppedDocument;
     FlowRunner::Flow decryptFlow_ = &documents::DecryptDroppedDocument;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
