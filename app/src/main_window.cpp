@@ -156,6 +156,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*this);
+    connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     ConnectHandlers();
 }
 
@@ -263,11 +264,6 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
 
 void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
                              const QCheckBox& deleteOption, const QByteArray& dropText) {
-    // Input to the window waits while a flow runs, so no second drop gets here meanwhile;
-    // the guard holds should a drop arrive by another road.
-    if (flowRunner_->IsRunning()) {
-        return;
-    }
     documents::DropRequest request;
     request.dropText = dropText.toStdString();
     request.password = Password();
@@ -277,8 +273,25 @@ void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copy
     if (const std::optional<std::string> copy = copyToReplace(request.dropText)) {
         request.replaceExisting = MayReplace(*copy);
     }
+    // The window keeps drawing while the flow runs, but takes no input and no drop until its
+    // outcome is shown.
+    SetBusy(true);
+    flowRunner_->Start(flow, std::move(request));
+}
+
+void MainWindow::OnFlowFinished(const documents::DropOutcome& outcome) {
+    SetBusy(false);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ApplyOutcome(flowRunner_->Run(flow, std::move(request)));
+    ApplyOutcome(outcome);
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void MainWindow::SetBusy(bool busy) {
+    ui_->functionTabs->setEnabled(!busy);
+    ui_->nameEdit->setEnabled(!busy);
+    dropZone_.SetBusy(busy);
 }
 
 bool MainWindow::MayReplace(const std::string& copyPath) {
@@ -389,6 +402,12 @@ void MainWindow::ShowWarning(const std::string& text, const std::string& title) 
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A flow is never abandoned with its copy half-written: the window closes once it ends.
+    if (flowRunner_->IsRunning()) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
         // Failures of the settings file are not shown; the next start restores what it held.

@@ -79,6 +79,9 @@ private:
 
     void RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
                      const QCheckBox& deleteOption, const QByteArray& dropText);
+    void OnFlowFinished(const documents::DropOutcome& outcome);
+    // Disables the controls and drops while a flow runs.
+    void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
     void ApplyOutcome(const documents::DropOutcome& outcome);
 
@@ -104,6 +107,7 @@ private:
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
     bool passwordSaved_ = false;
+    bool closeRequested_ = false;  // during a flow; carried out when it ends
 };
 
 }  // namespace ruvo::app
