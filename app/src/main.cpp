@@ -14,6 +14,5 @@ int main(int argc, char* argv[]) {
     window.show();
     QObject::connect(&window, &ruvo::app::MainWindow::closed, &application, &QApplication::quit,
                      Qt::QueuedConnection);
-    application.exec();
-    return 0;
+    return QApplication::exec();
 }

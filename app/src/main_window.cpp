@@ -22,6 +22,7 @@
 #include "ruvo/app/window_frame.h"
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_location.h"
 #include "ui_main_window.h"
@@ -52,6 +53,21 @@ constexpr const char* kReplaceTitle = "文件已存在";
 constexpr const char* kReplaceQuestion = "%1 已存在，是否替换？";
 
 constexpr const char* kUntrustedSettingsTitle = "安全提示";
+
+// The password controls' captions, each pair the two faces of one toggle.
+constexpr const char* kShowPasswordCaption = "显示加解密码";
+constexpr const char* kHidePasswordCaption = "隐藏加解密码";
+constexpr const char* kOwnPasswordCaption = "自设加解密码";
+constexpr const char* kSaveOwnPasswordCaption = "保存自设密码";
+constexpr const char* kLockCaption = "锁    定";
+constexpr const char* kUnlockCaption = "解    锁";
+
+constexpr const char* kEmptyPasswordText = "加解密密码不能为空数据";
+constexpr const char* kEmptyPasswordTitle = "错误提示：";
+
+// The password's colour while an own password is typed in, and otherwise.
+constexpr QColor kEntryTextColour{255, 0, 0};
+constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
 
@@ -89,12 +105,6 @@ public:
     }
 };
 
-// 0x00BBGGRR, the form the password controls give colours in.
-QColor FromBbggrr(std::uint32_t colour) {
-    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                  static_cast<int>((colour >> 16) & 0xFFu));
-}
-
 // Password bytes that are not valid GB18030 (a settings value edited by hand or cut short)
 // lose their broken tail rather than the whole password.
 QString PasswordFromGb18030(const std::string& bytes) {
@@ -130,21 +140,23 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     // The labels over the settings page's boxes let clicks through to them. The status line
     // keeps the mouse, for the tooltip that shows a text too long for it.
-    for (QLabel* label : std::initializer_list<QLabel*>{ui_->透明标签1, ui_->透明标签2,
-                                                        ui_->透明标签4, ui_->透明标签5}) {
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{ui_->passwordCoverLabel, ui_->ownPasswordHintLabel,
+                                        ui_->extensionHintLabel, ui_->creditsLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The format hint's gap holds the extension box, with a little air after it.
     constexpr int kGapClearance = 4;
-    ui_->透明标签4->SetGapEnd(ui_->编辑框3->geometry().right() + 1 - ui_->透明标签4->x() +
-                              kGapClearance);
-    ui_->透明标签5->setFont(CreditsFont());
+    ui_->extensionHintLabel->SetGapEnd(ui_->extensionEdit->geometry().right() + 1 -
+                                       ui_->extensionHintLabel->x() + kGapClearance);
+    ui_->creditsLabel->setFont(CreditsFont());
     SetUpPictures();
     SetUpPasswordBox();
 
-    encryptionTarget_ = new DropTarget(QStringLiteral("拖放对象1"), ui_->分组框1);
-    decryptionTarget_ = new DropTarget(QStringLiteral("拖放对象2"), ui_->分组框2);
+    encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
+    decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*this);
+    connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     ConnectHandlers();
 }
 
@@ -158,10 +170,10 @@ void MainWindow::SetUpPictures() {
     const QPixmap picture(QStringLiteral(":/ruvo/decoration.jpg"));
     const QPixmap shrunk = picture.scaled(kPictureShrunkSide, kPictureShrunkSide,
                                           Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    for (QLabel* box : {ui_->图片框2, ui_->图片框3}) {
+    for (QLabel* box : {ui_->encryptPicture, ui_->decryptPicture}) {
         box->setPixmap(shrunk);
     }
-    for (QGroupBox* group : {ui_->分组框1, ui_->分组框2}) {
+    for (QGroupBox* group : {ui_->encryptDropGroup, ui_->decryptDropGroup}) {
         QPalette palette = group->palette();
         palette.setColor(QPalette::Window, Qt::white);
         palette.setColor(QPalette::WindowText, Qt::black);
@@ -172,48 +184,48 @@ void MainWindow::SetUpPictures() {
 void MainWindow::SetUpPasswordBox() {
     auto* style = new AsteriskMaskStyle();
     style->setParent(this);
-    ui_->编辑框1->setStyle(style);
-    typingLimit_ = new TypingLimit(kPasswordTypingLimit, *ui_->编辑框1);
-    ui_->编辑框1->setValidator(typingLimit_);
-    SetTextColour(0);
+    ui_->passwordEdit->setStyle(style);
+    typingLimit_ = new TypingLimit(kPasswordTypingLimit, *ui_->passwordEdit);
+    ui_->passwordEdit->setValidator(typingLimit_);
+    RenderPasswordControls();
     // The definition holds the built-in default; the settings file may name another.
-    SetText(password::DefaultPassword());
+    SetPassword(password::DefaultPassword());
 }
 
 void MainWindow::ConnectHandlers() {
-    connect(ui_->高级选择夹1, &FunctionTabWidget::headerClicked, this,
+    connect(ui_->functionTabs, &FunctionTabWidget::headerClicked, this,
             &MainWindow::OnFunctionTabClicked);
-    connect(ui_->按钮1, &QPushButton::clicked, this, &MainWindow::OnArmEncryptionClicked);
-    connect(ui_->按钮2, &QPushButton::clicked, this, &MainWindow::OnArmDecryptionClicked);
-    connect(ui_->按钮3, &QPushButton::clicked, this,
-            [this] { password::OnRandomPasswordClicked(*this); });
-    connect(ui_->按钮4, &QPushButton::clicked, this,
-            [this] { password::OnShowOrHideClicked(*this); });
-    connect(ui_->按钮5, &QPushButton::clicked, this,
-            [this] { password::OnOwnPasswordClicked(*this); });
-    connect(ui_->按钮6, &QPushButton::clicked, this, [this] { password::OnLockClicked(*this); });
+    connect(ui_->randomPasswordButton, &QPushButton::clicked, this,
+            &MainWindow::OnRandomPasswordClicked);
+    connect(ui_->showPasswordButton, &QPushButton::clicked, this,
+            &MainWindow::OnShowPasswordClicked);
+    connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
+    connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
     connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->选择框1, text);
+        RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->deleteAfterEncryptCheck, text);
     });
     connect(decryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(decryptFlow_, decryptedCopyToReplace_, *ui_->选择框2, text);
+        RunDropFlow(decryptFlow_, decryptedCopyToReplace_, *ui_->deleteAfterDecryptCheck, text);
     });
 }
 
 void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
-    ui_->高级选择夹1->setCurrentIndex(kWelcomePage);
-    const auto saved = password::RestorePassword(*this);
-    if (const char* why = UntrustedSettingsText(saved)) {
+    ui_->functionTabs->setCurrentIndex(kWelcomePage);
+    const password::SavedPassword saved = password::LoadSavedPassword();
+    if (saved.Restores()) {
+        SetPassword(saved.password);
+    }
+    if (const char* why = UntrustedSettingsText(saved.status)) {
         const std::string path = platform::UserSettingsPath().value_or(std::string());
         ShowWarning(std::string(why) + "\n" + path, kUntrustedSettingsTitle);
     }
 }
 
 void MainWindow::SetStatus(const QString& text) {
-    ui_->透明标签3->setText(FittedStatus(*ui_->透明标签3, text));
-    ui_->透明标签3->setToolTip(text);
-    ui_->透明标签3->repaint();
+    ui_->statusLabel->setText(FittedStatus(*ui_->statusLabel, text));
+    ui_->statusLabel->setToolTip(text);
+    ui_->statusLabel->repaint();
 }
 
 void MainWindow::OnFunctionTabClicked(int index) {
@@ -223,16 +235,12 @@ void MainWindow::OnFunctionTabClicked(int index) {
             break;
         case kEncryptionPage:
             decryptionTarget_->Disarm();
-            OnArmEncryptionClicked();
-            ui_->按钮2->setEnabled(true);
-            ui_->按钮1->setEnabled(false);
+            encryptionTarget_->Arm(dropZone_);
             setWindowTitle(QString::fromUtf8(kEncryptionTitle));
             break;
         case kDecryptionPage:
             encryptionTarget_->Disarm();
-            OnArmDecryptionClicked();
-            ui_->按钮2->setEnabled(false);
-            ui_->按钮1->setEnabled(true);
+            decryptionTarget_->Arm(dropZone_);
             setWindowTitle(QString::fromUtf8(kDecryptionTitle));
             break;
         case kSettingsPage:
@@ -242,14 +250,6 @@ void MainWindow::OnFunctionTabClicked(int index) {
             return;
     }
     SetStatus(QString::fromUtf8(kReadyStatus));
-}
-
-void MainWindow::OnArmEncryptionClicked() {
-    encryptionTarget_->Arm(dropZone_);
-}
-
-void MainWindow::OnArmDecryptionClicked() {
-    decryptionTarget_->Arm(dropZone_);
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
@@ -264,22 +264,34 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
 
 void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
                              const QCheckBox& deleteOption, const QByteArray& dropText) {
-    // Input to the window waits while a flow runs, so no second drop gets here meanwhile;
-    // the guard holds should a drop arrive by another road.
-    if (flowRunner_->IsRunning()) {
-        return;
-    }
     documents::DropRequest request;
     request.dropText = dropText.toStdString();
-    request.password = Text();
+    request.password = Password();
     request.deleteOriginal = deleteOption.isChecked();
     // Asked before anything is written. Without the user's 是 the flow leaves the file alone
     // and reports that it did.
     if (const std::optional<std::string> copy = copyToReplace(request.dropText)) {
         request.replaceExisting = MayReplace(*copy);
     }
+    // The window keeps drawing while the flow runs, but takes no input and no drop until its
+    // outcome is shown.
+    SetBusy(true);
+    flowRunner_->Start(flow, std::move(request));
+}
+
+void MainWindow::OnFlowFinished(const documents::DropOutcome& outcome) {
+    SetBusy(false);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ApplyOutcome(flowRunner_->Run(flow, std::move(request)));
+    ApplyOutcome(outcome);
+    if (closeRequested_) {
+        close();
+    }
+}
+
+void MainWindow::SetBusy(bool busy) {
+    ui_->functionTabs->setEnabled(!busy);
+    ui_->nameEdit->setEnabled(!busy);
+    dropZone_.SetBusy(busy);
 }
 
 bool MainWindow::MayReplace(const std::string& copyPath) {
@@ -296,8 +308,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
 }
 
 void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
-    ui_->编辑框2->setText(QFile::decodeName(QByteArray::fromStdString(outcome.nameBox)));
-    ui_->编辑框3->setText(QFile::decodeName(QByteArray::fromStdString(outcome.extensionBox)));
+    ui_->nameEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.nameBox)));
+    ui_->extensionEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.extensionBox)));
     if (outcome.refusal) {
         ShowWarning(outcome.refusal->text, outcome.refusal->title);
         return;
@@ -313,55 +325,73 @@ void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
     }
 }
 
-std::string MainWindow::Text() const {
-    return platform::Utf8ToGb18030(ui_->编辑框1->text().toStdString()).value_or(std::string());
+std::string MainWindow::Password() const {
+    return platform::Utf8ToGb18030(ui_->passwordEdit->text().toStdString()).value_or(std::string());
 }
 
-void MainWindow::SetText(const std::string& text) {
-    const QString password = PasswordFromGb18030(text);
+void MainWindow::SetPassword(const std::string& bytes) {
+    const QString password = PasswordFromGb18030(bytes);
     typingLimit_->Follow(password);
-    ui_->编辑框1->setText(password);
+    ui_->passwordEdit->setText(password);
 }
 
-QPushButton* MainWindow::PasswordButtonFor(password::PasswordButton button) const {
-    switch (button) {
-        case password::PasswordButton::Random:
-            return ui_->按钮3;
-        case password::PasswordButton::ShowOrHide:
-            return ui_->按钮4;
-        case password::PasswordButton::OwnPassword:
-            return ui_->按钮5;
-        case password::PasswordButton::Lock:
-            return ui_->按钮6;
+void MainWindow::OnRandomPasswordClicked() {
+    if (!passwordControls_.MayDrawRandom()) {
+        return;
     }
-    return ui_->按钮3;
+    // The system source does not fail on a working system; if it ever does, the box keeps
+    // its password rather than receiving a weak one.
+    if (const auto password = password::MakeRandomPassword()) {
+        SetPassword(*password);
+    }
 }
 
-std::string MainWindow::Caption(password::PasswordButton button) const {
-    return PasswordButtonFor(button)->text().toStdString();
+void MainWindow::OnShowPasswordClicked() {
+    if (password::ToggleMask(passwordControls_)) {
+        RenderPasswordControls();
+    }
 }
 
-void MainWindow::SetCaption(password::PasswordButton button, const std::string& caption) {
-    PasswordButtonFor(button)->setText(FromUtf8(caption));
+void MainWindow::OnOwnPasswordClicked() {
+    switch (password::ToggleEntry(passwordControls_, ui_->passwordEdit->text().isEmpty())) {
+        case password::EntryStep::Started:
+            SetPassword({});
+            break;
+        case password::EntryStep::RefusedEmpty:
+            ShowWarning(kEmptyPasswordText, kEmptyPasswordTitle);
+            return;
+        case password::EntryStep::Ended:
+            break;
+        case password::EntryStep::NotAllowed:
+            return;
+    }
+    RenderPasswordControls();
 }
 
-void MainWindow::SetButtonEnabled(password::PasswordButton button, bool enabled) {
-    PasswordButtonFor(button)->setEnabled(enabled);
+void MainWindow::OnLockClicked() {
+    if (password::ToggleLock(passwordControls_)) {
+        RenderPasswordControls();
+    }
 }
 
-void MainWindow::SetLabelVisible(password::PasswordLabel label, bool visible) {
-    QLabel* target = label == password::PasswordLabel::Cover ? ui_->透明标签1 : ui_->透明标签2;
-    target->setVisible(visible);
-}
+void MainWindow::RenderPasswordControls() {
+    const password::PasswordControls& state = passwordControls_;
+    ui_->passwordEdit->setEchoMode(state.masked ? QLineEdit::Password : QLineEdit::Normal);
+    QPalette palette = ui_->passwordEdit->palette();
+    palette.setColor(QPalette::Text, state.entering ? kEntryTextColour : kNormalTextColour);
+    ui_->passwordEdit->setPalette(palette);
+    ui_->passwordCoverLabel->setVisible(!state.entering);
+    ui_->ownPasswordHintLabel->setVisible(state.entering);
 
-void MainWindow::SetTextColour(std::uint32_t colourBbggrr) {
-    QPalette palette = ui_->编辑框1->palette();
-    palette.setColor(QPalette::Text, FromBbggrr(colourBbggrr));
-    ui_->编辑框1->setPalette(palette);
-}
-
-void MainWindow::SetMasked(bool masked) {
-    ui_->编辑框1->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    ui_->randomPasswordButton->setEnabled(state.MayDrawRandom());
+    ui_->showPasswordButton->setEnabled(state.MayToggleMask());
+    ui_->ownPasswordButton->setEnabled(state.MayToggleEntry());
+    ui_->lockButton->setEnabled(state.MayToggleLock());
+    ui_->showPasswordButton->setText(
+        QString::fromUtf8(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
+    ui_->ownPasswordButton->setText(
+        QString::fromUtf8(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
+    ui_->lockButton->setText(QString::fromUtf8(state.locked ? kUnlockCaption : kLockCaption));
 }
 
 void MainWindow::ShowWarning(const std::string& text, const std::string& title) {
@@ -372,10 +402,16 @@ void MainWindow::ShowWarning(const std::string& text, const std::string& title) 
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A flow is never abandoned with its copy half-written: the window closes once it ends.
+    if (flowRunner_->IsRunning()) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
         // Failures of the settings file are not shown; the next start restores what it held.
-        static_cast<void>(password::SavePassword(*this));
+        static_cast<void>(password::SavePassword(Password()));
         passwordSaved_ = true;
     }
     event->accept();

@@ -43,17 +43,26 @@ bool WindowDropZone::Register(DropTarget& target) {
         return false;
     }
     holder_ = &target;
-    window_.setAcceptDrops(true);
+    UpdateAcceptance();
     return true;
 }
 
 void WindowDropZone::Revoke() {
     holder_ = nullptr;
-    window_.setAcceptDrops(false);
+    UpdateAcceptance();
+}
+
+void WindowDropZone::SetBusy(bool busy) {
+    busy_ = busy;
+    UpdateAcceptance();
+}
+
+void WindowDropZone::UpdateAcceptance() {
+    window_.setAcceptDrops(IsOpen());
 }
 
 void WindowDropZone::DragEnter(QDragEnterEvent& event) const {
-    const bool acceptable = holder_ != nullptr && CarriesFiles(event);
+    const bool acceptable = IsOpen() && CarriesFiles(event);
     if (acceptable) {
         // Accept the entry whatever the keys are, so that releasing Ctrl+Shift later in the
         // same drag still makes it droppable.
@@ -65,7 +74,7 @@ void WindowDropZone::DragEnter(QDragEnterEvent& event) const {
 }
 
 void WindowDropZone::DragMove(QDragMoveEvent& event) const {
-    Answer(event, holder_ != nullptr && CarriesFiles(event));
+    Answer(event, IsOpen() && CarriesFiles(event));
 }
 
 void WindowDropZone::Drop(QDropEvent& event) const {
@@ -74,7 +83,7 @@ void WindowDropZone::Drop(QDropEvent& event) const {
     event.setDropAction(Qt::IgnoreAction);
     event.ignore();
 
-    if (holder_ == nullptr || EffectOf(event) == Qt::IgnoreAction || event.mimeData() == nullptr) {
+    if (!IsOpen() || EffectOf(event) == Qt::IgnoreAction || event.mimeData() == nullptr) {
         return;
     }
     const auto files = DroppedFiles(*event.mimeData());

@@ -25,7 +25,7 @@ protected:
     }
 
     QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "透明标签3")->text();
+        return Control<QLabel>(window, "statusLabel")->text();
     }
 };
 
@@ -33,12 +33,12 @@ TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("报表.txt"), "plain");
 
-    const Answer answer = Drag(window, {document}, Centre(*Control<QLineEdit>(window, "编辑框2")));
+    const Answer answer = Drag(window, {document}, Centre(*Control<QLineEdit>(window, "nameEdit")));
 
     EXPECT_FALSE(answer.enterAccepted);
     EXPECT_FALSE(answer.dropAccepted);
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.txt")});
-    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
 }
 
 TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
@@ -50,21 +50,21 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
     // Encrypt, then wander to the settings page and drop on the name box: still encryption.
     ClickHeader(window, 1);
     ClickHeader(window, 3);
-    const Answer encrypting =
-        Drag(window, {document}, Centre(*Control<QLineEdit>(window, "编辑框2")), Qt::ShiftModifier);
+    const Answer encrypting = Drag(
+        window, {document}, Centre(*Control<QLineEdit>(window, "nameEdit")), Qt::ShiftModifier);
     EXPECT_TRUE(encrypting.enterAccepted);
     EXPECT_FALSE(encrypting.dropAccepted);
     EXPECT_NE(encrypting.dropAction, Qt::MoveAction);
     EXPECT_TRUE(QFile::exists(document));
     EXPECT_TRUE(QFile::exists(encrypted));
     EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框2")->text(), QString::fromUtf8("报表"));
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".txt"));
+    EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
+    EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt"));
 
     // Decrypt, dropping on the tab headers from the welcome page.
     ClickHeader(window, 2);
     ClickHeader(window, 0);
-    auto* tabs = Control<FunctionTabWidget>(window, "高级选择夹1");
+    auto* tabs = Control<FunctionTabWidget>(window, "functionTabs");
     Drag(window, {encrypted}, tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(2).center()));
     EXPECT_EQ(Read(decrypted), QByteArray("quarterly figures"));
     EXPECT_EQ(Status(window), QString::fromUtf8("解密文件成功....."));
@@ -79,7 +79,7 @@ TEST_F(DropTest, CtrlShiftDropDoesNothing) {
     Drag(window, {document}, Centre(window), Qt::ControlModifier | Qt::ShiftModifier);
 
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("a.txt")});
-    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
 }
 
 TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
@@ -97,7 +97,7 @@ TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
     EXPECT_EQ(refusal.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(refusal.owner, &window);
     EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框2")->text(), QString::fromUtf8("报表"));
+    EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.xlsx")});
 }
 
@@ -109,7 +109,7 @@ TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
     const QString encrypted = folder_.filePath(QString::fromUtf8("a-加密-.txt"));
     ASSERT_TRUE(QFile::exists(encrypted));
 
-    window.SetText("another password");
+    window.SetPassword("another password");
     ClickHeader(window, 2);
     Drag(window, {encrypted}, Centre(window));
 
@@ -132,7 +132,7 @@ TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
     EXPECT_EQ(FolderEntries().size(), 3);
     EXPECT_TRUE(Status(window).startsWith(QString::fromUtf8("加密文件失败！")));
     // The last document's extension keeps the line end of the joined text.
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".txt\r\n"));
+    EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt\r\n"));
 }
 
 // A line end inside one name is part of that name: the flow gets the path as it is, and tells

@@ -1,11 +1,14 @@
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <atomic>
 #include <semaphore>
 
+#include "ruvo/password/password_store.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -37,7 +40,7 @@ private:
 // for a large document.
 struct HeldFlow {
     std::atomic<int> started{0};
-    std::binary_semaphore go{0};
+    std::counting_semaphore<8> go{0};
 
     documents::DropOutcome operator()(const documents::DropRequest& request) {
         ++started;
@@ -83,38 +86,39 @@ protected:
 
 TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     MainWindow& window = WindowWithHeldFlow();
-    auto* bar = Control<QProgressBar>(window, "进度条1");
-    auto* status = Control<QLabel>(window, "透明标签3");
+    const LetGo letGo{flow_};
+    auto* bar = Control<QProgressBar>(window, "flowProgressBar");
+    auto* status = Control<QLabel>(window, "statusLabel");
+    auto* tabs = Control<QWidget>(window, "functionTabs");
     const QString title = window.windowTitle();
     const QString statusBefore = status->text();
     EXPECT_FALSE(bar->isVisible());
 
-    bool checked = false;
-    // Runs inside the drop, while the window waits for the flow.
-    QTimer::singleShot(0, &window, [&] {
-        const LetGo letGo{flow_};
-        QTRY_VERIFY(bar->isVisible());
-        QTRY_COMPARE(bar->value(), 40);
+    // The drop returns while the flow still runs.
+    DragWithoutWaiting(window, {document_}, Centre(window));
+    QTRY_COMPARE(flow_.started.load(), 1);
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_COMPARE(bar->value(), 40);
+    EXPECT_EQ(status->text(), statusBefore);
 
-        const EventCounter paints(*status, QEvent::Paint);
-        status->update();
-        QTRY_VERIFY(paints.count() > 0);
+    const EventCounter paints(*status, QEvent::Paint);
+    status->update();
+    QTRY_VERIFY(paints.count() > 0);
 
-        ClickHeader(window, kDecryptionPage);
-        const Answer second = Drag(window, {document_}, Centre(window));
-        EXPECT_FALSE(second.enterAccepted);
-        EXPECT_EQ(window.windowTitle(), title);
-        EXPECT_EQ(status->text(), statusBefore);
-        EXPECT_EQ(flow_.started, 1);
-        checked = true;
-    });
-    Drag(window, {document_}, Centre(window));
-
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(flow_.started, 1);
-    EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(status->text(), QString::fromUtf8("加密文件成功....."));
+    EXPECT_FALSE(tabs->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(window, "nameEdit")->isEnabled());
+    ClickHeader(window, kDecryptionPage);
+    const Answer second = DragWithoutWaiting(window, {document_}, Centre(window));
+    EXPECT_FALSE(second.enterAccepted);
     EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(flow_.started, 1);
+
+    flow_.go.release();
+    QTRY_COMPARE(status->text(), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("report"));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(tabs->isEnabled());
+    EXPECT_EQ(flow_.started, 1);
     // Input reaches the window again once the flow has ended.
     ClickHeader(window, kDecryptionPage);
     EXPECT_NE(window.windowTitle(), title);
@@ -122,33 +126,75 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
 
 TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
     MainWindow& window = WindowWithHeldFlow();
-    auto* bar = Control<QProgressBar>(window, "进度条1");
+    auto* bar = Control<QProgressBar>(window, "flowProgressBar");
     const EventCounter shows(*bar, QEvent::Show);
     flow_.go.release();  // the flow does not wait
 
     Drag(window, {document_}, Centre(window));
 
+    QTRY_COMPARE(Control<QLabel>(window, "statusLabel")->text(),
+                 QString::fromUtf8("加密文件成功....."));
     EXPECT_EQ(flow_.started, 1);
     EXPECT_EQ(shows.count(), 0);
-    EXPECT_EQ(Control<QLabel>(window, "透明标签3")->text(), QString::fromUtf8("加密文件成功....."));
 }
 
-TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceItHasEnded) {
-    MainWindow& window = WindowWithHeldFlow();
+// A close request during a real encryption, held halfway through the document, waits for
+// the flow; the copy it leaves is whole.
+TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
+    MainWindow& window = StartWindow();
+    constexpr std::size_t kPiece = 64 * 1024;
+    const QByteArray content(8 * kPiece + 3, 'r');
+    {
+        QFile file(document_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::atomic<bool> held{false};
+    const LetGo letGo{flow_};
+    window.SetDropFlows(
+        [&](const documents::DropRequest& request) {
+            documents::DropRequest halting = request;
+            halting.chunkSize = kPiece;
+            halting.progress = [&, report = request.progress](std::int64_t done,
+                                                              std::int64_t total) {
+                if (done > 0 && done < total && !held.exchange(true)) {
+                    ++flow_.started;
+                    flow_.go.acquire();
+                }
+                report(done, total);
+            };
+            return documents::EncryptDroppedDocument(halting);
+        },
+        [](const documents::DropRequest&) { return documents::DropOutcome{}; });
+    ClickHeader(window, kEncryptionPage);
     int closedSignals = 0;
     QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
 
-    QTimer::singleShot(0, &window, [&] {
-        const LetGo letGo{flow_};
-        window.close();
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(closedSignals, 0);
-    });
-    Drag(window, {document_}, Centre(window));
+    DragWithoutWaiting(window, {document_}, Centre(window));
+    QTRY_COMPARE(flow_.started.load(), 1);
+    window.close();
+    QTest::qWait(50);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(closedSignals, 0);
 
-    EXPECT_EQ(Control<QLabel>(window, "透明标签3")->text(), QString::fromUtf8("加密文件成功....."));
+    flow_.go.release();
     QTRY_COMPARE(closedSignals, 1);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(),
+              QString::fromUtf8("加密文件成功....."));
+
+    const QStringList copies =
+        QDir(folder_.path()).entryList({QString::fromUtf8("report-加密-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = folder_.filePath(copies.front());
+    documents::DropRequest back;
+    back.dropText = QFile::encodeName(copy).toStdString();
+    back.password = std::string(password::kBuiltInDefaultPassword);
+    const documents::DropOutcome decrypted = documents::DecryptDroppedDocument(back);
+    ASSERT_FALSE(decrypted.copyPath.empty()) << decrypted.failureDetail;
+    QFile plain(QString::fromStdString(decrypted.copyPath));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plain.readAll(), content);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <set>
 
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
@@ -24,19 +26,19 @@ const QString kWelcomeTitle = QString::fromUtf8("欢迎使用‘加/解密软件
 class MainWindowTest : public WindowTest {
 protected:
     FunctionTabWidget* Tabs(const MainWindow& window) const {
-        return Control<FunctionTabWidget>(window, "高级选择夹1");
+        return Control<FunctionTabWidget>(window, "functionTabs");
     }
 
     // 1 or 2 for the armed target, 0 for none; fails when both are armed.
     int ArmedTarget(const MainWindow& window) const {
-        const bool first = Control<DropTarget>(window, "拖放对象1")->IsArmed();
-        const bool second = Control<DropTarget>(window, "拖放对象2")->IsArmed();
+        const bool first = Control<DropTarget>(window, "encryptDropTarget")->IsArmed();
+        const bool second = Control<DropTarget>(window, "decryptDropTarget")->IsArmed();
         EXPECT_FALSE(first && second);
         return first ? 1 : (second ? 2 : 0);
     }
 
     QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "透明标签3")->text();
+        return Control<QLabel>(window, "statusLabel")->text();
     }
 };
 
@@ -67,36 +69,36 @@ TEST_F(MainWindowTest, FirstShownState) {
     EXPECT_EQ(window.windowTitle(), kWelcomeTitle);
     EXPECT_EQ(Status(window), kReady);
     EXPECT_EQ(ArmedTarget(window), 0);
-    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->text().isEmpty());
-    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->isReadOnly());
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框3")->text(), QStringLiteral(".xlsx"));
-    EXPECT_FALSE(Control<QCheckBox>(window, "选择框1")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>(window, "选择框2")->isChecked());
+    EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".xlsx"));
+    EXPECT_FALSE(Control<QCheckBox>(window, "deleteAfterEncryptCheck")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(window, "deleteAfterDecryptCheck")->isChecked());
 
-    auto* passwordBox = Control<QLineEdit>(window, "编辑框1");
+    auto* passwordBox = Control<QLineEdit>(window, "passwordEdit");
     EXPECT_EQ(passwordBox->text(), kDefaultPassword);
     EXPECT_EQ(passwordBox->displayText(), QString(kDefaultPassword.size(), QLatin1Char('*')));
     EXPECT_EQ(passwordBox->palette().color(QPalette::Text), QColor(Qt::black));
 
     const std::pair<const char*, const char*> captions[] = {
-        {"按钮1", "按钮"},         {"按钮2", "按钮"},         {"按钮3", "随机加解密码"},
-        {"按钮4", "显示加解密码"}, {"按钮5", "自设加解密码"}, {"按钮6", "锁    定"},
+        {"randomPasswordButton", "随机加解密码"},
+        {"showPasswordButton", "显示加解密码"},
+        {"ownPasswordButton", "自设加解密码"},
+        {"lockButton", "锁    定"},
     };
     for (const auto& [name, caption] : captions) {
         auto* button = Control<QPushButton>(window, name);
         EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
     }
-    // The two off-window buttons exist but lie below the client area.
-    for (const char* name : {"按钮1", "按钮2"}) {
-        EXPECT_FALSE(window.rect().intersects(Control<QPushButton>(window, name)->geometry()));
-    }
 
     // Page 3's controls wait hidden with their own states; the name box shows on every page.
-    EXPECT_TRUE(Control<QLabel>(window, "透明标签1")->isVisibleTo(Tabs(window)->widget(3)));
-    EXPECT_FALSE(Control<QLabel>(window, "透明标签2")->isVisibleTo(Tabs(window)->widget(3)));
-    EXPECT_FALSE(Control<QCheckBox>(window, "选择框1")->isVisible());
-    EXPECT_TRUE(Control<QLineEdit>(window, "编辑框2")->isVisible());
+    EXPECT_TRUE(
+        Control<QLabel>(window, "passwordCoverLabel")->isVisibleTo(Tabs(window)->widget(3)));
+    EXPECT_FALSE(
+        Control<QLabel>(window, "ownPasswordHintLabel")->isVisibleTo(Tabs(window)->widget(3)));
+    EXPECT_FALSE(Control<QCheckBox>(window, "deleteAfterEncryptCheck")->isVisible());
+    EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->isVisible());
     EXPECT_EQ(window.size(), window.minimumSize());
     EXPECT_EQ(window.size(), window.maximumSize());
 }
@@ -146,10 +148,6 @@ TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
             EXPECT_EQ(window.windowTitle(), QString::fromUtf8(step.title));
             EXPECT_EQ(Status(window), kReady);
             EXPECT_EQ(ArmedTarget(window), step.armed) << "after page " << step.page;
-            if (step.page == 1 || step.page == 2) {
-                EXPECT_EQ(Control<QPushButton>(window, "按钮1")->isEnabled(), step.page != 1);
-                EXPECT_EQ(Control<QPushButton>(window, "按钮2")->isEnabled(), step.page != 2);
-            }
         }
         CloseWindow(window);
     }
@@ -176,6 +174,48 @@ TEST_F(MainWindowTest, HeaderClickIsRaisedBeforeThePageChanges) {
     EXPECT_EQ(ArmedTarget(window), 2);
 }
 
+// Tab walks only controls the user can see: the name box on every page, and on the settings
+// page its boxes, buttons and check boxes; nothing out of sight takes the focus.
+TEST_F(MainWindowTest, TabReachesOnlyVisibleControls) {
+    MainWindow& window = StartWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto tabStops = [&window] {
+        std::set<QString> reached;
+        constexpr int kPresses = 24;
+        for (int i = 0; i < kPresses; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            if (focus == nullptr) {
+                continue;
+            }
+            EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+            EXPECT_TRUE(window.rect().contains(focus->mapTo(&window, focus->rect().center())))
+                << focus->objectName().toStdString();
+            reached.insert(focus->objectName());
+        }
+        return reached;
+    };
+    const std::set<QString> settingsStops = {
+        QStringLiteral("nameEdit"),
+        QStringLiteral("extensionEdit"),
+        QStringLiteral("deleteAfterDecryptCheck"),
+        QStringLiteral("deleteAfterEncryptCheck"),
+        QStringLiteral("lockButton"),
+        QStringLiteral("ownPasswordButton"),
+        QStringLiteral("showPasswordButton"),
+        QStringLiteral("randomPasswordButton"),
+        QStringLiteral("passwordEdit"),
+    };
+    for (int page = 0; page < 4; ++page) {
+        Tabs(window)->setCurrentIndex(page);
+        const std::set<QString> expected =
+            page == 3 ? settingsStops : std::set<QString>{QStringLiteral("nameEdit")};
+        EXPECT_EQ(tabStops(), expected) << "page " << page;
+    }
+}
+
 // The places of the control table, relative to the tab control, whose top 20 pixels are the
 // header strip; each page is current when its controls are measured.
 TEST_F(MainWindowTest, PageControlsStandWhereTheTablePutsThem) {
@@ -185,11 +225,16 @@ TEST_F(MainWindowTest, PageControlsStandWhereTheTablePutsThem) {
         const char* name;
         QRect place;
     } cases[] = {
-        {0, "透明标签5", {8, 30, 240, 52}},  {0, "图片框1", {75, 92, 103, 85}},
-        {1, "分组框1", {8, 30, 240, 152}},   {2, "分组框2", {8, 30, 240, 152}},
-        {3, "编辑框1", {8, 32, 240, 24}},    {3, "透明标签1", {-7, 24, 269, 48}},
-        {3, "按钮3", {135, 72, 88, 24}},     {3, "选择框2", {129, 143, 120, 16}},
-        {3, "透明标签4", {7, 164, 242, 19}}, {3, "编辑框3", {44, 164, 43, 19}},
+        {0, "creditsLabel", {8, 30, 240, 52}},
+        {0, "welcomePicture", {75, 92, 103, 85}},
+        {1, "encryptDropGroup", {8, 30, 240, 152}},
+        {2, "decryptDropGroup", {8, 30, 240, 152}},
+        {3, "passwordEdit", {8, 32, 240, 24}},
+        {3, "passwordCoverLabel", {-7, 24, 269, 48}},
+        {3, "randomPasswordButton", {135, 72, 88, 24}},
+        {3, "deleteAfterDecryptCheck", {129, 143, 120, 16}},
+        {3, "extensionHintLabel", {7, 164, 242, 19}},
+        {3, "extensionEdit", {44, 164, 43, 19}},
     };
     FunctionTabWidget* tabs = Tabs(window);
     for (const auto& c : cases) {
@@ -203,7 +248,7 @@ TEST_F(MainWindowTest, PageControlsStandWhereTheTablePutsThem) {
 // visibly, never clipped unseen; the tip holds the whole text.
 TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
     MainWindow& window = StartWindow();
-    auto* statusLine = Control<QLabel>(window, "透明标签3");
+    auto* statusLine = Control<QLabel>(window, "statusLabel");
     ASSERT_EQ(statusLine->width(), 258);
     const std::string_view failures[] = {
         documents::texts::kEncryptFailed,

@@ -18,14 +18,14 @@ const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM59273
 // What the settings page shows in one state of the password buttons.
 struct ButtonState {
     const char* name;
-    const char* ownCaption;   // 按钮5
-    const char* lockCaption;  // 按钮6
-    bool randomEnabled;       // 按钮3
-    bool showEnabled;         // 按钮4
-    bool ownEnabled;          // 按钮5
-    bool lockEnabled;         // 按钮6
-    bool coverVisible;        // 透明标签1
-    bool hintVisible;         // 透明标签2
+    const char* ownCaption;   // ownPasswordButton
+    const char* lockCaption;  // lockButton
+    bool randomEnabled;       // randomPasswordButton
+    bool showEnabled;         // showPasswordButton
+    bool ownEnabled;          // ownPasswordButton
+    bool lockEnabled;         // lockButton
+    bool coverVisible;        // passwordCoverLabel
+    bool hintVisible;         // ownPasswordHintLabel
     QColor textColour;
 };
 
@@ -41,7 +41,7 @@ protected:
     // The window on its settings page, as the user reaches it.
     MainWindow& OpenSettings() {
         MainWindow& window = StartWindow();
-        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+        QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
         return window;
     }
@@ -50,21 +50,27 @@ protected:
         QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
     }
 
-    QLineEdit* Box(const MainWindow& window) const { return Control<QLineEdit>(window, "编辑框1"); }
+    QLineEdit* Box(const MainWindow& window) const {
+        return Control<QLineEdit>(window, "passwordEdit");
+    }
 
     void ExpectState(const MainWindow& window, const ButtonState& state) const {
         SCOPED_TRACE(state.name);
         QWidget* page = Box(window)->parentWidget();
-        EXPECT_EQ(Control<QPushButton>(window, "按钮5")->text(),
+        EXPECT_EQ(Control<QPushButton>(window, "ownPasswordButton")->text(),
                   QString::fromUtf8(state.ownCaption));
-        EXPECT_EQ(Control<QPushButton>(window, "按钮6")->text(),
+        EXPECT_EQ(Control<QPushButton>(window, "lockButton")->text(),
                   QString::fromUtf8(state.lockCaption));
-        EXPECT_EQ(Control<QPushButton>(window, "按钮3")->isEnabled(), state.randomEnabled);
-        EXPECT_EQ(Control<QPushButton>(window, "按钮4")->isEnabled(), state.showEnabled);
-        EXPECT_EQ(Control<QPushButton>(window, "按钮5")->isEnabled(), state.ownEnabled);
-        EXPECT_EQ(Control<QPushButton>(window, "按钮6")->isEnabled(), state.lockEnabled);
-        EXPECT_EQ(Control<QLabel>(window, "透明标签1")->isVisibleTo(page), state.coverVisible);
-        EXPECT_EQ(Control<QLabel>(window, "透明标签2")->isVisibleTo(page), state.hintVisible);
+        EXPECT_EQ(Control<QPushButton>(window, "randomPasswordButton")->isEnabled(),
+                  state.randomEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->isEnabled(),
+                  state.showEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "ownPasswordButton")->isEnabled(), state.ownEnabled);
+        EXPECT_EQ(Control<QPushButton>(window, "lockButton")->isEnabled(), state.lockEnabled);
+        EXPECT_EQ(Control<QLabel>(window, "passwordCoverLabel")->isVisibleTo(page),
+                  state.coverVisible);
+        EXPECT_EQ(Control<QLabel>(window, "ownPasswordHintLabel")->isVisibleTo(page),
+                  state.hintVisible);
         EXPECT_EQ(Box(window)->palette().color(QPalette::Text), state.textColour);
     }
 };
@@ -73,18 +79,18 @@ TEST_F(PasswordControlsTest, ButtonsWalkThroughTheStateTable) {
     MainWindow& window = OpenSettings();
     ExpectState(window, kNormal);
 
-    Press(window, "按钮6");
+    Press(window, "lockButton");
     ExpectState(window, kLocked);
-    Press(window, "按钮4");  // disabled: masking stays as it was
+    Press(window, "showPasswordButton");  // disabled: masking stays as it was
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
-    Press(window, "按钮6");
+    Press(window, "lockButton");
     ExpectState(window, kNormal);
 
     // Own-password entry empties the box; an empty box is refused and entry goes on.
-    Press(window, "按钮5");
+    Press(window, "ownPasswordButton");
     ExpectState(window, kEntry);
     EXPECT_TRUE(Box(window)->text().isEmpty());
-    Press(window, "按钮5");
+    Press(window, "ownPasswordButton");
     ExpectState(window, kEntry);
     ASSERT_EQ(shown_.size(), 2u);
     EXPECT_EQ(shown_.back().request.text, QString::fromUtf8("加解密密码不能为空数据"));
@@ -93,23 +99,25 @@ TEST_F(PasswordControlsTest, ButtonsWalkThroughTheStateTable) {
     EXPECT_EQ(shown_.back().request.owner, &window);
 
     // Show and hide still work during entry; a single blank is a password.
-    Press(window, "按钮4");
+    Press(window, "showPasswordButton");
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(Control<QPushButton>(window, "按钮4")->text(), QString::fromUtf8("隐藏加解密码"));
+    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(),
+              QString::fromUtf8("隐藏加解密码"));
     QTest::keyClicks(Box(window), QStringLiteral(" "));
-    Press(window, "按钮5");
+    Press(window, "ownPasswordButton");
     ExpectState(window, kNormal);
     EXPECT_EQ(Box(window)->text(), QStringLiteral(" "));
-    Press(window, "按钮4");
+    Press(window, "showPasswordButton");
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Control<QPushButton>(window, "按钮4")->text(), QString::fromUtf8("显示加解密码"));
+    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(),
+              QString::fromUtf8("显示加解密码"));
 }
 
 TEST_F(PasswordControlsTest, RandomPasswordKeepsTheLetterPattern) {
     MainWindow& window = OpenSettings();
-    Press(window, "按钮3");
+    Press(window, "randomPasswordButton");
     const QString first = Box(window)->text();
-    Press(window, "按钮3");
+    Press(window, "randomPasswordButton");
     const QString second = Box(window)->text();
 
     const QRegularExpression pattern(QStringLiteral(
@@ -123,12 +131,12 @@ TEST_F(PasswordControlsTest, RandomPasswordKeepsTheLetterPattern) {
 
 TEST_F(PasswordControlsTest, TypingStopsAt38WhileLongerTextFromCodeStaysWhole) {
     MainWindow& window = OpenSettings();
-    Press(window, "按钮5");
+    Press(window, "ownPasswordButton");
     QTest::keyClicks(Box(window), QString(40, QLatin1Char('k')));
     EXPECT_EQ(Box(window)->text(), QString(38, QLatin1Char('k')));
 
     const QString longer = QString(50, QLatin1Char('z')) + QString::fromUtf8("中文");
-    window.SetText(platform::Utf8ToGb18030(longer.toStdString()).value());
+    window.SetPassword(platform::Utf8ToGb18030(longer.toStdString()).value());
     EXPECT_EQ(Box(window)->text(), longer);
 
     // Typing into the longer text adds nothing; it can be shortened, and then not regrown.
@@ -146,11 +154,11 @@ TEST_F(PasswordControlsTest, TypingStopsAt38WhileLongerTextFromCodeStaysWhole) {
 TEST_F(PasswordControlsTest, BytesThatAreNotGb18030LoseOnlyTheirBrokenTail) {
     MainWindow& window = OpenSettings();
     // "密码" in GB18030, then a lead byte without the byte that should follow it.
-    window.SetText(
+    window.SetPassword(
         "\xC3\xDC\xC2\xEB"
         "ab\x81");
     EXPECT_EQ(Box(window)->text(), QString::fromUtf8("密码ab"));
-    EXPECT_EQ(window.Text(),
+    EXPECT_EQ(window.Password(),
               "\xC3\xDC\xC2\xEB"
               "ab");
 }
@@ -159,13 +167,13 @@ TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
     const QString chosen = QString::fromUtf8("密码 abc");
     {
         MainWindow& window = OpenSettings();
-        Press(window, "按钮5");
+        Press(window, "ownPasswordButton");
         // Chinese arrives through the input method, the rest from the keyboard.
         QInputMethodEvent typed;
         typed.setCommitString(QString::fromUtf8("密码"));
         QCoreApplication::sendEvent(Box(window), &typed);
         QTest::keyClicks(Box(window), QStringLiteral(" abc"));
-        Press(window, "按钮5");
+        Press(window, "ownPasswordButton");
         CloseWindow(window);
     }
     EXPECT_TRUE(QFile::exists(SettingsFolder() + QStringLiteral("/ruvo/RUVO.ini")));
@@ -173,9 +181,9 @@ TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
         MainWindow& window = StartWindow();
         EXPECT_EQ(Box(window)->text(), chosen);
         // Closing during entry with an empty box saves the default password.
-        QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+        QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        Press(window, "按钮5");
+        Press(window, "ownPasswordButton");
         CloseWindow(window);
     }
     MainWindow& window = StartWindow();

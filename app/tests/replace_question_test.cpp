@@ -33,7 +33,7 @@ protected:
 
     // The status line's whole text; a long one is shown shortened, with the whole in its tip.
     QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "透明标签3")->toolTip();
+        return Control<QLabel>(window, "statusLabel")->toolTip();
     }
 
     std::vector<MessageBoxRequest> Questions() const {
@@ -187,7 +187,7 @@ TEST_F(ReplaceQuestionTest, NoLeavesEverythingAsItWasEvenWithDeleteTicked) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("a.txt"), "plain");
     WriteFile(QString::fromUtf8("a-加密-.txt"), "an older copy");
-    Control<QCheckBox>(window, "选择框1")->setChecked(true);
+    Control<QCheckBox>(window, "deleteAfterEncryptCheck")->setChecked(true);
     ClickHeader(window, kEncryptionPage);
 
     Drag(window, {document}, Centre(window));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
 #include "window_fixture.h"
 
@@ -46,10 +47,11 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
         QDir(SettingsFolder()).filePath(QStringLiteral("ruvo")).toStdString();
     const std::string path = folder + "/RUVO.ini";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    // A planted password and a planted default ("加密数据", "加密", "默认密码").
-    std::ofstream(path) << "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n\xBC\xD3\xC3\xDC="
-                        << password::EncodeStoredPassword("planted")
-                        << "\n\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB=planted\n";
+    // A planted password and a planted default.
+    std::ofstream(path) << "[" << password::kSettingsSection << "]\n"
+                        << password::kPasswordKey << "="
+                        << password::EncodeStoredPassword("planted") << "\n"
+                        << password::kDefaultPasswordKey << "=planted\n";
     const std::string loosened = c.onFile ? path : folder;
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(loosened.c_str(), c.mode), 0);
@@ -59,7 +61,7 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
 
     MainWindow& window = StartWindow();
 
-    EXPECT_EQ(Control<QLineEdit>(window, "编辑框1")->text(), kDefaultPassword);
+    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), kDefaultPassword);
     ASSERT_EQ(shown_.size(), 2u);
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);

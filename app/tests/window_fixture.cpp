@@ -43,6 +43,7 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+constexpr int kFlowTimeoutMs = 60'000;
 
 }  // namespace
 
@@ -87,12 +88,21 @@ void WindowTest::CloseWindow(MainWindow& window) {
 }
 
 void WindowTest::ClickHeader(const MainWindow& window, int index) const {
-    QTabBar* bar = Control<FunctionTabWidget>(window, "高级选择夹1")->tabBar();
+    QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 WindowTest::Answer WindowTest::Drag(MainWindow& window, const QStringList& paths, QPoint where,
                                     Qt::KeyboardModifiers keys) {
+    const Answer answer = DragWithoutWaiting(window, paths, where, keys);
+    // The controls come back when the flow's outcome has been shown.
+    const auto* tabs = window.findChild<QWidget*>(QStringLiteral("functionTabs"));
+    EXPECT_TRUE(QTest::qWaitFor([tabs] { return tabs->isEnabled(); }, kFlowTimeoutMs));
+    return answer;
+}
+
+WindowTest::Answer WindowTest::DragWithoutWaiting(MainWindow& window, const QStringList& paths,
+                                                  QPoint where, Qt::KeyboardModifiers keys) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) {

@@ -55,9 +55,13 @@ protected:
     };
 
     // Drags the files over the window to the point given in window coordinates and drops them
-    // there, through the window system's entry, as a file manager's drag arrives.
+    // there, through the window system's entry, as a file manager's drag arrives; returns once
+    // the flow the drop started, if any, has ended and its outcome is shown.
     static Answer Drag(MainWindow& window, const QStringList& paths, QPoint where,
                        Qt::KeyboardModifiers keys = Qt::NoModifier);
+    // The same, returning as soon as the window has handled the drop.
+    static Answer DragWithoutWaiting(MainWindow& window, const QStringList& paths, QPoint where,
+                                     Qt::KeyboardModifiers keys = Qt::NoModifier);
 
     // The centre of a control in its window's coordinates.
     static QPoint Centre(const QWidget& control);

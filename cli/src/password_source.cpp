@@ -245,7 +245,7 @@ PasswordResult LoadSavedPassword() {
     if (!settings) {
         return {{}, "no home folder in which to find the saved password"};
     }
-    password::SavedPassword saved = password::ReadSavedPassword(*settings);
+    password::SavedPassword saved = password::LoadSavedPassword(*settings);
     if (saved.status != password::SavedPasswordStatus::Found) {
         return {{}, SavedPasswordProblem(saved.status, *settings)};
     }

@@ -12,6 +12,7 @@
 #include "cli_fixture.h"
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
 #include "ruvo/platform/encoding.h"
 
@@ -252,13 +253,8 @@ TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
 }
 
 TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
-    struct Box : password::PasswordBox {
-        std::string text;
-        [[nodiscard]] std::string Text() const override { return text; }
-        void SetText(const std::string& newText) override { text = newText; }
-    } box;
-    box.text = platform::Utf8ToGb18030(kPassword).value();
-    ASSERT_EQ(password::SavePassword(box, folder / ".config/ruvo/RUVO.ini"),
+    ASSERT_EQ(password::SavePassword(folder / ".config/ruvo/RUVO.ini",
+                                     platform::Utf8ToGb18030(kPassword).value()),
               platform::FileError::None);
     WriteTestFile(folder / "a.txt", SampleContent());
 
@@ -274,9 +270,9 @@ TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
 TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
     const std::string settingsFolder = folder / ".config/ruvo";
     const std::string settings = settingsFolder + "/RUVO.ini";
-    const std::string section = "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n";  // 加密数据
-    const std::string saved =
-        section + "\xBC\xD3\xC3\xDC=" + password::EncodeStoredPassword("saved") + "\n";
+    const std::string section = "[" + std::string(password::kSettingsSection) + "]\n";
+    const std::string key = std::string(password::kPasswordKey);
+    const std::string saved = section + key + "=" + password::EncodeStoredPassword("saved") + "\n";
     const passwd* nobody = ::getpwnam("nobody");
     const bool root = ::geteuid() == 0;
     struct Case {
@@ -289,8 +285,7 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
     const Case cases[] = {
         {"missing", [] {}, "does not exist"},
         {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); }, "holds none"},
-        {"empty value", [&] { WriteTestFile(settings, section + "\xBC\xD3\xC3\xDC=\n"); },
-         "holds none"},
+        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); }, "holds none"},
         {"corrupt", [&] { WriteTestFile(settings, std::string("\0\0\0", 3) + saved); },
          "is corrupt"},
         {"oversized", [&] { WriteTestFile(settings, saved + std::string(64 * 1024, '#')); },

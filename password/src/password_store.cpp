@@ -1,5 +1,6 @@
 #include "ruvo/password/password_store.h"
 
+#include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
 #include "ruvo/platform/ini_file.h"
 #include "ruvo/platform/settings_file.h"
@@ -12,11 +13,6 @@ namespace {
 using platform::FileError;
 using platform::SettingsStatus;
 
-// Names in the settings file, GB18030 bytes.
-constexpr std::string_view kSection = "\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD";  // 加密数据
-constexpr std::string_view kPasswordKey = "\xBC\xD3\xC3\xDC";              // 加密
-constexpr std::string_view kDefaultPasswordKey = "\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB";  // 默认密码
-
 struct SettingsValue {
     SettingsStatus status = SettingsStatus::Missing;
     std::string value;  // not empty when status is Found
@@ -28,7 +24,7 @@ SettingsValue ReadValue(const std::string& settingsPath, std::string_view key) {
     if (file.status != SettingsStatus::Found) {
         return {file.status, {}};
     }
-    auto lookup = platform::FindIniValue(file.text, kSection, key);
+    auto lookup = platform::FindIniValue(file.text, kSettingsSection, key);
     if (lookup.corrupt) {
         return {SettingsStatus::Corrupt, {}};
     }
@@ -57,7 +53,11 @@ FileError SaveRefusal(SettingsStatus status) {
 
 }  // namespace
 
-SavedPassword ReadSavedPassword(const std::string& settingsPath) {
+bool SavedPassword::Restores() const {
+    return status != SettingsStatus::Missing && !platform::IsUntrusted(status);
+}
+
+SavedPassword LoadSavedPassword(const std::string& settingsPath) {
     SettingsValue stored = ReadValue(settingsPath, kPasswordKey);
     if (stored.status != SettingsStatus::Found) {
         return {stored.status, {}};
@@ -69,9 +69,9 @@ SavedPassword ReadSavedPassword(const std::string& settingsPath) {
     return {SettingsStatus::Found, std::move(password)};
 }
 
-SavedPassword ReadSavedPassword() {
+SavedPassword LoadSavedPassword() {
     const auto path = platform::UserSettingsPath();
-    return path ? ReadSavedPassword(*path) : SavedPassword{SettingsStatus::Missing, {}};
+    return path ? LoadSavedPassword(*path) : SavedPassword{SettingsStatus::Missing, {}};
 }
 
 std::string DefaultPassword(const std::string& settingsPath) {
@@ -87,35 +87,10 @@ std::string DefaultPassword() {
     return path ? DefaultPassword(*path) : std::string(kBuiltInDefaultPassword);
 }
 
-SavedPasswordStatus RestorePassword(PasswordBox& box, const std::string& settingsPath) {
-    SavedPassword saved = ReadSavedPassword(settingsPath);
-    if (saved.status == SettingsStatus::Missing || platform::IsUntrusted(saved.status)) {
-        return saved.status;
-    }
-    // A file that is there but cannot be read counts as one without the key. It is not
-    // rewritten at close either (WriteIniValue leaves what it cannot read).
-    box.SetText(saved.password);
-    return saved.status;
-}
-
-SavedPasswordStatus RestorePassword(PasswordBox& box) {
-    const auto path = platform::UserSettingsPath();
-    return path ? RestorePassword(box, *path) : SettingsStatus::Missing;
-}
-
-void LoadPassword(PasswordBox& box, const std::string& settingsPath) {
-    static_cast<void>(RestorePassword(box, settingsPath));
-}
-
-void LoadPassword(PasswordBox& box) {
-    static_cast<void>(RestorePassword(box));
-}
-
-FileError SavePassword(PasswordBox& box, const std::string& settingsPath) {
-    if (box.Text().empty()) {
-        box.SetText(DefaultPassword(settingsPath));
-    }
-    const std::string stored = EncodeStoredPassword(box.Text());
+FileError SavePassword(const std::string& settingsPath, std::string_view password) {
+    const std::string stored = password.empty()
+                                   ? EncodeStoredPassword(DefaultPassword(settingsPath))
+                                   : EncodeStoredPassword(password);
     // Looked at before the folder is tightened: what others could write until now is theirs.
     const SettingsStatus before = platform::CheckSettingsFile(settingsPath);
     if (const FileError error = platform::CreateSettingsFolder(settingsPath);
@@ -131,19 +106,13 @@ FileError SavePassword(PasswordBox& box, const std::string& settingsPath) {
                             ? platform::IniOtherEntries::Drop
                             : platform::IniOtherEntries::Keep;
     const auto written =
-        platform::WriteIniValue(settingsPath, kSection, kPasswordKey, stored, others);
+        platform::WriteIniValue(settingsPath, kSettingsSection, kPasswordKey, stored, others);
     return written.valueRefused ? FileError::WriteFailed : written.fileError;
 }
 
-FileError SavePassword(PasswordBox& box) {
+FileError SavePassword(std::string_view password) {
     const auto path = platform::UserSettingsPath();
-    if (!path) {
-        if (box.Text().empty()) {
-            box.SetText(std::string(kBuiltInDefaultPassword));
-        }
-        return FileError::NotFound;
-    }
-    return SavePassword(box, *path);
+    return path ? SavePassword(*path, password) : FileError::NotFound;
 }
 
 }  // namespace ruvo::password

@@ -2,153 +2,93 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ruvo::password {
 namespace {
 
-constexpr std::uint32_t kRed = 255;
-constexpr std::uint32_t kBlack = 0;
-const std::string kDefaultPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
+// One press of a password control, with the password typed so far where it matters.
+enum class Press { Mask, Lock, EntryWithText, EntryEmpty };
 
-// The controls as the window lays them out at start, kept in plain fields.
-class FakeView : public PasswordControlsView {
-public:
-    std::string text = kDefaultPassword;
-    std::map<PasswordButton, std::string> captions = {
-        {PasswordButton::Random, "随机加解密码"},
-        {PasswordButton::ShowOrHide, "显示加解密码"},
-        {PasswordButton::OwnPassword, "自设加解密码"},
-        {PasswordButton::Lock, "锁    定"},
-    };
-    std::map<PasswordButton, bool> enabled = {
-        {PasswordButton::Random, true},
-        {PasswordButton::ShowOrHide, true},
-        {PasswordButton::OwnPassword, true},
-        {PasswordButton::Lock, true},
-    };
-    bool coverVisible = true;
-    bool hintVisible = false;
-    std::uint32_t colour = kBlack;
-    bool masked = true;
-    std::vector<std::pair<std::string, std::string>> warnings;
-
-    std::string Text() const override { return text; }
-    void SetText(const std::string& t) override { text = t; }
-    std::string Caption(PasswordButton b) const override { return captions.at(b); }
-    void SetCaption(PasswordButton b, const std::string& c) override { captions[b] = c; }
-    void SetButtonEnabled(PasswordButton b, bool e) override { enabled[b] = e; }
-    void SetLabelVisible(PasswordLabel l, bool v) override {
-        (l == PasswordLabel::Cover ? coverVisible : hintVisible) = v;
-    }
-    void SetTextColour(std::uint32_t c) override { colour = c; }
-    void SetMasked(bool m) override { masked = m; }
-    void ShowWarning(const std::string& t, const std::string& title) override {
-        warnings.emplace_back(t, title);
-    }
+struct Expected {
+    bool entering, locked, masked;
+    bool random, mask, entry, lock;  // what the state then allows
 };
 
-// One row of the state table: what the captions, buttons, labels and colour show.
-struct ButtonState {
-    std::string ownCaption;
-    std::string lockCaption;
-    bool randomEnabled, showEnabled, ownEnabled, lockEnabled;
-    bool coverVisible, hintVisible;
-    std::uint32_t colour;
-    bool operator==(const ButtonState&) const = default;
+struct Sequence {
+    const char* name;
+    std::vector<Press> presses;
+    Expected after;
 };
 
-ButtonState StateOf(const FakeView& v) {
-    return {v.captions.at(PasswordButton::OwnPassword),
-            v.captions.at(PasswordButton::Lock),
-            v.enabled.at(PasswordButton::Random),
-            v.enabled.at(PasswordButton::ShowOrHide),
-            v.enabled.at(PasswordButton::OwnPassword),
-            v.enabled.at(PasswordButton::Lock),
-            v.coverVisible,
-            v.hintVisible,
-            v.colour};
+void Apply(PasswordControls& controls, Press press) {
+    switch (press) {
+        case Press::Mask:
+            ToggleMask(controls);
+            break;
+        case Press::Lock:
+            ToggleLock(controls);
+            break;
+        case Press::EntryWithText:
+            ToggleEntry(controls, false);
+            break;
+        case Press::EntryEmpty:
+            ToggleEntry(controls, true);
+            break;
+    }
 }
 
-const ButtonState kNormal{"自设加解密码", "锁    定", true, true, true, true, true, false, kBlack};
-const ButtonState kEntry{"保存自设密码", "锁    定", false, true, true, false, false, true, kRed};
-const ButtonState kLocked{"自设加解密码", "解    锁", false, false, false,
-                          true,           true,       false, kBlack};
+const Sequence kSequences[] = {
+    {"AtStart", {}, {false, false, true, true, true, true, true}},
+    {"Entry", {Press::EntryWithText}, {true, false, true, false, true, true, false}},
+    {"EntryEndsWithAPassword",
+     {Press::EntryEmpty, Press::EntryWithText},
+     {false, false, true, true, true, true, true}},
+    {"EmptyPasswordKeepsEntry",
+     {Press::EntryWithText, Press::EntryEmpty},
+     {true, false, true, false, true, true, false}},
+    {"MaskToggledDuringEntry",
+     {Press::EntryWithText, Press::Mask},
+     {true, false, false, false, true, true, false}},
+    {"EntryForbidsLocking",
+     {Press::EntryWithText, Press::Lock},
+     {true, false, true, false, true, true, false}},
+    {"Locked", {Press::Lock}, {false, true, true, false, false, false, true}},
+    {"LockFreezesMaskAndEntry",
+     {Press::Mask, Press::Lock, Press::Mask, Press::EntryWithText},
+     {false, true, false, false, false, false, true}},
+    {"UnlockRestoresAll", {Press::Lock, Press::Lock}, {false, false, true, true, true, true, true}},
+};
 
-TEST(PasswordControls, OwnPasswordEntryEmptiesTheBoxAndEndsOnlyWithText) {
-    FakeView view;
-    OnOwnPasswordClicked(view);
-    EXPECT_EQ(StateOf(view), kEntry);
-    EXPECT_EQ(view.text, "");
+class PasswordControlsSequence : public ::testing::TestWithParam<Sequence> {};
 
-    OnOwnPasswordClicked(view);  // an empty own password is refused, entry goes on
-    EXPECT_EQ(StateOf(view), kEntry);
-    ASSERT_EQ(view.warnings.size(), 1u);
-    EXPECT_EQ(view.warnings[0].first, "加解密密码不能为空数据");
-    EXPECT_EQ(view.warnings[0].second, "错误提示：");
-
-    view.text = " ";  // blanks are a password like any other
-    OnOwnPasswordClicked(view);
-    EXPECT_EQ(StateOf(view), kNormal);
-    EXPECT_EQ(view.text, " ");
-    EXPECT_EQ(view.warnings.size(), 1u);
+TEST_P(PasswordControlsSequence, EndsInTheExpectedState) {
+    PasswordControls controls;
+    for (const Press press : GetParam().presses) {
+        Apply(controls, press);
+    }
+    const Expected& e = GetParam().after;
+    EXPECT_EQ(controls.entering, e.entering);
+    EXPECT_EQ(controls.locked, e.locked);
+    EXPECT_EQ(controls.masked, e.masked);
+    EXPECT_EQ(controls.MayDrawRandom(), e.random);
+    EXPECT_EQ(controls.MayToggleMask(), e.mask);
+    EXPECT_EQ(controls.MayToggleEntry(), e.entry);
+    EXPECT_EQ(controls.MayToggleLock(), e.lock);
 }
 
-TEST(PasswordControls, LockFreezesTheThreeButtonsAndLeavesTheRest) {
-    FakeView view;
-    OnShowOrHideClicked(view);  // shown before locking
-    OnLockClicked(view);
-    EXPECT_EQ(StateOf(view), kLocked);
-    EXPECT_FALSE(view.masked);
-    EXPECT_EQ(view.text, kDefaultPassword);
+INSTANTIATE_TEST_SUITE_P(Table, PasswordControlsSequence, ::testing::ValuesIn(kSequences),
+                         [](const auto& p) { return std::string(p.param.name); });
 
-    OnLockClicked(view);
-    EXPECT_EQ(StateOf(view), kNormal);
-    EXPECT_FALSE(view.masked);
-}
-
-TEST(PasswordControls, ShowOrHideTogglesInNormalAndEntry) {
-    FakeView view;
-    OnShowOrHideClicked(view);
-    EXPECT_FALSE(view.masked);
-    EXPECT_EQ(view.captions[PasswordButton::ShowOrHide], "隐藏加解密码");
-
-    OnOwnPasswordClicked(view);
-    OnShowOrHideClicked(view);
-    EXPECT_TRUE(view.masked);
-    EXPECT_EQ(view.captions[PasswordButton::ShowOrHide], "显示加解密码");
-    EXPECT_EQ(StateOf(view), kEntry);
-
-    // Any caption other than the show caption masks.
-    view.captions[PasswordButton::ShowOrHide] = "something else";
-    OnShowOrHideClicked(view);
-    EXPECT_TRUE(view.masked);
-    EXPECT_EQ(view.captions[PasswordButton::ShowOrHide], "显示加解密码");
-}
-
-TEST(PasswordControls, RandomPasswordReplacesOnlyTheText) {
-    FakeView view;
-    OnRandomPasswordClicked(view);
-    EXPECT_EQ(view.text.size(), 38u);
-    EXPECT_NE(view.text, kDefaultPassword);
-    EXPECT_EQ(StateOf(view), kNormal);
-    EXPECT_TRUE(view.masked);
-}
-
-TEST(PasswordControls, CaptionsAreComparedByteForByte) {
-    FakeView view;
-    view.captions[PasswordButton::Lock] = "锁   定";  // three blanks: not the lock caption
-    OnLockClicked(view);
-    EXPECT_EQ(StateOf(view), kNormal);  // taken as unlock: everything enabled
-
-    view.captions[PasswordButton::OwnPassword] = "自设加解密码 ";
-    view.text = "x";
-    OnOwnPasswordClicked(view);  // taken as the end of an entry
-    EXPECT_EQ(view.text, "x");
-    EXPECT_EQ(StateOf(view), kNormal);
+TEST(PasswordControls, EntryStepsSayWhatTheWindowHasToDo) {
+    PasswordControls controls;
+    EXPECT_EQ(ToggleEntry(controls, false), EntryStep::Started);
+    EXPECT_EQ(ToggleEntry(controls, true), EntryStep::RefusedEmpty);
+    EXPECT_EQ(ToggleEntry(controls, false), EntryStep::Ended);
+    ASSERT_TRUE(ToggleLock(controls));
+    EXPECT_EQ(ToggleEntry(controls, false), EntryStep::NotAllowed);
+    EXPECT_FALSE(ToggleMask(controls));
 }
 
 }  // namespace

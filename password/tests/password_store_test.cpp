@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ruvo/password/scramble.h"
+#include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
 #include "ruvo/platform/ini_file.h"
 #include "support/scoped_env.h"
@@ -21,24 +22,10 @@ using ruvo::testing::ScopedEnv;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
-// "加密数据", "加密" and "默认密码" in GB18030.
-const std::string kSection = "\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD";
-const std::string kKey = "\xBC\xD3\xC3\xDC";
-const std::string kDefaultKey = "\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB";
-const std::string kSectionLine = "[" + kSection + "]\n";
-
-class StringBox : public PasswordBox {
-public:
-    explicit StringBox(std::string text) : text_(std::move(text)) {}
-    std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override { text_ = text; }
-
-private:
-    std::string text_;
-};
+const std::string kSectionLine = "[" + std::string(kSettingsSection) + "]\n";
 
 std::string StoredValue(const std::string& path) {
-    return platform::ReadIniValue(path, kSection, kKey).value.value_or("<missing>");
+    return platform::ReadIniValue(path, kSettingsSection, kPasswordKey).value.value_or("<missing>");
 }
 
 struct RoundTripCase {
@@ -70,8 +57,7 @@ TEST_P(PasswordRoundTrip, ComesBackByteForByte) {
     const RoundTripCase& c = GetParam();
     TempFolder folder;
     const std::string path = folder / "RUVO.ini";
-    StringBox saved(c.password);
-    ASSERT_EQ(SavePassword(saved, path), FileError::None);
+    ASSERT_EQ(SavePassword(path, c.password), FileError::None);
 
     const std::string stored = StoredValue(path);
     if (c.plain) {
@@ -79,9 +65,9 @@ TEST_P(PasswordRoundTrip, ComesBackByteForByte) {
     } else {
         EXPECT_EQ(stored.substr(0, 1), "\xFF");
     }
-    StringBox loaded("before");
-    LoadPassword(loaded, path);
-    EXPECT_EQ(loaded.Text(), c.password);
+    const SavedPassword loaded = LoadSavedPassword(path);
+    EXPECT_TRUE(loaded.Restores());
+    EXPECT_EQ(loaded.password, c.password);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PasswordRoundTrip, ::testing::ValuesIn(kRoundTripCases),
@@ -134,11 +120,11 @@ TEST(StoredPassword, ShortenedLosslessValueReadsLikeAShortenedScrambledOne) {
     EXPECT_EQ(DecodeStoredPassword(stored.substr(0, 7)), " a\xC3");
 }
 
-TEST(LoadPassword, WithoutFileKeepsTheBox) {
+TEST(LoadSavedPassword, WithoutFileRestoresNothing) {
     TempFolder folder;
-    StringBox box{std::string(kBuiltInDefaultPassword)};
-    LoadPassword(box, folder / "RUVO.ini");
-    EXPECT_EQ(box.Text(), kBuiltInDefaultPassword);
+    const SavedPassword loaded = LoadSavedPassword(folder / "RUVO.ini");
+    EXPECT_EQ(loaded.status, SavedPasswordStatus::Missing);
+    EXPECT_FALSE(loaded.Restores());
 }
 
 // The test folder is open to every user; a settings file is only read from a private one.
@@ -146,40 +132,37 @@ void MakePrivate(const TempFolder& folder) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
 }
 
-TEST(LoadPassword, MissingKeyEmptiesTheBox) {
+TEST(LoadSavedPassword, MissingKeyRestoresTheEmptyPassword) {
     TempFolder folder;
     MakePrivate(folder);
     WriteTestFile(folder / "RUVO.ini", kSectionLine + "other=1\n");
-    StringBox box("something");
-    LoadPassword(box, folder / "RUVO.ini");
-    EXPECT_EQ(box.Text(), "");
+    const SavedPassword loaded = LoadSavedPassword(folder / "RUVO.ini");
+    EXPECT_EQ(loaded.status, SavedPasswordStatus::NoValue);
+    EXPECT_TRUE(loaded.Restores());
+    EXPECT_EQ(loaded.password, "");
 }
 
-TEST(LoadPassword, OverlongHandEditedValueIsCutThenUnscrambled) {
+TEST(LoadSavedPassword, OverlongHandEditedValueIsCutThenUnscrambled) {
     TempFolder folder;
     MakePrivate(folder);
     // 'x' then 0xF0 ('x' + 'x') up to the last byte: only the first 10 239 bytes are read,
     // and the last of those stays scrambled.
     const std::string value = ScramblePassword(std::string(20000, 'x'));
-    WriteTestFile(folder / "RUVO.ini", kSectionLine + kKey + "=" + value + "\n");
-    StringBox box("");
-    LoadPassword(box, folder / "RUVO.ini");
-    EXPECT_EQ(box.Text(), std::string(platform::kIniValueReadLimit - 1, 'x') + "\xF0");
+    WriteTestFile(folder / "RUVO.ini",
+                  kSectionLine + std::string(kPasswordKey) + "=" + value + "\n");
+    EXPECT_EQ(LoadSavedPassword(folder / "RUVO.ini").password,
+              std::string(platform::kIniValueReadLimit - 1, 'x') + "\xF0");
 }
 
-TEST(SavePassword, EmptyBoxSavesTheDefault) {
+TEST(SavePassword, EmptyPasswordSavesTheDefault) {
     TempFolder folder;
     const std::string path = folder / "RUVO.ini";
-    StringBox box("");
-    ASSERT_EQ(SavePassword(box, path), FileError::None);
-    EXPECT_EQ(box.Text(), kBuiltInDefaultPassword);
+    ASSERT_EQ(SavePassword(path, ""), FileError::None);
     EXPECT_EQ(StoredValue(path), ScramblePassword(kBuiltInDefaultPassword));
 
     // The default named in the file takes the built-in one's place, and stays in the file.
-    WriteTestFile(path, kSectionLine + kDefaultKey + "=mine\n");
-    box.SetText("");
-    ASSERT_EQ(SavePassword(box, path), FileError::None);
-    EXPECT_EQ(box.Text(), "mine");
+    WriteTestFile(path, kSectionLine + std::string(kDefaultPasswordKey) + "=mine\n");
+    ASSERT_EQ(SavePassword(path, ""), FileError::None);
     EXPECT_EQ(StoredValue(path), ScramblePassword("mine"));
     EXPECT_EQ(DefaultPassword(path), "mine");
 }
@@ -193,36 +176,30 @@ TEST(SavePassword, UsersOwnFileIsPrivate) {
     TempFolder folder;
     ScopedEnv xdg("XDG_CONFIG_HOME", folder.path().c_str());
     const mode_t old = ::umask(0);
-    StringBox saved("\xBC\xD3\xC3\xDC secret");
+    const std::string saved = "\xBC\xD3\xC3\xDC secret";
     const FileError error = SavePassword(saved);
     ::umask(old);
 
     ASSERT_EQ(error, FileError::None);
     EXPECT_EQ(ModeOf(folder / "ruvo"), 0700u);
     EXPECT_EQ(ModeOf(folder / "ruvo/RUVO.ini"), 0600u);
-    StringBox loaded("");
-    LoadPassword(loaded);
-    EXPECT_EQ(loaded.Text(), saved.Text());
+    EXPECT_EQ(LoadSavedPassword().password, saved);
 }
 
 TEST(SavePassword, FailedWriteLeavesTheOldFile) {
     TempFolder folder;
     const std::string path = folder / "RUVO.ini";
-    StringBox old("old password");
-    ASSERT_EQ(SavePassword(old, path), FileError::None);
+    ASSERT_EQ(SavePassword(path, "old password"), FileError::None);
     const std::string before = ReadTestFile(path);
 
     // The new file would be larger than the child may write.
     const auto failed = ruvo::testing::RunWithFileSizeLimit(64, [&path] {
-        StringBox box(std::string(200, 'n'));
-        return SavePassword(box, path) != FileError::None ? 0 : 1;
+        return SavePassword(path, std::string(200, 'n')) != FileError::None ? 0 : 1;
     });
     ASSERT_EQ(failed, 0);
     EXPECT_EQ(ReadTestFile(path), before);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"RUVO.ini"});
-    StringBox loaded("");
-    LoadPassword(loaded, path);
-    EXPECT_EQ(loaded.Text(), "old password");
+    EXPECT_EQ(LoadSavedPassword(path).password, "old password");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "fault_content.h"
 #include "fault_runner.h"
-#include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "support/temp_folder.h"
 

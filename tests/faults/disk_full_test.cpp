@@ -19,7 +19,6 @@
 #include "ruvo/documents/drop_flow.h"
 #include "ruvo/documents/texts.h"
 #include "ruvo/password/password_store.h"
-#include "string_box.h"
 #include "support/temp_folder.h"
 
 namespace ruvo::testing {
@@ -130,8 +129,7 @@ TEST(DiskFullSettings, FailedSaveKeepsThePreviousPassword) {
         GTEST_SKIP() << *disk.refusal();
     }
     const std::string path = disk / "RUVO.ini";
-    StringBox old("old password");
-    ASSERT_EQ(password::SavePassword(old, path), platform::FileError::None);
+    ASSERT_EQ(password::SavePassword(path, "old password"), platform::FileError::None);
     // Fill what is left; tmpfs hands out whole pages, so not even a small file fits now.
     const std::string filler(kFileSystemSize, 'f');
     const std::string fillerPath = disk / "filler";
@@ -140,11 +138,8 @@ TEST(DiskFullSettings, FailedSaveKeepsThePreviousPassword) {
         std::fclose(out);
     }
 
-    StringBox box("a new password");
-    EXPECT_EQ(password::SavePassword(box, path), platform::FileError::NoSpace);
-    StringBox loaded("");
-    password::LoadPassword(loaded, path);
-    EXPECT_EQ(loaded.Text(), "old password");
+    EXPECT_EQ(password::SavePassword(path, "a new password"), platform::FileError::NoSpace);
+    EXPECT_EQ(password::LoadSavedPassword(path).password, "old password");
     EXPECT_EQ(disk.Entries(), (Entries{"RUVO.ini", "filler"}));
 }
 

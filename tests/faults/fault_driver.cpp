@@ -25,7 +25,6 @@
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
-#include "string_box.h"
 
 namespace {
 
@@ -105,11 +104,10 @@ int Run(const std::vector<std::string>& args) {
         return Report(outcome, request.deleteOriginal);
     }
     if (command == "save-password" && args.size() == 3) {
-        ruvo::testing::StringBox box(args[2]);
         FileError error = FileError::None;
         {
             const ruvo::testing::SaveMarkers markers;
-            error = ruvo::password::SavePassword(box, args[1]);
+            error = ruvo::password::SavePassword(args[1], args[2]);
         }
         return Report(error);
     }

@@ -13,8 +13,8 @@
 
 #include "fault_runner.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
-#include "string_box.h"
 #include "support/temp_folder.h"
 
 namespace ruvo::testing {
@@ -26,9 +26,8 @@ mode_t ModeOf(const std::string& path) {
 }
 
 std::string LoadedPassword(const std::string& path) {
-    StringBox box("<not loaded>");
-    password::LoadPassword(box, path);
-    return box.Text();
+    const password::SavedPassword saved = password::LoadSavedPassword(path);
+    return saved.Restores() ? saved.password : "<not loaded>";
 }
 
 TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
@@ -39,14 +38,12 @@ TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
         const TempFolder folder;
         ASSERT_EQ(::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1), 0);
         const mode_t previous = ::umask(mask);
-        StringBox first("first");
-        StringBox second("second");
-        const auto firstSave = password::SavePassword(first);
+        const auto firstSave = password::SavePassword("first");
         const mode_t afterFirst = ModeOf(folder / "ruvo/RUVO.ini");
         // A file and a folder opened by hand become private again at the next save.
         ::chmod((folder / "ruvo/RUVO.ini").c_str(), 0644);
         ::chmod((folder / "ruvo").c_str(), 0755);
-        const auto secondSave = password::SavePassword(second);
+        const auto secondSave = password::SavePassword("second");
         ::umask(previous);
 
         EXPECT_EQ(firstSave, platform::FileError::None);
@@ -65,11 +62,11 @@ TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
 
 using password::SavedPasswordStatus;
 
-// "加密数据" with a planted saved password and a planted default ("加密", "默认密码").
+// A planted saved password and a planted default.
 std::string PlantedSettings() {
-    return "[\xBC\xD3\xC3\xDC\xCA\xFD\xBE\xDD]\n\xBC\xD3\xC3\xDC=" +
-           password::EncodeStoredPassword("planted") +
-           "\n\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB=planted default\n";
+    return "[" + std::string(password::kSettingsSection) + "]\n" +
+           std::string(password::kPasswordKey) + "=" + password::EncodeStoredPassword("planted") +
+           "\n" + std::string(password::kDefaultPasswordKey) + "=planted default\n";
 }
 
 enum class Loosened { FileOwner, FileMode, FolderOwner, FolderMode };
@@ -115,16 +112,13 @@ TEST_P(UntrustedSettings, AreNotReadAndNotCarriedOver) {
         ASSERT_EQ(::chown(loosened.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
 
-    EXPECT_EQ(password::ReadSavedPassword(path).status, c.status);
-    StringBox box("start-up text");
-    EXPECT_EQ(password::RestorePassword(box, path), c.status);
-    EXPECT_EQ(box.Text(), "start-up text");
+    const password::SavedPassword loaded = password::LoadSavedPassword(path);
+    EXPECT_EQ(loaded.status, c.status);
+    EXPECT_FALSE(loaded.Restores());
     EXPECT_EQ(password::DefaultPassword(path), password::kBuiltInDefaultPassword);
 
-    // An empty box saves the built-in default, never the planted one.
-    StringBox empty("");
-    const platform::FileError saved = password::SavePassword(empty, path);
-    EXPECT_EQ(empty.Text(), password::kBuiltInDefaultPassword);
+    // An empty password saves the built-in default, never the planted one.
+    const platform::FileError saved = password::SavePassword(path, "");
     if (c.loosened == Loosened::FolderOwner) {
         // Another user's folder is theirs to change: nothing is written there.
         EXPECT_EQ(saved, platform::FileError::NoAccess);
@@ -135,7 +129,7 @@ TEST_P(UntrustedSettings, AreNotReadAndNotCarriedOver) {
     EXPECT_EQ(saved, platform::FileError::None);
     EXPECT_EQ(ModeOf(settingsFolder), 0700u);
     EXPECT_EQ(ModeOf(path), 0600u);
-    const password::SavedPassword reread = password::ReadSavedPassword(path);
+    const password::SavedPassword reread = password::LoadSavedPassword(path);
     EXPECT_EQ(reread.status, SavedPasswordStatus::Found);
     EXPECT_EQ(reread.password, password::kBuiltInDefaultPassword);
     EXPECT_EQ(ReadTestFile(path).find("planted"), std::string::npos);

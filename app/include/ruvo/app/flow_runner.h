@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QObject>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,11 +14,9 @@ class QWidget;
 
 namespace ruvo::app {
 
-// Runs a drop's document flow on a thread of its own while the window waits for it in a
-// local event loop: the window keeps repainting, a flow that lasts longer than a moment
-// shows its progress in a thin bar under the status line, and the user's input to the window
-// waits until the flow has ended, so that no other click or drop can start meanwhile. A
-// request to close the window is carried out once the flow has ended.
+// Runs a drop's document flow on a pool thread and hands its outcome back to the window's
+// thread; the window's event loop goes on meanwhile. A flow that lasts longer than a moment
+// shows its progress in a thin bar under the status line.
 class FlowRunner : public QObject {
     Q_OBJECT
 
@@ -28,23 +28,32 @@ public:
 
     // Adds the progress bar, hidden, to the window.
     explicit FlowRunner(QWidget& window);
+    // Waits for a running flow: its copy is never left half-written.
+    ~FlowRunner() override;
 
-    // Runs flow(request) and returns its outcome once it has ended.
-    [[nodiscard]] documents::DropOutcome Run(const Flow& flow, documents::DropRequest request);
+    FlowRunner(const FlowRunner&) = delete;
+    FlowRunner& operator=(const FlowRunner&) = delete;
+
+    // Starts flow(request) and returns at once; finished() follows. Not called while a flow
+    // runs: the window takes no drop until then.
+    void Start(Flow flow, documents::DropRequest request);
+    // From Start until finished() has been emitted.
     [[nodiscard]] bool IsRunning() const { return running_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // On the window's thread, once the flow has ended and its progress is gone.
+    void finished(const documents::DropOutcome& outcome);
 
 private:
     void ShowProgress(int percent);
     void ShowBusy();
+    void OnFlowFinished();
 
-    QWidget& window_;
     QProgressBar* bar_ = nullptr;
+    QTimer progressDelay_;
+    QFutureWatcher<documents::DropOutcome> watcher_;
     bool running_ = false;
     bool busyShown_ = false;
-    bool closeRequested_ = false;
     std::atomic<int> lastPercent_{-1};  // written by the flow's thread
 };
 

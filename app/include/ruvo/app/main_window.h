@@ -29,7 +29,7 @@ class TypingLimit;
 // The one window of the program: the function tabs, the name box, the status line, the two
 // drop targets and the password controls of the settings page. Built hidden; the start-up
 // handler runs before it is first shown.
-class MainWindow : public QWidget, public password::PasswordControlsView {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -50,16 +50,9 @@ public:
     // encryption and decryption pages, arms that page's drop target and disarms the other.
     void OnFunctionTabClicked(int index);
 
-    // PasswordBox and PasswordControlsView: the password box as GB18030 bytes, the captions.
-    [[nodiscard]] std::string Text() const override;
-    void SetText(const std::string& text) override;
-    [[nodiscard]] std::string Caption(password::PasswordButton button) const override;
-    void SetCaption(password::PasswordButton button, const std::string& caption) override;
-    void SetButtonEnabled(password::PasswordButton button, bool enabled) override;
-    void SetLabelVisible(password::PasswordLabel label, bool visible) override;
-    void SetTextColour(std::uint32_t colourBbggrr) override;
-    void SetMasked(bool masked) override;
-    void ShowWarning(const std::string& text, const std::string& title) override;
+    // The password box's text as GB18030 bytes, its real characters also while masked.
+    [[nodiscard]] std::string Password() const;
+    void SetPassword(const std::string& bytes);
 
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
@@ -84,14 +77,22 @@ private:
     void SetUpPasswordBox();
     void ConnectHandlers();
 
-    void OnArmEncryptionClicked();
-    void OnArmDecryptionClicked();
     void RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
                      const QCheckBox& deleteOption, const QByteArray& dropText);
+    void OnFlowFinished(const documents::DropOutcome& outcome);
+    // Disables the controls and drops while a flow runs.
+    void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
     void ApplyOutcome(const documents::DropOutcome& outcome);
 
-    [[nodiscard]] QPushButton* PasswordButtonFor(password::PasswordButton button) const;
+    void OnRandomPasswordClicked();
+    void OnShowPasswordClicked();
+    void OnOwnPasswordClicked();
+    void OnLockClicked();
+    // Shows the password controls as their state says.
+    void RenderPasswordControls();
+    // UTF-8 texts.
+    void ShowWarning(const std::string& text, const std::string& title);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     MessagePresenter presenter_;
@@ -100,11 +101,13 @@ private:
     DropTarget* decryptionTarget_ = nullptr;
     FlowRunner* flowRunner_ = nullptr;
     TypingLimit* typingLimit_ = nullptr;
+    password::PasswordControls passwordControls_;
     FlowRunner::Flow encryptFlow_ = &documents::EncryptDroppedDocument;
     FlowRunner::Flow decryptFlow_ = &documents::DecryptDroppedDocument;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
     bool passwordSaved_ = false;
+    bool closeRequested_ = false;  // during a flow; carried out when it ends
 };
 
 }  // namespace ruvo::app

@@ -10,7 +10,7 @@ namespace ruvo::app {
 class DropTarget;
 
 // The whole window as one place to drop files. At most one drop target holds it at a time;
-// while none does, the window refuses every drag.
+// while none does, or while the window is busy, the window refuses every drag.
 class WindowDropZone {
 public:
     explicit WindowDropZone(QWidget& window);
@@ -18,6 +18,8 @@ public:
     // False when a target holds the zone already.
     bool Register(DropTarget& target);
     void Revoke();
+    // A busy window takes no drop, whichever target holds the zone.
+    void SetBusy(bool busy);
     [[nodiscard]] DropTarget* Holder() const { return holder_; }
 
     // The window's drag handlers hand their events here.
@@ -26,8 +28,12 @@ public:
     void Drop(QDropEvent& event) const;
 
 private:
+    [[nodiscard]] bool IsOpen() const { return holder_ != nullptr && !busy_; }
+    void UpdateAcceptance();
+
     QWidget& window_;
     DropTarget* holder_ = nullptr;
+    bool busy_ = false;
 };
 
 }  // namespace ruvo::app

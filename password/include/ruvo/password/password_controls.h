@@ -1,44 +1,34 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "ruvo/password/password_box.h"
-
 namespace ruvo::password {
 
-// The four buttons of the settings page that act on the password box.
-enum class PasswordButton {
-    Random,       // 按钮3
-    ShowOrHide,   // 按钮4
-    OwnPassword,  // 按钮5
-    Lock,         // 按钮6
+// The state of the settings page's password controls. Three states exist: normal, entering
+// an own password, and locked; entering and locked never meet, since entry forbids locking and
+// locking forbids entry. Whether the password is masked is a switch of its own.
+struct PasswordControls {
+    bool entering = false;  // an own password is being typed in
+    bool locked = false;    // the other password actions wait until unlocked
+    bool masked = true;     // the password is shown as mask characters
+
+    // What the user may do in this state.
+    [[nodiscard]] bool MayDrawRandom() const { return !entering && !locked; }
+    [[nodiscard]] bool MayToggleMask() const { return !locked; }
+    [[nodiscard]] bool MayToggleEntry() const { return !locked; }
+    [[nodiscard]] bool MayToggleLock() const { return !entering; }
 };
 
-// The two transparent labels that own-password entry swaps.
-enum class PasswordLabel {
-    Cover,  // 透明标签1, lies over the password box
-    Hint,   // 透明标签2, the hint shown during own-password entry
+// What a request to start or end own-password entry did.
+enum class EntryStep {
+    NotAllowed,    // locked: nothing changed
+    Started,       // the password in use is to be emptied for typing
+    Ended,         // the typed password is the one in use
+    RefusedEmpty,  // the empty password is refused; entry goes on
 };
 
-// The controls as the button logic sees them. Captions, texts and titles are UTF-8; the
-// password box text (from PasswordBox) is GB18030 bytes. Colours are 0x00BBGGRR.
-class PasswordControlsView : public PasswordBox {
-public:
-    [[nodiscard]] virtual std::string Caption(PasswordButton button) const = 0;
-    virtual void SetCaption(PasswordButton button, const std::string& caption) = 0;
-    virtual void SetButtonEnabled(PasswordButton button, bool enabled) = 0;
-    virtual void SetLabelVisible(PasswordLabel label, bool visible) = 0;
-    virtual void SetTextColour(std::uint32_t colourBbggrr) = 0;
-    virtual void SetMasked(bool masked) = 0;
-    // A modal box owned by the main window, exclamation icon, one OK button.
-    virtual void ShowWarning(const std::string& text, const std::string& title) = 0;
-};
-
-// Click handlers; each button keeps its state in its own caption.
-void OnRandomPasswordClicked(PasswordControlsView& view);
-void OnShowOrHideClicked(PasswordControlsView& view);
-void OnOwnPasswordClicked(PasswordControlsView& view);
-void OnLockClicked(PasswordControlsView& view);
+// Each toggle changes the state only where the state allows it, and says whether it did.
+bool ToggleMask(PasswordControls& controls);
+bool ToggleLock(PasswordControls& controls);
+// The password typed so far decides whether entry may end: only the empty one is refused.
+EntryStep ToggleEntry(PasswordControls& controls, bool passwordEmpty);
 
 }  // namespace ruvo::password
