@@ -12,6 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     strace fiu-utils libfiu-dev util-linux e2fsprogs
     time
+    dpkg-dev fakeroot file desktop-file-utils appstream lintian librsvg2-bin man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ruvo and runs every test: the debug build, then the
 # unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, and a bounded fuzzing run.
+# under ThreadSanitizer, a bounded fuzzing run, and the Debian package built, installed,
+# checked and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,10 +22,14 @@ ctest --preset asan -j "$jobs"
 # --- Reliability: the threaded cipher tests under ThreadSanitizer, then every libFuzzer
 # target over its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a
 # longer run). The fault-injection tests run in both ctest runs above.
-cipher_thread_tests=(ruvo_cipher_bitslice_test ruvo_cipher_des_test ruvo_cipher_container_test)
+cipher_thread_tests=(ruvo_cipher_bitslice_test ruvo_cipher_des_test ruvo_cipher_container_test
+    ruvo_cipher_container_codec_test)
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${cipher_thread_tests[@]}"
 for test in "${cipher_thread_tests[@]}"; do
     TSAN_OPTIONS=halt_on_error=1 "build/tsan/cipher/tests/$test"
 done
 scripts/fuzz.sh 60
+
+# --- The Debian package as a user installs it (scripts/package-check.sh says what it checks).
+scripts/package-check.sh

@@ -1,9 +1,14 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "ruvo/app/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon once installed; in a build
+    // tree the theme has no such icon and the window keeps none, as before.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RUVO_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RUVO_APP_ID)));
     ruvo::app::MainWindow window;
     window.OnMainWindowCreated();
     window.show();
