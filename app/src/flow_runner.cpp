@@ -67,14 +67,14 @@ FlowRunner::FlowRunner(QWidget& window) : QObject(&window), window_(window) {
     bar_->hide();
 }
 
-documents::DropOutcome FlowRunner::Run(const Flow& flow, documents::DropRequest request) {
+documents::DocumentOutcome FlowRunner::Run(const Flow& flow, Request request) {
     running_ = true;
     closeRequested_ = false;
     lastPercent_ = -1;
     bar_->setValue(0);
 
     // Reports come from the flow's thread; only a new percentage crosses to this one.
-    request.progress = [this](std::int64_t done, std::int64_t total) {
+    request.options.progress = [this](std::int64_t done, std::int64_t total) {
         const int percent = PercentOf(done, total);
         if (lastPercent_.exchange(percent) != percent) {
             QMetaObject::invokeMethod(
@@ -89,7 +89,7 @@ documents::DropOutcome FlowRunner::Run(const Flow& flow, documents::DropRequest 
     delay.start(kProgressDelay);
     qApp->installEventFilter(this);
 
-    std::optional<documents::DropOutcome> outcome;
+    std::optional<documents::DocumentOutcome> outcome;
     std::thread worker([&] {
         outcome = flow(request);
         QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);

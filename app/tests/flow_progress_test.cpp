@@ -39,16 +39,17 @@ struct HeldFlow {
     std::atomic<int> started{0};
     std::binary_semaphore go{0};
 
-    documents::DropOutcome operator()(const documents::DropRequest& request) {
+    documents::DocumentOutcome operator()(const FlowRunner::Request& request) {
         ++started;
-        request.progress(0, 200);
-        request.progress(80, 200);
+        request.options.progress(0, 200);
+        request.options.progress(80, 200);
         go.acquire();
-        request.progress(200, 200);
-        documents::DropOutcome outcome;
-        outcome.nameBox = "report";
-        outcome.extensionBox = ".txt";
-        outcome.statuses = {"加密文件成功....."};
+        request.options.progress(200, 200);
+        documents::DocumentOutcome outcome;
+        outcome.end = documents::FlowEnd::CopyWritten;
+        outcome.baseName = "report";
+        outcome.extension = ".txt";
+        outcome.copyPath = "report-加密-.txt";
         return outcome;
     }
 };
@@ -70,8 +71,9 @@ protected:
     // The window on its encryption page, running the held flow for drops.
     MainWindow& WindowWithHeldFlow() {
         MainWindow& window = StartWindow();
-        window.SetDropFlows([this](const documents::DropRequest& r) { return flow_(r); },
-                            [](const documents::DropRequest&) { return documents::DropOutcome{}; });
+        window.SetDropFlows(
+            [this](const FlowRunner::Request& r) { return flow_(r); },
+            [](const FlowRunner::Request&) { return documents::DocumentOutcome{}; });
         ClickHeader(window, kEncryptionPage);
         return window;
     }

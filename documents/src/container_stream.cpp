@@ -7,6 +7,7 @@
 
 #include "overlapped_io.h"
 #include "ruvo/cipher/container_codec.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::documents {
 namespace {
@@ -33,10 +34,8 @@ constexpr FaultStop kFaultStops[] = {
 };
 
 StreamResult CodecStop(ContainerFault fault) {
-    for (const FaultStop& entry : kFaultStops) {
-        if (entry.fault == fault) {
-            return {entry.stop};
-        }
+    if (const FaultStop* entry = FindRow(kFaultStops, &FaultStop::fault, fault)) {
+        return {entry->stop};
     }
     // ShortOutput: the buffers below are sized by the codec's own bounds, so this is a fault
     // of ours; it must still never pass for a copy.
@@ -332,16 +331,16 @@ std::size_t PieceSize(std::size_t requested) {
     return std::max(kBlock, requested / kBlock * kBlock);
 }
 
-StreamResult EncryptDocument(DocumentReader& document, const CopyTarget& copy,
-                             std::string_view password, std::size_t pieceSize,
-                             const StreamProgress& progress) {
+StreamResult EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
+                            std::string_view password, std::size_t pieceSize,
+                            const StreamProgress& progress) {
     return WithPieces(
         [&] { return Encrypt(document, copy, password, PieceSize(pieceSize), progress); });
 }
 
-StreamResult DecryptDocument(DocumentReader& encrypted, const CopyTarget& copy,
-                             std::string_view password, std::size_t pieceSize,
-                             const StreamProgress& progress) {
+StreamResult DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
+                            std::string_view password, std::size_t pieceSize,
+                            const StreamProgress& progress) {
     return WithPieces(
         [&] { return Decrypt(encrypted, copy, password, PieceSize(pieceSize), progress); });
 }

@@ -4,8 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 
 class QProgressBar;
 class QWidget;
@@ -21,7 +22,13 @@ class FlowRunner : public QObject {
     Q_OBJECT
 
 public:
-    using Flow = std::function<documents::DropOutcome(const documents::DropRequest&)>;
+    // One dropped document to handle.
+    struct Request {
+        std::string path;      // in the file system's encoding
+        std::string password;  // GB18030 bytes
+        documents::FlowOptions options;
+    };
+    using Flow = std::function<documents::DocumentOutcome(const Request&)>;
 
     // How long a flow runs before its progress is shown.
     static constexpr std::chrono::milliseconds kProgressDelay{250};
@@ -30,7 +37,7 @@ public:
     explicit FlowRunner(QWidget& window);
 
     // Runs flow(request) and returns its outcome once it has ended.
-    [[nodiscard]] documents::DropOutcome Run(const Flow& flow, documents::DropRequest request);
+    [[nodiscard]] documents::DocumentOutcome Run(const Flow& flow, Request request);
     [[nodiscard]] bool IsRunning() const { return running_; }
 
 protected:
