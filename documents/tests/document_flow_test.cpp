@@ -45,7 +45,7 @@ DocumentOutcome Decrypt(const Request& request) {
     return DecryptDocument(request.path, request.password, request.options);
 }
 
-TEST(DocumentFlowTest, EncryptThenDecryptGivesTheDocumentBack) {
+TEST(DropFlowTest, EncryptThenDecryptGivesTheDocumentBack) {
     struct Case {
         std::string password;
         std::string content;
@@ -80,7 +80,7 @@ TEST(DocumentFlowTest, EncryptThenDecryptGivesTheDocumentBack) {
     }
 }
 
-TEST(DocumentFlowTest, CopyNamedWithThePasswordStillDecrypts) {
+TEST(DropFlowTest, CopyNamedWithThePasswordStillDecrypts) {
     const TempFolder folder;
     WriteTestFile(folder / "notes", "plain");
     const DocumentOutcome encrypted = Encrypt(MakeRequest(folder / "notes"));
@@ -93,7 +93,7 @@ TEST(DocumentFlowTest, CopyNamedWithThePasswordStillDecrypts) {
     EXPECT_EQ(ReadTestFile(folder / "notes_解密_"), "plain");
 }
 
-TEST(DocumentFlowTest, RefusalsTouchNoFileAndNoStatus) {
+TEST(DropFlowTest, RefusalsTouchNoFileAndNoStatus) {
     const TempFolder folder;
     WriteTestFile(folder / "a-加密-.txt", "x");
     WriteTestFile(folder / "plain.txt", "y");
@@ -118,7 +118,7 @@ TEST(DocumentFlowTest, RefusalsTouchNoFileAndNoStatus) {
     EXPECT_EQ(folder.Entries(), before);
 }
 
-TEST(DocumentFlowTest, WrongPasswordWritesAndDeletesNothing) {
+TEST(DropFlowTest, WrongPasswordWritesAndDeletesNothing) {
     const TempFolder folder;
     WriteTestFile(folder / "doc.txt", "secret text");
     ASSERT_FALSE(Encrypt(MakeRequest(folder / "doc.txt", "right")).copyPath.empty());
@@ -135,7 +135,7 @@ TEST(DocumentFlowTest, WrongPasswordWritesAndDeletesNothing) {
     EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc.txt", "doc_解密_.txt"}));
 }
 
-TEST(DocumentFlowTest, EmptyDocumentGivesEmptyCopiesAndIsDeletedWhenAsked) {
+TEST(DropFlowTest, EmptyDocumentGivesEmptyCopiesAndIsDeletedWhenAsked) {
     const TempFolder folder;
     WriteTestFile(folder / "empty.txt", "");
     const DocumentOutcome encrypted =
@@ -152,7 +152,7 @@ TEST(DocumentFlowTest, EmptyDocumentGivesEmptyCopiesAndIsDeletedWhenAsked) {
     EXPECT_EQ(ReadTestFile(folder / "empty_解密_.txt"), "");
 }
 
-TEST(DocumentFlowTest, DeletesOnlyAfterTheCopyIsRight) {
+TEST(DropFlowTest, DeletesOnlyAfterTheCopyIsRight) {
     const TempFolder folder;
     WriteTestFile(folder / "doc.bin", "payload");
     std::vector<std::int64_t> totals;
@@ -174,7 +174,7 @@ TEST(DocumentFlowTest, DeletesOnlyAfterTheCopyIsRight) {
     EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), "payload");
 }
 
-TEST(DocumentFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
+TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
     const TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "folder").c_str(), 0755), 0);
     WriteTestFile(folder / "a.txt", "a");
@@ -196,7 +196,7 @@ TEST(DocumentFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
     EXPECT_EQ(folder.Entries(), before);
 }
 
-TEST(DocumentFlowTest, DocumentTooLargeForTheFormatIsTurnedAway) {
+TEST(DropFlowTest, DocumentTooLargeForTheFormatIsTurnedAway) {
     const TempFolder folder;
     const std::string path = folder / "huge.bin";
     WriteTestFile(path, "");
@@ -215,7 +215,7 @@ TEST(DocumentFlowTest, DocumentTooLargeForTheFormatIsTurnedAway) {
     }
 }
 
-TEST(DocumentFlowTest, DocumentWithoutReadRightsFails) {
+TEST(DropFlowTest, DocumentWithoutReadRightsFails) {
     const TempFolder folder;
     WriteTestFile(folder / "private.txt", "x");
     ASSERT_EQ(::chmod((folder / "private.txt").c_str(), 0), 0);
@@ -230,7 +230,7 @@ TEST(DocumentFlowTest, DocumentWithoutReadRightsFails) {
     EXPECT_EQ(folder.Entries(), Entries{"private.txt"});
 }
 
-TEST(DocumentFlowTest, ReadOnlyDocumentIsCopiedButKept) {
+TEST(DropFlowTest, ReadOnlyDocumentIsCopiedButKept) {
     const TempFolder folder;
     WriteTestFile(folder / "ro.txt", "keep me");
     ASSERT_EQ(::chmod((folder / "ro.txt").c_str(), 0444), 0);
@@ -242,7 +242,7 @@ TEST(DocumentFlowTest, ReadOnlyDocumentIsCopiedButKept) {
     EXPECT_EQ(folder.Entries(), (Entries{"ro-加密-.txt", "ro.txt"}));
 }
 
-TEST(DocumentFlowTest, SymbolicLinkIsReadButNeitherLinkNorTargetDeleted) {
+TEST(DropFlowTest, SymbolicLinkIsReadButNeitherLinkNorTargetDeleted) {
     const TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "real").c_str(), 0755), 0);
     WriteTestFile(folder / "real/doc.txt", "linked content");
@@ -261,7 +261,7 @@ TEST(DocumentFlowTest, SymbolicLinkIsReadButNeitherLinkNorTargetDeleted) {
     EXPECT_EQ(ReadTestFile(decrypted.copyPath), "linked content");
 }
 
-TEST(DocumentFlowTest, UnwritableFolderKeepsTheDocument) {
+TEST(DropFlowTest, UnwritableFolderKeepsTheDocument) {
     const TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "shared").c_str(), 0755), 0);
     WriteTestFile(folder / "shared/doc.txt", "readable by all");
@@ -279,7 +279,7 @@ TEST(DocumentFlowTest, UnwritableFolderKeepsTheDocument) {
     EXPECT_EQ(ruvo::testing::ListEntries(folder / "shared"), Entries{"doc.txt"});
 }
 
-TEST(DocumentFlowTest, FailedWriteLeavesAnExistingCopyIntact) {
+TEST(DropFlowTest, FailedWriteLeavesAnExistingCopyIntact) {
     const TempFolder folder;
     const std::string document(256 * 1024, 'd');
     WriteTestFile(folder / "big.bin", document);
@@ -303,7 +303,7 @@ mode_t ModeOf(const std::string& path) {
 
 // Whatever has the copy's name is left alone unless it is the user's own writable file and
 // the user said to replace it; the check comes before the document is read.
-TEST(DocumentFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
+TEST(DropFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
     const passwd* nobody = ::getpwnam("nobody");
     enum class Holder { Own, Edited, ReadOnly, OtherUsers, Folder, Link };
     struct Case {
@@ -369,7 +369,7 @@ TEST(DocumentFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
 }
 
 // A name taken while the copy is written, after the check, is not replaced either.
-TEST(DocumentFlowTest, NameTakenDuringTheWriteIsLeftAlone) {
+TEST(DropFlowTest, NameTakenDuringTheWriteIsLeftAlone) {
     const TempFolder folder;
     WriteTestFile(folder / "doc.txt", std::string(100000, 'd'));
     Request request = MakeRequest(folder / "doc.txt", kDefaultPassword, true);
@@ -390,7 +390,7 @@ TEST(DocumentFlowTest, NameTakenDuringTheWriteIsLeftAlone) {
     EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc.txt"}));
 }
 
-TEST(DocumentFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
+TEST(DropFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
     const TempFolder folder;
     WriteTestFile(folder / "a.txt", "a");
     WriteTestFile(folder / "a-加密-.txt", "copy");
@@ -404,7 +404,7 @@ TEST(DocumentFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
 }
 
 // The copy is never more open than its document: the document's bits under the umask.
-TEST(DocumentFlowTest, CopyTakesTheDocumentsModeUnderTheUmask) {
+TEST(DropFlowTest, CopyTakesTheDocumentsModeUnderTheUmask) {
     struct Case {
         mode_t document;
         mode_t umask;
@@ -437,7 +437,7 @@ TEST(DocumentFlowTest, CopyTakesTheDocumentsModeUnderTheUmask) {
     }
 }
 
-TEST(DocumentFlowTest, RootsCopyOfAUsersDocumentBelongsToThatUser) {
+TEST(DropFlowTest, RootsCopyOfAUsersDocumentBelongsToThatUser) {
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || nobody == nullptr) {
         GTEST_SKIP() << "needs root and a user nobody";
@@ -461,7 +461,7 @@ TEST(DocumentFlowTest, RootsCopyOfAUsersDocumentBelongsToThatUser) {
 }
 
 // A name that holds CR LF is a name with control characters like any other.
-TEST(DocumentFlowTest, SingleNameHoldingCrLfIsNotSeveralDocuments) {
+TEST(DropFlowTest, SingleNameHoldingCrLfIsNotSeveralDocuments) {
     const TempFolder folder;
     const std::string odd = folder / "a\r\nb.txt";
     WriteTestFile(odd, "odd");
