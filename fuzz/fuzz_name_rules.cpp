@@ -39,12 +39,12 @@ void CheckSearch(std::string_view text, std::string_view what, PathStyle style) 
 }
 
 void CheckPlan(const ruvo::documents::CopyPlan& plan, std::string_view path, PathStyle style) {
-    if (plan.refusal) {
+    if (plan.refusal != ruvo::documents::NameRefusal::None) {
         Require(plan.copyPath.empty());
         return;
     }
     Require(plan.copyPath.starts_with(ruvo::documents::GetFolderPart(path, style)));
-    Require(plan.copyPath.ends_with(plan.extensionBox));
+    Require(plan.copyPath.ends_with(plan.extension));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace ruvo::app {
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
@@ -39,6 +39,11 @@ std::string JoinDropText(const std::vector<std::string>& paths) {
         text += kLineEnd;
     }
     return text;
+}
+
+bool HoldsSeveralPaths(std::string_view dropText) {
+    return dropText.ends_with(kLineEnd) &&
+           dropText.find(kLineEnd) < dropText.size() - kLineEnd.size();
 }
 
 }  // namespace ruvo::app

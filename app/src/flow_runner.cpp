@@ -48,12 +48,12 @@ FlowRunner::~FlowRunner() {
     }
 }
 
-void FlowRunner::Start(Flow flow, documents::DropRequest request) {
+void FlowRunner::Start(Flow flow, Request request) {
     running_ = true;
     lastPercent_ = -1;
     bar_->setValue(0);
     // Reports come from the flow's thread; only a new percentage crosses to this one.
-    request.progress = [this](std::int64_t done, std::int64_t total) {
+    request.options.progress = [this](std::int64_t done, std::int64_t total) {
         const int percent = PercentOf(done, total);
         if (lastPercent_.exchange(percent) != percent) {
             QMetaObject::invokeMethod(

@@ -14,13 +14,15 @@
 #include <QPushButton>
 
 #include "ruvo/app/drop_target.h"
+#include "ruvo/app/drop_text.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/app/gap_label.h"
 #include "ruvo/app/typing_limit.h"
 #include "ruvo/app/welcome_notice.h"
 #include "ruvo/app/window_fonts.h"
 #include "ruvo/app/window_frame.h"
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/copy_plan.h"
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
@@ -71,8 +73,17 @@ constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The document flows the drop targets run unless a test puts others in place.
+documents::DocumentOutcome EncryptRequested(const FlowRunner::Request& request) {
+    return documents::EncryptDocument(request.path, request.password, request.options);
+}
+
+documents::DocumentOutcome DecryptRequested(const FlowRunner::Request& request) {
+    return documents::DecryptDocument(request.path, request.password, request.options);
 }
 
 // Why the saved password was passed over, for a settings file or folder someone else could
@@ -157,6 +168,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
+    SetDropFlows(&EncryptRequested, &DecryptRequested);
     ConnectHandlers();
 }
 
@@ -202,10 +214,12 @@ void MainWindow::ConnectHandlers() {
     connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
     connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
     connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(encryptFlow_, encryptedCopyToReplace_, *ui_->deleteAfterEncryptCheck, text);
+        RunDropFlow(documents::Operation::Encryption, encryptFlow_, encryptedCopyToReplace_,
+                    *ui_->deleteAfterEncryptCheck, text);
     });
     connect(decryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(decryptFlow_, decryptedCopyToReplace_, *ui_->deleteAfterDecryptCheck, text);
+        RunDropFlow(documents::Operation::Decryption, decryptFlow_, decryptedCopyToReplace_,
+                    *ui_->deleteAfterDecryptCheck, text);
     });
 }
 
@@ -262,16 +276,21 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
     decryptedCopyToReplace_ = std::move(decrypt);
 }
 
-void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
-                             const QCheckBox& deleteOption, const QByteArray& dropText) {
-    documents::DropRequest request;
-    request.dropText = dropText.toStdString();
+void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
+                             const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
+                             const QByteArray& dropText) {
+    FlowRunner::Request request;
+    request.path = dropText.toStdString();
+    if (HoldsSeveralPaths(request.path)) {
+        RefuseSeveralDocuments(operation, request.path);
+        return;
+    }
     request.password = Password();
-    request.deleteOriginal = deleteOption.isChecked();
+    request.options.deleteOriginal = deleteOption.isChecked();
     // Asked before anything is written. Without the user's 是 the flow leaves the file alone
     // and reports that it did.
-    if (const std::optional<std::string> copy = copyToReplace(request.dropText)) {
-        request.replaceExisting = MayReplace(*copy);
+    if (const std::optional<std::string> copy = copyToReplace(request.path)) {
+        request.options.replaceExisting = MayReplace(*copy);
     }
     // The window keeps drawing while the flow runs, but takes no input and no drop until its
     // outcome is shown.
@@ -279,10 +298,11 @@ void MainWindow::RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copy
     flowRunner_->Start(flow, std::move(request));
 }
 
-void MainWindow::OnFlowFinished(const documents::DropOutcome& outcome) {
+void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     SetBusy(false);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ApplyOutcome(outcome);
+    ShowNameParts(outcome.baseName, outcome.extension);
+    ShowWords(wording::WordsFor(outcome));
     if (closeRequested_) {
         close();
     }
@@ -292,6 +312,25 @@ void MainWindow::SetBusy(bool busy) {
     ui_->functionTabs->setEnabled(!busy);
     ui_->nameEdit->setEnabled(!busy);
     dropZone_.SetBusy(busy);
+}
+
+// One document at a time. The name boxes and the name rules see the list as one text, so the
+// boxes show the last name with the list's line end, and a last name the rules refuse is
+// refused as a single one would be.
+void MainWindow::RefuseSeveralDocuments(documents::Operation operation,
+                                        const std::string& dropText) {
+    const documents::CopyPlan plan =
+        documents::PlanCopy(operation, dropText, platform::NativePathStyle());
+    ShowNameParts(plan.baseName, plan.extension);
+    if (plan.refusal != documents::NameRefusal::None) {
+        documents::DocumentOutcome refused;
+        refused.operation = operation;
+        refused.end = documents::FlowEnd::Refused;
+        refused.refusal = plan.refusal;
+        ShowWords(wording::WordsFor(refused));
+        return;
+    }
+    ShowWords(wording::SeveralDocumentsWords(operation));
 }
 
 bool MainWindow::MayReplace(const std::string& copyPath) {
@@ -307,21 +346,21 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
     return presenter_(question) == MessageBoxAnswer::Yes;
 }
 
-void MainWindow::ApplyOutcome(const documents::DropOutcome& outcome) {
-    ui_->nameEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.nameBox)));
-    ui_->extensionEdit->setText(QFile::decodeName(QByteArray::fromStdString(outcome.extensionBox)));
-    if (outcome.refusal) {
-        ShowWarning(outcome.refusal->text, outcome.refusal->title);
+void MainWindow::ShowNameParts(const std::string& baseName, const std::string& extension) {
+    ui_->nameEdit->setText(QFile::decodeName(QByteArray::fromStdString(baseName)));
+    ui_->extensionEdit->setText(QFile::decodeName(QByteArray::fromStdString(extension)));
+}
+
+void MainWindow::ShowWords(const wording::OutcomeWords& words) {
+    if (words.refusal) {
+        ShowWarning(std::string(wording::Source(*words.refusal)),
+                    std::string(wording::Source(wording::Text::RefusalTitle)));
         return;
     }
-    for (std::size_t i = 0; i < outcome.statuses.size(); ++i) {
-        QString status = FromUtf8(outcome.statuses[i]);
-        // Why the copy was not made or the document not deleted, beside the last text, so
-        // that the user can act on it.
-        if (i + 1 == outcome.statuses.size() && !outcome.failureDetail.empty()) {
-            status += QLatin1Char(' ') + FromUtf8(outcome.failureDetail);
-        }
-        SetStatus(status);
+    // Why the copy was not made or the document not deleted stands beside the last text, so
+    // that the user can act on it.
+    for (const std::string& status : wording::StatusLines(words)) {
+        SetStatus(FromUtf8(status));
     }
 }
 

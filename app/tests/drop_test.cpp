@@ -120,7 +120,7 @@ TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
     EXPECT_FALSE(QFile::exists(folder_.filePath(QString::fromUtf8("a_解密_.txt"))));
 }
 
-TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
+TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     MainWindow& window = StartWindow();
     const QStringList documents = {WriteFile(QStringLiteral("a.txt"), "1"),
                                    WriteFile(QStringLiteral("b.txt"), "2"),
@@ -130,27 +130,38 @@ TEST_F(DropTest, SeveralFilesReachTheFlowAsOneTextAndWriteNothing) {
     Drag(window, documents, Centre(window));
 
     EXPECT_EQ(FolderEntries().size(), 3);
-    EXPECT_TRUE(Status(window).startsWith(QString::fromUtf8("加密文件失败！")));
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
     // The last document's extension keeps the line end of the joined text.
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt\r\n"));
+
+    // A last name the name rules refuse is refused as a single one is.
+    const QStringList refused = {documents.front(),
+                                 WriteFile(QString::fromUtf8("d-加密-.txt"), "4")};
+    const std::size_t before = shown_.size();
+    Drag(window, refused, Centre(window));
+    ASSERT_EQ(shown_.size(), before + 1);
+    EXPECT_EQ(shown_.back().request.text,
+              QString::fromUtf8("该文件已加密 不需要在次加密 否则将导致文件损坏"));
+    EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("提示："));
+    EXPECT_EQ(FolderEntries().size(), 4);
 }
 
-// A line end inside one name is part of that name: the flow gets the path as it is, and tells
-// it from a list of several by the list's own line ends.
+// A line end inside one name is part of that name: the flow gets the path as it is. The
+// window tells it from a list of several by the list's own line ends, and runs no flow for a
+// list.
 TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("a\r\nb.txt"), "x");
-    std::vector<documents::DropRequest> received;
+    std::vector<FlowRunner::Request> received;
     RecordRequests(window, received);
     ClickHeader(window, 1);
 
     Drag(window, {document}, Centre(window));
     Drag(window, {document, document}, Centre(window));
 
-    const std::string path = QFile::encodeName(document).toStdString();
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0].dropText, path);
-    EXPECT_EQ(received[1].dropText, path + "\r\n" + path + "\r\n");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, QFile::encodeName(document).toStdString());
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
 }
 
 TEST(DropTextTest, JoinsPathsAsTheDropDelivers) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <semaphore>
 
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
 #include "window_fixture.h"
 
@@ -42,16 +43,17 @@ struct HeldFlow {
     std::atomic<int> started{0};
     std::counting_semaphore<8> go{0};
 
-    documents::DropOutcome operator()(const documents::DropRequest& request) {
+    documents::DocumentOutcome operator()(const FlowRunner::Request& request) {
         ++started;
-        request.progress(0, 200);
-        request.progress(80, 200);
+        request.options.progress(0, 200);
+        request.options.progress(80, 200);
         go.acquire();
-        request.progress(200, 200);
-        documents::DropOutcome outcome;
-        outcome.nameBox = "report";
-        outcome.extensionBox = ".txt";
-        outcome.statuses = {"加密文件成功....."};
+        request.options.progress(200, 200);
+        documents::DocumentOutcome outcome;
+        outcome.end = documents::FlowEnd::CopyWritten;
+        outcome.baseName = "report";
+        outcome.extension = ".txt";
+        outcome.copyPath = "report-加密-.txt";
         return outcome;
     }
 };
@@ -73,8 +75,9 @@ protected:
     // The window on its encryption page, running the held flow for drops.
     MainWindow& WindowWithHeldFlow() {
         MainWindow& window = StartWindow();
-        window.SetDropFlows([this](const documents::DropRequest& r) { return flow_(r); },
-                            [](const documents::DropRequest&) { return documents::DropOutcome{}; });
+        window.SetDropFlows(
+            [this](const FlowRunner::Request& r) { return flow_(r); },
+            [](const FlowRunner::Request&) { return documents::DocumentOutcome{}; });
         ClickHeader(window, kEncryptionPage);
         return window;
     }
@@ -152,20 +155,20 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
     std::atomic<bool> held{false};
     const LetGo letGo{flow_};
     window.SetDropFlows(
-        [&](const documents::DropRequest& request) {
-            documents::DropRequest halting = request;
+        [&](const FlowRunner::Request& request) {
+            documents::FlowOptions halting = request.options;
             halting.chunkSize = kPiece;
-            halting.progress = [&, report = request.progress](std::int64_t done,
-                                                              std::int64_t total) {
+            halting.progress = [&, report = request.options.progress](std::int64_t done,
+                                                                      std::int64_t total) {
                 if (done > 0 && done < total && !held.exchange(true)) {
                     ++flow_.started;
                     flow_.go.acquire();
                 }
                 report(done, total);
             };
-            return documents::EncryptDroppedDocument(halting);
+            return documents::EncryptDocument(request.path, request.password, halting);
         },
-        [](const documents::DropRequest&) { return documents::DropOutcome{}; });
+        [](const FlowRunner::Request&) { return documents::DocumentOutcome{}; });
     ClickHeader(window, kEncryptionPage);
     int closedSignals = 0;
     QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
@@ -187,11 +190,10 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
         QDir(folder_.path()).entryList({QString::fromUtf8("report-加密-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     const QString copy = folder_.filePath(copies.front());
-    documents::DropRequest back;
-    back.dropText = QFile::encodeName(copy).toStdString();
-    back.password = std::string(password::kBuiltInDefaultPassword);
-    const documents::DropOutcome decrypted = documents::DecryptDroppedDocument(back);
-    ASSERT_FALSE(decrypted.copyPath.empty()) << decrypted.failureDetail;
+    const documents::DocumentOutcome decrypted =
+        documents::DecryptDocument(QFile::encodeName(copy).toStdString(),
+                                   password::kBuiltInDefaultPassword, documents::FlowOptions{});
+    ASSERT_TRUE(decrypted.succeeded());
     QFile plain(QString::fromStdString(decrypted.copyPath));
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_EQ(plain.readAll(), content);

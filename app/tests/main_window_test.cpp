@@ -13,7 +13,6 @@
 
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
-#include "ruvo/documents/texts.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -251,10 +250,10 @@ TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
     auto* statusLine = Control<QLabel>(window, "statusLabel");
     ASSERT_EQ(statusLine->width(), 258);
     const std::string_view failures[] = {
-        documents::texts::kEncryptFailed,
-        documents::texts::kDecryptFailed,
-        documents::texts::kOriginalNotDeleted,
-        documents::texts::kEncryptedOriginalNotDeleted,
+        "加密文件失败！",
+        "解密文件失败！",
+        "删除原文件失败！",
+        "删除加密原文件失败！",
     };
     const char* reasons[] = {
         "一次只能拖放一个文件",

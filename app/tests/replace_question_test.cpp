@@ -104,10 +104,10 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         SCOPED_TRACE(::testing::Message() << "page " << c.page << " replace " << c.replace);
         MainWindow& window = StartWindow();
         std::vector<std::string> probed;
-        std::vector<documents::DropRequest> received;
+        std::vector<FlowRunner::Request> received;
         const auto probe = [&](const char* copyName) {
-            return [&probed, copyName, this](std::string_view dropText) {
-                probed.emplace_back(dropText);
+            return [&probed, copyName, this](const std::string& path) {
+                probed.push_back(path);
                 return std::optional<std::string>(
                     QFile::encodeName(Path(QString::fromUtf8(copyName))).toStdString());
             };
@@ -130,24 +130,24 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         EXPECT_EQ(question.icon, MessageBoxRequest::Icon::Question);
         EXPECT_EQ(question.owner, &window);
         ASSERT_EQ(received.size(), 1u);
-        EXPECT_EQ(received.front().replaceExisting, c.replace);
+        EXPECT_EQ(received.front().options.replaceExisting, c.replace);
         CloseWindow(window);
     }
 }
 
 TEST_F(ReplaceQuestionTest, FreeNameAsksNothing) {
     MainWindow& window = StartWindow();
-    std::vector<documents::DropRequest> received;
+    std::vector<FlowRunner::Request> received;
     RecordRequests(window, received);
-    window.SetCopyProbes([](std::string_view) { return std::optional<std::string>(); },
-                         [](std::string_view) { return std::optional<std::string>(); });
+    window.SetCopyProbes([](const std::string&) { return std::optional<std::string>(); },
+                         [](const std::string&) { return std::optional<std::string>(); });
     ClickHeader(window, kEncryptionPage);
 
     Drag(window, {WriteFile(QStringLiteral("a.txt"), "x")}, Centre(window));
 
     EXPECT_TRUE(Questions().empty());
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_FALSE(received.front().replaceExisting);
+    EXPECT_FALSE(received.front().options.replaceExisting);
 }
 
 // With the real flows: 否 leaves the user's edited copy and says why; 是 replaces it.

@@ -145,10 +145,10 @@ QByteArray FolderWindowTest::Read(const QString& path) {
 }
 
 void FolderWindowTest::RecordRequests(MainWindow& window,
-                                      std::vector<documents::DropRequest>& requests) {
-    const auto record = [&requests](const documents::DropRequest& request) {
+                                      std::vector<FlowRunner::Request>& requests) {
+    const auto record = [&requests](const FlowRunner::Request& request) {
         requests.push_back(request);
-        return documents::DropOutcome{};
+        return documents::DocumentOutcome{};
     };
     window.SetDropFlows(record, record);
 }

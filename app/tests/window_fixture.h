@@ -86,7 +86,7 @@ protected:
     // The file's content; empty when it cannot be read.
     static QByteArray Read(const QString& path);
     // Puts flows in place that only keep each request they get and report nothing.
-    static void RecordRequests(MainWindow& window, std::vector<documents::DropRequest>& requests);
+    static void RecordRequests(MainWindow& window, std::vector<FlowRunner::Request>& requests);
 
     QTemporaryDir folder_;
 };

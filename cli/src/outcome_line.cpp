@@ -1,68 +1,48 @@
 #include "ruvo/cli/outcome_line.h"
 
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/wording/outcome_words.h"
 
 namespace ruvo::cli {
 
 namespace {
 
-using documents::FailureReason;
+using wording::OutcomeWords;
+using wording::Source;
 
-const char* ReasonText(FailureReason reason) {
-    switch (reason) {
-        case FailureReason::None:
-            return "";
-        case FailureReason::CannotRead:
-            return "cannot read the document";
-        case FailureReason::WrongPassword:
-            return "wrong password";
-        case FailureReason::TooLarge:
-            return "the document is too large";
-        case FailureReason::CannotWrite:
-            return "cannot write the copy";
-        case FailureReason::CheckFailed:
-            return "the copy read back did not match";
-        case FailureReason::CopyExists:
-            return "the copy's name is taken";
-        case FailureReason::Incomplete:
-            return "not a whole encrypted document";
-    }
-    return "";
+std::string Text(wording::Text text) {
+    return std::string(Source(text));
 }
 
-// The flow's own reason first, then ours in brackets, which scripts can match on.
-std::string Failure(const documents::DropOutcome& outcome) {
-    std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.back();
-    if (!outcome.failureDetail.empty()) {
-        text += " " + outcome.failureDetail;
+// The last status with the flow's reason, then its class in brackets, which scripts can
+// match on.
+std::string Failure(const OutcomeWords& words) {
+    std::string text = words.statuses.empty() ? std::string() : Text(words.statuses.back());
+    if (words.reason) {
+        text += " " + Text(*words.reason);
     }
-    const std::string reason = ReasonText(outcome.failure);
-    if (!reason.empty()) {
-        text += " (" + reason + ")";
-    }
+    text += " (" + Text(*words.failureClass) + ")";
     return text;
 }
 
 }  // namespace
 
-OutcomeLine DescribeOutcome(const std::string& path, const documents::DropOutcome& outcome,
-                            bool deleteAsked) {
-    if (outcome.refusal) {
-        return {PrintableName(path) + ": " + outcome.refusal->text, false};
+OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
+    const OutcomeWords words = wording::WordsFor(outcome);
+    if (words.refusal) {
+        return {PrintableName(path) + ": " + Text(*words.refusal), false};
     }
-    if (outcome.failure != FailureReason::None || outcome.copyPath.empty()) {
-        return {PrintableName(path) + ": " + Failure(outcome), false};
+    if (words.failureClass) {
+        return {PrintableName(path) + ": " + Failure(words), false};
     }
-    std::string text = outcome.statuses.empty() ? std::string() : outcome.statuses.front();
-    text += " " + PrintableName(outcome.copyPath);
-    for (std::size_t i = 1; i < outcome.statuses.size(); ++i) {
-        text += "; " + outcome.statuses[i];
+    std::string text = Text(words.statuses.front()) + " " + PrintableName(outcome.copyPath);
+    for (std::size_t i = 1; i < words.statuses.size(); ++i) {
+        text += "; " + Text(words.statuses[i]);
     }
-    const bool kept = deleteAsked && !outcome.originalDeleted;
-    if (kept && !outcome.failureDetail.empty()) {
-        text += " " + outcome.failureDetail;  // why the document is still there
+    if (words.reason) {
+        text += " " + Text(*words.reason);  // why the document is still there
     }
-    return {std::move(text), !kept};
+    return {std::move(text), outcome.succeeded()};
 }
 
 OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason) {

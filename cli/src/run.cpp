@@ -12,7 +12,7 @@
 #include "ruvo/cli/outcome_line.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 
 #ifndef RUVO_VERSION
 #define RUVO_VERSION "unknown"
@@ -37,24 +37,19 @@ void PrintError(std::string_view message) {
 OutcomeLine HandleDocument(const Options& options, const std::string& password,
                            const std::string& path, bool showProgress) {
     std::optional<ProgressBar> bar;
-    documents::DropRequest request;
-    request.dropText = path;
-    request.password = password;
-    request.deleteOriginal = options.deleteOriginals;
-    request.replaceExisting = options.overwrite;
+    documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
+                                .replaceExisting = options.overwrite};
     if (showProgress) {
         bar.emplace(stderr);
-        request.progress = [&bar](std::int64_t done, std::int64_t total) {
-            bar->Update(done, total);
-        };
+        flow.progress = [&bar](std::int64_t done, std::int64_t total) { bar->Update(done, total); };
     }
-    const documents::DropOutcome outcome = options.command == Command::Encrypt
-                                               ? documents::EncryptDroppedDocument(request)
-                                               : documents::DecryptDroppedDocument(request);
+    const documents::DocumentOutcome outcome =
+        options.command == Command::Encrypt ? documents::EncryptDocument(path, password, flow)
+                                            : documents::DecryptDocument(path, password, flow);
     if (bar) {
         bar->Finish();
     }
-    return DescribeOutcome(path, outcome, options.deleteOriginals);
+    return DescribeOutcome(path, outcome);
 }
 
 int HandleDocuments(const Options& options) {

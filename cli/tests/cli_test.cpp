@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
@@ -74,14 +74,14 @@ TEST_F(CliTest, CopiesAreInterchangeableWithTheWindowsFlow) {
     const std::string keyed = platform::Utf8ToGb18030(kPassword).value();
 
     ASSERT_EQ(Run({"encrypt", "--password-stdin", "tool.bin"}).exitCode, 0);
-    documents::DropOutcome fromTool =
-        documents::DecryptDroppedDocument({folder / "tool-加密-.bin", keyed, false, false, {}});
-    EXPECT_EQ(fromTool.failure, documents::FailureReason::None) << fromTool.failureDetail;
+    const documents::DocumentOutcome fromTool =
+        documents::DecryptDocument(folder / "tool-加密-.bin", keyed, {});
+    EXPECT_TRUE(fromTool.succeeded());
     EXPECT_EQ(ReadTestFile(folder / "tool_解密_.bin"), content);
 
-    documents::DropOutcome byWindow =
-        documents::EncryptDroppedDocument({folder / "window.bin", keyed, false, false, {}});
-    ASSERT_EQ(byWindow.failure, documents::FailureReason::None) << byWindow.failureDetail;
+    const documents::DocumentOutcome byWindow =
+        documents::EncryptDocument(folder / "window.bin", keyed, {});
+    ASSERT_TRUE(byWindow.succeeded());
     ToolRun run = Run({"decrypt", "--password-stdin", "window-加密-.bin"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadTestFile(folder / "window_解密_.bin"), content);

@@ -6,39 +6,40 @@
 #include <span>
 
 #include "overlapped_io.h"
-#include "ruvo/cipher/container.h"
-#include "ruvo/cipher/des.h"
+#include "ruvo/cipher/container_codec.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::documents {
 namespace {
 
+using cipher::ContainerDecoder;
+using cipher::ContainerEncoder;
+using cipher::ContainerFault;
 using platform::AtomicFileWriter;
 using platform::DocumentReader;
 using platform::FileError;
 
-constexpr std::size_t kBlockSize = 8;
-constexpr std::size_t kHeaderSize = 4;
-// A container of N bytes holds more than N - 12 and at most N - 4 bytes of data.
-constexpr std::int64_t kLeastSpareBytes = kHeaderSize;
-constexpr std::int64_t kMostSpareBytes = kHeaderSize + kBlockSize - 1;
+// What the codec refuses, as the flows report it. More bytes than the size announced, or
+// fewer by the end, mean the document changed while it was read.
+struct FaultStop {
+    ContainerFault fault;
+    StreamStop stop;
+};
 
-// The container's length header: a signed 32-bit little-endian integer.
-void StoreLength(std::span<std::uint8_t> header, std::uint32_t length) {
-    for (std::size_t i = 0; i < kHeaderSize; ++i) {
-        header[i] = static_cast<std::uint8_t>(length >> (8 * i));
+constexpr FaultStop kFaultStops[] = {
+    {ContainerFault::Incomplete, StreamStop::Incomplete},
+    {ContainerFault::TooLarge, StreamStop::TooLarge},
+    {ContainerFault::WrongPassword, StreamStop::NotAContainer},
+    {ContainerFault::Overrun, StreamStop::Changed},
+};
+
+StreamResult CodecStop(ContainerFault fault) {
+    if (const FaultStop* entry = FindRow(kFaultStops, &FaultStop::fault, fault)) {
+        return {entry->stop};
     }
-}
-
-std::int64_t LoadLength(std::span<const std::uint8_t> header) {
-    std::uint32_t value = 0;
-    for (std::size_t i = kHeaderSize; i-- > 0;) {
-        value = (value << 8) | header[i];
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::size_t RoundUpToBlock(std::size_t size) {
-    return (size + kBlockSize - 1) / kBlockSize * kBlockSize;
+    // ShortOutput: the buffers below are sized by the codec's own bounds, so this is a fault
+    // of ours; it must still never pass for a copy.
+    return {StreamStop::Changed};
 }
 
 StreamResult ReadStop(FileError error) {
@@ -71,88 +72,85 @@ StreamResult Commit(AtomicFileWriter& copy) {
     return error == FileError::None ? StreamResult{} : WriteStop(error);
 }
 
-// The data of an encrypted container, deciphered a piece at a time.
+StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy) {
+    const FileError error = writer.Finish();
+    return error == FileError::None ? Commit(copy) : WriteStop(error);
+}
+
+// Two buffers used in turn: one is filled while the other is read from, by the codec or by
+// a write in flight.
+class BufferPair {
+public:
+    explicit BufferPair(std::size_t size) : buffers_{Bytes(size), Bytes(size)} {}
+
+    [[nodiscard]] std::span<std::uint8_t> Next() {
+        next_ = 1 - next_;
+        return buffers_[next_];
+    }
+
+private:
+    std::array<Bytes, 2> buffers_;
+    std::size_t next_ = 1;
+};
+
+// The data of an encrypted container, deciphered a piece at a time out of the pieces read.
 class ContainerData {
 public:
     ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize)
         : encrypted_(encrypted),
-          password_(password),
-          buffers_{Bytes(pieceSize), Bytes(pieceSize), Bytes(pieceSize)},
+          decoder_(encrypted.size(), password),
+          pieceSize_(pieceSize),
+          input_(pieceSize),
+          output_(pieceSize),
           reader_(encrypted) {}
 
-    // Reads the first piece and checks the length in its first block against the file's size;
-    // nothing else is deciphered before the length is accepted.
+    // Reads and deciphers the first piece; the codec checks the length in its first block
+    // against the file's size before anything is handed out.
     StreamResult Start() {
-        const std::uint64_t size = encrypted_.size();
-        if (size == 0) {
+        if (encrypted_.size() == 0) {
             return ExpectEnd(encrypted_);
         }
-        if (size > static_cast<std::uint64_t>(cipher::kMaxContainerSize)) {
-            return {StreamStop::TooLarge};
-        }
-        // Every container is whole blocks, whatever its password: a cut or foreign file.
-        if (size % kBlockSize != 0) {
-            return {StreamStop::Incomplete};
+        if (decoder_.fault() != ContainerFault::None) {
+            return CodecStop(decoder_.fault());
         }
         StartReading();
-        if (const StreamResult read = ReadPiece(); !read.ok()) {
-            return read;
-        }
-        const std::span<std::uint8_t> first = pending_.first(kBlockSize);
-        cipher::DesTransformBuffer(first, password_, cipher::Direction::Decipher);
-        const std::int64_t length = LoadLength(first);
-        const auto signedSize = static_cast<std::int64_t>(size);
-        if (length < 1 || length < signedSize - kMostSpareBytes ||
-            length > signedSize - kLeastSpareBytes) {
-            return {StreamStop::NotAContainer};
-        }
-        cipher::DesTransformBuffer(pending_.subspan(kBlockSize), password_,
-                                   cipher::Direction::Decipher);
-        pending_ = pending_.subspan(kHeaderSize);
-        remaining_ = static_cast<std::uint64_t>(length);
-        dataLength_ = remaining_;
-        return {};
+        return DecodePiece();
     }
 
-    [[nodiscard]] std::uint64_t dataLength() const { return dataLength_; }
+    [[nodiscard]] std::uint64_t dataLength() const { return decoder_.dataLength().value_or(0); }
     [[nodiscard]] std::uint64_t consumed() const { return consumed_; }
 
     // The next piece of data, header and padding removed; empty after the last one, once the
     // end of the file has been confirmed. A piece stays valid until the next but one is asked
     // for, so that it can be written while the next is deciphered.
     StreamResult Next(ByteView& data) {
-        data = {};
-        if (remaining_ == 0) {
-            return consumed_ == encrypted_.size() ? ExpectEnd(encrypted_)
-                                                  : StreamResult{StreamStop::Changed};
-        }
-        if (pending_.empty()) {
-            if (const StreamResult read = ReadPiece(); !read.ok()) {
-                return read;
+        while (pending_.empty()) {
+            if (decoder_.complete()) {
+                data = {};
+                return ExpectEnd(encrypted_);
             }
-            cipher::DesTransformBuffer(pending_, password_, cipher::Direction::Decipher);
+            if (const StreamResult decoded = DecodePiece(); !decoded.ok()) {
+                return decoded;
+            }
         }
-        data = pending_.first(
-            static_cast<std::size_t>(std::min<std::uint64_t>(pending_.size(), remaining_)));
-        remaining_ -= data.size();
+        data = pending_;
         pending_ = {};
+        handedOut_ = true;
         return {};
     }
 
 private:
-    // Starts reading the next piece into the buffer after the one last handed out.
+    // Starts reading the next piece into the input buffer not being deciphered.
     void StartReading() {
         wanted_ = static_cast<std::size_t>(
-            std::min<std::uint64_t>(buffers_[0].size(), encrypted_.size() - requested_));
+            std::min<std::uint64_t>(pieceSize_, encrypted_.size() - requested_));
         requested_ += wanted_;
-        reading_ = std::span(buffers_[next_]).first(wanted_);
-        next_ = (next_ + 1) % kPieceBuffers;
+        reading_ = input_.Next().first(wanted_);
         reader_.Start(reading_);
     }
 
-    // Takes the piece being read, and starts reading the one after while this one is
-    // deciphered.
-    StreamResult ReadPiece() {
+    // Takes the piece being read, starts reading the one after, and deciphers this one.
+    StreamResult DecodePiece() {
         const DocumentReader::Piece piece = reader_.Wait();
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
@@ -161,84 +159,92 @@ private:
             return {StreamStop::Changed};
         }
         consumed_ += piece.count;
-        pending_ = reading_;
+        const ByteView read = reading_;
         if (requested_ < encrypted_.size()) {
             StartReading();
         }
+        // The buffer handed out last may still be being written; a piece that gave no data
+        // leaves its buffer free.
+        if (handedOut_) {
+            decodeInto_ = output_.Next();
+            handedOut_ = false;
+        }
+        const cipher::CodecStep step = decoder_.Decode(read, decodeInto_);
+        if (!step.ok()) {
+            return CodecStop(step.fault);
+        }
+        pending_ = decodeInto_.first(step.written);
         return {};
     }
 
-    static constexpr std::size_t kPieceBuffers = 3;  // one read, one deciphered, one written
-
     DocumentReader& encrypted_;
-    std::string_view password_;
-    std::array<Bytes, kPieceBuffers> buffers_;  // used in turn
-    OverlappedReader reader_;                   // before the buffers in destruction
-    std::size_t next_ = 0;                      // the buffer the next read goes to
-    std::size_t wanted_ = 0;                    // bytes of the read in flight
-    std::span<std::uint8_t> reading_;           // where the read in flight goes
-    std::span<std::uint8_t> pending_;           // deciphered bytes not yet handed out
-    std::uint64_t requested_ = 0;               // bytes asked of the file
-    std::uint64_t consumed_ = 0;                // bytes read from the file
-    std::uint64_t remaining_ = 0;               // data bytes not yet handed out
-    std::uint64_t dataLength_ = 0;
+    ContainerDecoder decoder_;
+    std::size_t pieceSize_;
+    BufferPair input_;                 // pieces read from the file
+    BufferPair output_;                // their data, deciphered
+    OverlappedReader reader_;          // before the buffers in destruction
+    std::size_t wanted_ = 0;           // bytes of the read in flight
+    std::span<std::uint8_t> reading_;  // where the read in flight goes
+    std::span<std::uint8_t> decodeInto_;
+    ByteView pending_;             // deciphered data not yet handed out
+    bool handedOut_ = true;        // decodeInto_ holds data handed out
+    std::uint64_t requested_ = 0;  // bytes asked of the file
+    std::uint64_t consumed_ = 0;   // bytes read from the file
 };
 
 StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
                      std::size_t pieceSize, const StreamProgress& progress) {
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
-    const std::uint64_t length = document.size();
-    if (length != 0 && !cipher::ContainerSize(static_cast<std::int64_t>(length))) {
-        return {StreamStop::TooLarge};
+    ContainerEncoder encoder(document.size(), password);
+    if (encoder.fault() != ContainerFault::None) {
+        return CodecStop(encoder.fault());
     }
-    // One buffer is read while another is enciphered and a third written.
-    std::array<Bytes, 3> buffers{Bytes(pieceSize), Bytes(pieceSize), Bytes(pieceSize)};
+    // One piece is read while the one before is enciphered into an output buffer, and the
+    // output before that is written. A piece of whole blocks gains at most one block.
+    BufferPair input(pieceSize);
+    BufferPair output(pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
     // An empty document gives an empty copy, as the container cannot describe it.
-    if (length == 0) {
+    if (encoder.complete()) {
         const StreamResult end = ExpectEnd(document);
         return end.ok() ? Commit(copy) : end;
     }
     OverlappedWriter writer(copy);
     OverlappedReader reader(document);
-    StoreLength(buffers[0], static_cast<std::uint32_t>(length));
-    std::size_t filled = kHeaderSize;
-    reader.Start(std::span(buffers[0]).subspan(filled));
+    std::span<std::uint8_t> reading = input.Next();
+    reader.Start(reading);
     std::uint64_t read = 0;
-    for (std::size_t turn = 0;; turn = (turn + 1) % buffers.size(), filled = 0) {
-        Bytes& buffer = buffers[turn];
+    while (true) {
         const DocumentReader::Piece piece = reader.Wait();
         if (piece.error != FileError::None) {
             return ReadStop(piece.error);
         }
-        filled += piece.count;
         read += piece.count;
-        const bool atEnd = filled < buffer.size();
-        if (read > length || (atEnd && read != length)) {
+        const bool atEnd = piece.count < reading.size();
+        const ByteView data = reading.first(piece.count);
+        if (!atEnd) {
+            reading = input.Next();
+            reader.Start(reading);
+        }
+        const std::span<std::uint8_t> out = output.Next();
+        const cipher::CodecStep step = encoder.Encode(data, out);
+        if (!step.ok()) {
+            return CodecStop(step.fault);
+        }
+        if (atEnd && !encoder.complete()) {
             return {StreamStop::Changed};
         }
-        if (atEnd) {
-            const std::size_t padded = RoundUpToBlock(filled);
-            std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(filled),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(padded), 0);
-            filled = padded;
-        } else {
-            // The buffer after this one was last written two pieces ago; that write is done.
-            reader.Start(buffers[(turn + 1) % buffers.size()]);
-        }
-        const std::span<std::uint8_t> blocks = std::span(buffer).first(filled);
-        cipher::DesTransformBuffer(blocks, password, cipher::Direction::Encipher);
-        if (const FileError error = writer.Submit(blocks); error != FileError::None) {
+        if (const FileError error = writer.Submit(out.first(step.written));
+            error != FileError::None) {
             return WriteStop(error);
         }
         Report(progress, read);
         if (atEnd) {
-            const FileError error = writer.Finish();
-            return error == FileError::None ? Commit(copy) : WriteStop(error);
+            return FinishCopy(writer, copy);
         }
     }
 }
@@ -260,8 +266,7 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
             return next;
         }
         if (piece.empty()) {
-            const FileError error = writer.Finish();
-            return error == FileError::None ? Commit(copy) : WriteStop(error);
+            return FinishCopy(writer, copy);
         }
         if (const FileError error = writer.Submit(piece); error != FileError::None) {
             return WriteStop(error);
@@ -322,19 +327,20 @@ StreamResult WithPieces(Work work) {
 }  // namespace
 
 std::size_t PieceSize(std::size_t requested) {
-    return std::max(kBlockSize, requested / kBlockSize * kBlockSize);
+    constexpr std::size_t kBlock = cipher::kContainerBlockSize;
+    return std::max(kBlock, requested / kBlock * kBlock);
 }
 
-StreamResult EncryptDocument(DocumentReader& document, const CopyTarget& copy,
-                             std::string_view password, std::size_t pieceSize,
-                             const StreamProgress& progress) {
+StreamResult EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
+                            std::string_view password, std::size_t pieceSize,
+                            const StreamProgress& progress) {
     return WithPieces(
         [&] { return Encrypt(document, copy, password, PieceSize(pieceSize), progress); });
 }
 
-StreamResult DecryptDocument(DocumentReader& encrypted, const CopyTarget& copy,
-                             std::string_view password, std::size_t pieceSize,
-                             const StreamProgress& progress) {
+StreamResult DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
+                            std::string_view password, std::size_t pieceSize,
+                            const StreamProgress& progress) {
     return WithPieces(
         [&] { return Decrypt(encrypted, copy, password, PieceSize(pieceSize), progress); });
 }

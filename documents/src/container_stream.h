@@ -46,13 +46,13 @@ struct CopyTarget {
 };
 
 // Enciphers the document into a container and puts it in place at the copy's path atomically.
-[[nodiscard]] StreamResult EncryptDocument(platform::DocumentReader& document,
+[[nodiscard]] StreamResult EncipherToCopy(platform::DocumentReader& document,
                                            const CopyTarget& copy, std::string_view password,
                                            std::size_t pieceSize, const StreamProgress& progress);
 
 // Deciphers an encrypted document into a copy. The document's size and the length in its
 // first block are checked before the copy is created.
-[[nodiscard]] StreamResult DecryptDocument(platform::DocumentReader& encrypted,
+[[nodiscard]] StreamResult DecipherToCopy(platform::DocumentReader& encrypted,
                                            const CopyTarget& copy, std::string_view password,
                                            std::size_t pieceSize, const StreamProgress& progress);
 

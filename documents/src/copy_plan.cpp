@@ -1,46 +1,46 @@
 #include "ruvo/documents/copy_plan.h"
 
 #include "ruvo/documents/name_rules.h"
-#include "ruvo/documents/texts.h"
 
 namespace ruvo::documents {
 namespace {
 
-// Both boxes are set before the name is judged, so a refused drop still shows them.
-CopyPlan NameParts(std::string_view dropText, PathStyle style) {
+// Both parts are set before the name is judged, so a refused document still shows them.
+CopyPlan NameParts(std::string_view path, PathStyle style) {
     CopyPlan plan;
-    plan.nameBox = GetBaseName(dropText, style);
-    plan.extensionBox = GetExtension(dropText, style);
+    plan.baseName = GetBaseName(path, style);
+    plan.extension = GetExtension(path, style);
     return plan;
-}
-
-Message Refusal(std::string_view text) {
-    return {std::string(text), std::string(texts::kRefusalTitle)};
 }
 
 }  // namespace
 
-CopyPlan PlanEncryptedCopy(std::string_view dropText, PathStyle style) {
-    CopyPlan plan = NameParts(dropText, style);
-    if (CountsAsEncrypted(plan.nameBox, style)) {
-        plan.refusal = Refusal(texts::kAlreadyEncrypted);
+CopyPlan PlanEncryptedCopy(std::string_view path, PathStyle style) {
+    CopyPlan plan = NameParts(path, style);
+    if (CountsAsEncrypted(plan.baseName, style)) {
+        plan.refusal = NameRefusal::AlreadyEncrypted;
         return plan;
     }
-    plan.copyPath = GetFolderPart(dropText, style) + plan.nameBox +
-                    std::string(EncryptionMarker(style)) + plan.extensionBox;
+    plan.copyPath = GetFolderPart(path, style) + plan.baseName +
+                    std::string(EncryptionMarker(style)) + plan.extension;
     return plan;
 }
 
-CopyPlan PlanDecryptedCopy(std::string_view dropText, PathStyle style) {
-    CopyPlan plan = NameParts(dropText, style);
-    const std::string prefix = GetTextBeforeMarker(plan.nameBox, EncryptionMarker(style), style);
+CopyPlan PlanDecryptedCopy(std::string_view path, PathStyle style) {
+    CopyPlan plan = NameParts(path, style);
+    const std::string prefix = GetTextBeforeMarker(plan.baseName, EncryptionMarker(style), style);
     if (prefix.empty()) {
-        plan.refusal = Refusal(texts::kNotEncrypted);
+        plan.refusal = NameRefusal::NotEncrypted;
         return plan;
     }
-    plan.copyPath = GetFolderPart(dropText, style) + prefix + std::string(DecryptionMarker(style)) +
-                    plan.extensionBox;
+    plan.copyPath =
+        GetFolderPart(path, style) + prefix + std::string(DecryptionMarker(style)) + plan.extension;
     return plan;
+}
+
+CopyPlan PlanCopy(Operation operation, std::string_view path, PathStyle style) {
+    return operation == Operation::Encryption ? PlanEncryptedCopy(path, style)
+                                              : PlanDecryptedCopy(path, style);
 }
 
 }  // namespace ruvo::documents

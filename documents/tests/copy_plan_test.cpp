@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "ruvo/documents/texts.h"
-
 namespace ruvo::documents {
 namespace {
 
@@ -17,8 +15,8 @@ struct PlanCase {
     PathStyle style;
     Area area;
     std::string_view dropped;
-    std::string_view copy;     // empty when refused
-    std::string_view refusal;  // empty when a copy is planned
+    std::string_view copy;  // empty when refused
+    NameRefusal refusal;
 };
 
 // GBK: 资料 D7CA C1CF, 报表 B1A8 B1ED, -加密- 2D BCD3 C3DC 2D, _解密_ 5F BDE2 C3DC 5F.
@@ -28,47 +26,48 @@ struct PlanCase {
 #define DEC_GBK "\x5F\xBD\xE2\xC3\xDC\x5F"
 #define PASSWORD "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#"
 
+constexpr NameRefusal kNone = NameRefusal::None;
+constexpr NameRefusal kAlready = NameRefusal::AlreadyEncrypted;
+constexpr NameRefusal kNot = NameRefusal::NotEncrypted;
+
 constexpr PlanCase kPlanCases[] = {
     // The encrypted copy's name holds no password.
     {PathStyle::Windows, Area::Encryption, DIR_GBK REPORT_GBK ".xlsx",
-     DIR_GBK REPORT_GBK ENC_GBK ".xlsx", ""},
-    {PathStyle::Windows, Area::Encryption, DIR_GBK "README", DIR_GBK "README" ENC_GBK, ""},
+     DIR_GBK REPORT_GBK ENC_GBK ".xlsx", kNone},
+    {PathStyle::Windows, Area::Encryption, DIR_GBK "README", DIR_GBK "README" ENC_GBK, kNone},
     {PathStyle::Windows, Area::Encryption, DIR_GBK REPORT_GBK ENC_GBK PASSWORD ".xlsx", "",
-     texts::kAlreadyEncrypted},
+     kAlready},
     {PathStyle::Windows, Area::Encryption, DIR_GBK ENC_GBK REPORT_GBK ".xlsx",
-     DIR_GBK ENC_GBK REPORT_GBK ENC_GBK ".xlsx", ""},
-    {PathStyle::Windows, Area::Encryption, DIR_GBK "a" ENC_GBK "b" ENC_GBK ".txt", "",
-     texts::kAlreadyEncrypted},
-    {PathStyle::Windows, Area::Encryption, DIR_GBK ".profile", DIR_GBK ENC_GBK ".profile", ""},
+     DIR_GBK ENC_GBK REPORT_GBK ENC_GBK ".xlsx", kNone},
+    {PathStyle::Windows, Area::Encryption, DIR_GBK "a" ENC_GBK "b" ENC_GBK ".txt", "", kAlready},
+    {PathStyle::Windows, Area::Encryption, DIR_GBK ".profile", DIR_GBK ENC_GBK ".profile", kNone},
     // Copies named the old way, with the password after the marker, still decrypt.
     {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ENC_GBK PASSWORD ".xlsx",
-     DIR_GBK REPORT_GBK DEC_GBK ".xlsx", ""},
+     DIR_GBK REPORT_GBK DEC_GBK ".xlsx", kNone},
     {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ENC_GBK ".xlsx",
-     DIR_GBK REPORT_GBK DEC_GBK ".xlsx", ""},
-    {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ".xlsx", "", texts::kNotEncrypted},
-    {PathStyle::Windows, Area::Decryption, DIR_GBK ENC_GBK REPORT_GBK ".xlsx", "",
-     texts::kNotEncrypted},
+     DIR_GBK REPORT_GBK DEC_GBK ".xlsx", kNone},
+    {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ".xlsx", "", kNot},
+    {PathStyle::Windows, Area::Decryption, DIR_GBK ENC_GBK REPORT_GBK ".xlsx", "", kNot},
     {PathStyle::Windows, Area::Decryption, DIR_GBK "a" ENC_GBK "b" ENC_GBK ".txt",
-     DIR_GBK "a" DEC_GBK ".txt", ""},
-    {PathStyle::Windows, Area::Decryption, "D:\\", "", texts::kNotEncrypted},
-    {PathStyle::Windows, Area::Encryption, "D:\\", "D:\\" ENC_GBK, ""},
+     DIR_GBK "a" DEC_GBK ".txt", kNone},
+    {PathStyle::Windows, Area::Decryption, "D:\\", "", kNot},
+    {PathStyle::Windows, Area::Encryption, "D:\\", "D:\\" ENC_GBK, kNone},
 
-    {PathStyle::Posix, Area::Encryption, "/资料/报表.xlsx", "/资料/报表-加密-.xlsx", ""},
-    {PathStyle::Posix, Area::Encryption, "/资料/README", "/资料/README-加密-", ""},
-    {PathStyle::Posix, Area::Encryption, "/资料/报表-加密-" PASSWORD ".xlsx", "",
-     texts::kAlreadyEncrypted},
+    {PathStyle::Posix, Area::Encryption, "/资料/报表.xlsx", "/资料/报表-加密-.xlsx", kNone},
+    {PathStyle::Posix, Area::Encryption, "/资料/README", "/资料/README-加密-", kNone},
+    {PathStyle::Posix, Area::Encryption, "/资料/报表-加密-" PASSWORD ".xlsx", "", kAlready},
     {PathStyle::Posix, Area::Encryption, "/资料/-加密-报表.xlsx", "/资料/-加密-报表-加密-.xlsx",
-     ""},
-    {PathStyle::Posix, Area::Encryption, "/资料/a-加密-b-加密-.txt", "", texts::kAlreadyEncrypted},
+     kNone},
+    {PathStyle::Posix, Area::Encryption, "/资料/a-加密-b-加密-.txt", "", kAlready},
     // A hidden file keeps its whole name before the marker, so its copy decrypts again.
-    {PathStyle::Posix, Area::Encryption, "/资料/.env", "/资料/.env-加密-", ""},
-    {PathStyle::Posix, Area::Decryption, "/资料/.env-加密-", "/资料/.env_解密_", ""},
+    {PathStyle::Posix, Area::Encryption, "/资料/.env", "/资料/.env-加密-", kNone},
+    {PathStyle::Posix, Area::Decryption, "/资料/.env-加密-", "/资料/.env_解密_", kNone},
     {PathStyle::Posix, Area::Decryption, "/资料/报表-加密-" PASSWORD ".xlsx",
-     "/资料/报表_解密_.xlsx", ""},
-    {PathStyle::Posix, Area::Decryption, "/资料/报表-加密-.xlsx", "/资料/报表_解密_.xlsx", ""},
-    {PathStyle::Posix, Area::Decryption, "/资料/报表.xlsx", "", texts::kNotEncrypted},
-    {PathStyle::Posix, Area::Decryption, "/资料/-加密-报表.xlsx", "", texts::kNotEncrypted},
-    {PathStyle::Posix, Area::Decryption, "/资料/a-加密-b-加密-.txt", "/资料/a_解密_.txt", ""},
+     "/资料/报表_解密_.xlsx", kNone},
+    {PathStyle::Posix, Area::Decryption, "/资料/报表-加密-.xlsx", "/资料/报表_解密_.xlsx", kNone},
+    {PathStyle::Posix, Area::Decryption, "/资料/报表.xlsx", "", kNot},
+    {PathStyle::Posix, Area::Decryption, "/资料/-加密-报表.xlsx", "", kNot},
+    {PathStyle::Posix, Area::Decryption, "/资料/a-加密-b-加密-.txt", "/资料/a_解密_.txt", kNone},
 };
 
 TEST(CopyPlanTest, NamesCopiesOrRefuses) {
@@ -77,36 +76,30 @@ TEST(CopyPlanTest, NamesCopiesOrRefuses) {
         const CopyPlan plan = c.area == Area::Encryption ? PlanEncryptedCopy(c.dropped, c.style)
                                                          : PlanDecryptedCopy(c.dropped, c.style);
         EXPECT_EQ(plan.copyPath, c.copy);
-        if (c.refusal.empty()) {
-            EXPECT_FALSE(plan.refusal.has_value());
-        } else {
-            ASSERT_TRUE(plan.refusal.has_value());
-            EXPECT_EQ(plan.refusal->text, c.refusal);
-            EXPECT_EQ(plan.refusal->title, texts::kRefusalTitle);
-        }
+        EXPECT_EQ(plan.refusal, c.refusal);
     }
 }
 
 TEST(CopyPlanTest, BoxesShowTheLastOfSeveralPaths) {
     const std::string_view several = "/d/a.txt\r\n/d/b.txt\r\n";
     const CopyPlan plan = PlanEncryptedCopy(several, PathStyle::Posix);
-    EXPECT_EQ(plan.nameBox, "b");
-    EXPECT_EQ(plan.extensionBox, ".txt\r\n");
+    EXPECT_EQ(plan.baseName, "b");
+    EXPECT_EQ(plan.extension, ".txt\r\n");
 
     const CopyPlan refused = PlanEncryptedCopy("/d/a.txt\r\n/d/b-加密-x.txt\r\n", PathStyle::Posix);
-    EXPECT_EQ(refused.nameBox, "b-加密-x");
-    EXPECT_TRUE(refused.refusal.has_value());
+    EXPECT_EQ(refused.baseName, "b-加密-x");
+    EXPECT_EQ(refused.refusal, NameRefusal::AlreadyEncrypted);
 
     const CopyPlan plain = PlanEncryptedCopy("/d/a\r\n/d/README\r\n", PathStyle::Posix);
-    EXPECT_EQ(plain.nameBox, "README\r\n");
-    EXPECT_EQ(plain.extensionBox, "");
+    EXPECT_EQ(plain.baseName, "README\r\n");
+    EXPECT_EQ(plain.extension, "");
 }
 
 TEST(CopyPlanTest, RefusedDropStillFillsTheBoxes) {
     const CopyPlan plan = PlanDecryptedCopy("/资料/报表.xlsx", PathStyle::Posix);
-    EXPECT_EQ(plan.nameBox, "报表");
-    EXPECT_EQ(plan.extensionBox, ".xlsx");
-    EXPECT_TRUE(plan.refusal.has_value());
+    EXPECT_EQ(plan.baseName, "报表");
+    EXPECT_EQ(plan.extension, ".xlsx");
+    EXPECT_EQ(plan.refusal, NameRefusal::NotEncrypted);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "container_stream.h"
 #include "ruvo/cipher/container.h"
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 #include "support/temp_folder.h"
 
 // The flows read and write documents a piece at a time; these tests use pieces of a few
@@ -27,14 +27,20 @@ using Entries = std::vector<std::string>;
 constexpr std::size_t kSmallChunk = 32;  // the first piece holds the header and 28 data bytes
 constexpr const char* kPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
 
-DropRequest Request(const std::string& path, std::size_t chunkSize, bool deleteOriginal = false,
+struct Request {
+    std::string path;
+    std::string password;
+    FlowOptions options;
+};
+
+Request MakeRequest(const std::string& path, std::size_t chunkSize, bool deleteOriginal = false,
                     const std::string& password = kPassword) {
-    DropRequest request;
-    request.dropText = path;
-    request.password = password;
-    request.deleteOriginal = deleteOriginal;
-    request.chunkSize = chunkSize;
-    return request;
+    return {path, password, {.deleteOriginal = deleteOriginal, .chunkSize = chunkSize}};
+}
+
+DocumentOutcome RunFlow(bool encrypt, const Request& request) {
+    return encrypt ? EncryptDocument(request.path, request.password, request.options)
+                   : DecryptDocument(request.path, request.password, request.options);
 }
 
 std::string RandomContent(std::size_t size, unsigned seed) {
@@ -63,17 +69,18 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
             const std::string content = RandomContent(size, static_cast<unsigned>(size));
             WriteTestFile(folder / "doc.bin", content);
 
-            const DropOutcome encrypted =
-                EncryptDroppedDocument(Request(folder / "doc.bin", kSmallChunk, deleteOriginal));
-            EXPECT_EQ(encrypted.failure, FailureReason::None);
-            EXPECT_EQ(encrypted.originalDeleted, deleteOriginal);
+            const DocumentOutcome encrypted =
+                RunFlow(true, MakeRequest(folder / "doc.bin", kSmallChunk, deleteOriginal));
+            EXPECT_TRUE(encrypted.succeeded());
+            EXPECT_EQ(encrypted.originalDeleted(), deleteOriginal);
             const std::string container = ReadTestFile(folder / "doc-加密-.bin");
             EXPECT_EQ(container, Encrypted(content));
 
-            const DropOutcome decrypted = DecryptDroppedDocument(
-                Request(folder / "doc-加密-.bin", decryptChunks[size % 3], deleteOriginal));
-            EXPECT_EQ(decrypted.failure, FailureReason::None);
-            EXPECT_EQ(decrypted.originalDeleted, deleteOriginal);
+            const DocumentOutcome decrypted = RunFlow(
+                false,
+                MakeRequest(folder / "doc-加密-.bin", decryptChunks[size % 3], deleteOriginal));
+            EXPECT_TRUE(decrypted.succeeded());
+            EXPECT_EQ(decrypted.originalDeleted(), deleteOriginal);
             EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), content);
         }
     }
@@ -89,18 +96,17 @@ TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
             SCOPED_TRACE(::testing::Message()
                          << "encrypt " << encrypt << ", delete " << deleteOriginal);
             std::vector<std::int64_t> done;
-            DropRequest request = Request(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"),
+            Request request = MakeRequest(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"),
                                           kSmallChunk, deleteOriginal);
             const std::int64_t size = encrypt ? 100 : 104;
             const std::int64_t total = deleteOriginal ? 2 * size : size;
-            request.progress = [&](std::int64_t bytes, std::int64_t all) {
+            request.options.progress = [&](std::int64_t bytes, std::int64_t all) {
                 EXPECT_EQ(all, total);
                 done.push_back(bytes);
             };
-            const DropOutcome outcome =
-                encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
-            EXPECT_EQ(outcome.failure, FailureReason::None);
-            EXPECT_EQ(outcome.originalDeleted, deleteOriginal);
+            const DocumentOutcome outcome = RunFlow(encrypt, request);
+            EXPECT_TRUE(outcome.succeeded());
+            EXPECT_EQ(outcome.originalDeleted(), deleteOriginal);
             ASSERT_GE(done.size(), 3u);  // the start, and a report for each of several pieces
             EXPECT_EQ(done.front(), 0);
             EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
@@ -118,16 +124,15 @@ TEST(StreamingTest, DecryptionRejectsTheLengthBeforeCreatingTheCopy) {
         const char* what;
         std::string encrypted;
         std::string password;
-        FailureReason failure;
+        Fault failure;
     };
     const Case cases[] = {
-        {"wrong password", container, "wrong", FailureReason::WrongPassword},
-        {"one block short", container.substr(0, 48), kPassword, FailureReason::WrongPassword},
-        {"one block more", container + container.substr(8, 8), kPassword,
-         FailureReason::WrongPassword},
-        {"not whole blocks", container.substr(0, 53), kPassword, FailureReason::Incomplete},
-        {"less than a block", container.substr(0, 5), "any", FailureReason::Incomplete},
-        {"right password", container, kPassword, FailureReason::None},
+        {"wrong password", container, "wrong", Fault::WrongPassword},
+        {"one block short", container.substr(0, 48), kPassword, Fault::WrongPassword},
+        {"one block more", container + container.substr(8, 8), kPassword, Fault::WrongPassword},
+        {"not whole blocks", container.substr(0, 53), kPassword, Fault::Incomplete},
+        {"less than a block", container.substr(0, 5), "any", Fault::Incomplete},
+        {"right password", container, kPassword, Fault::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,14 +140,14 @@ TEST(StreamingTest, DecryptionRejectsTheLengthBeforeCreatingTheCopy) {
         WriteTestFile(folder / "doc-加密-.txt", c.encrypted);
         WriteTestFile(folder / "doc_解密_.txt", "earlier copy");
 
-        DropRequest request = Request(folder / "doc-加密-.txt", 16, false, c.password);
-        request.replaceExisting = true;
-        const DropOutcome outcome = DecryptDroppedDocument(request);
-        EXPECT_EQ(outcome.failure, c.failure);
+        Request request = MakeRequest(folder / "doc-加密-.txt", 16, false, c.password);
+        request.options.replaceExisting = true;
+        const DocumentOutcome outcome = RunFlow(false, request);
+        EXPECT_EQ(outcome.failure.fault, c.failure);
         EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc_解密_.txt"}));
         EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), c.encrypted);
         EXPECT_EQ(ReadTestFile(folder / "doc_解密_.txt"),
-                  c.failure == FailureReason::None ? content : "earlier copy");
+                  c.failure == Fault::None ? content : "earlier copy");
     }
 }
 
@@ -159,23 +164,22 @@ TEST(StreamingTest, DocumentChangedWhileReadLeavesEarlierCopyAndDocument) {
             WriteTestFile(dropped, encrypt ? content : Encrypted(content));
             WriteTestFile(copy, "earlier copy");
 
-            DropRequest request = Request(dropped, kSmallChunk, true);
-            request.replaceExisting = true;
+            Request request = MakeRequest(dropped, kSmallChunk, true);
+            request.options.replaceExisting = true;
             bool changed = false;
-            request.progress = [&](std::int64_t done, std::int64_t) {
+            request.options.progress = [&](std::int64_t done, std::int64_t) {
                 if (done > 0 && !changed) {
                     changed = true;
                     const off_t size = grow ? 1000 : 100;
                     ASSERT_EQ(::truncate(dropped.c_str(), size), 0);
                 }
             };
-            const DropOutcome outcome =
-                encrypt ? EncryptDroppedDocument(request) : DecryptDroppedDocument(request);
+            const DocumentOutcome outcome = RunFlow(encrypt, request);
             EXPECT_TRUE(changed);
-            EXPECT_EQ(outcome.failure, FailureReason::CannotRead);
-            EXPECT_FALSE(outcome.failureDetail.empty());
+            EXPECT_EQ(outcome.end, FlowEnd::Failed);
+            EXPECT_EQ(outcome.failure.fault, Fault::ChangedWhileRead);
             EXPECT_TRUE(outcome.copyPath.empty());
-            EXPECT_FALSE(outcome.originalDeleted);
+            EXPECT_FALSE(outcome.originalDeleted());
             EXPECT_EQ(ReadTestFile(copy), "earlier copy");
             EXPECT_EQ(folder.Entries().size(), 2u);
         }

@@ -16,15 +16,14 @@
 
 #include "fault_runner.h"
 #include "ruvo/cipher/container.h"
-#include "ruvo/documents/drop_flow.h"
-#include "ruvo/documents/texts.h"
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
 #include "support/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {
 
-using documents::FailureReason;
+using documents::Fault;
 using Entries = std::vector<std::string>;
 
 constexpr std::string_view kPassword = "disk-full";
@@ -91,21 +90,17 @@ TEST_P(DiskFull, ReportsTheFailureAndKeepsTheDocument) {
         WriteTestFile(disk / copyName, "older copy");
     }
 
-    documents::DropRequest request;
-    request.dropText = disk / documentName;
-    request.password = kPassword;
-    request.deleteOriginal = true;
-    request.replaceExisting = c.olderCopy;
-    request.chunkSize = 16 * 1024;
-    const documents::DropOutcome outcome = c.encrypt ? documents::EncryptDroppedDocument(request)
-                                                     : documents::DecryptDroppedDocument(request);
+    const documents::FlowOptions options{
+        .deleteOriginal = true, .replaceExisting = c.olderCopy, .chunkSize = 16 * 1024};
+    const std::string path = disk / documentName;
+    const documents::DocumentOutcome outcome =
+        c.encrypt ? documents::EncryptDocument(path, kPassword, options)
+                  : documents::DecryptDocument(path, kPassword, options);
 
-    EXPECT_EQ(outcome.failure, FailureReason::CannotWrite);
-    EXPECT_EQ(outcome.failureDetail, "磁盘空间不足");
-    EXPECT_EQ(outcome.statuses,
-              std::vector<std::string>{std::string(c.encrypt ? documents::texts::kEncryptFailed
-                                                             : documents::texts::kDecryptFailed)});
-    EXPECT_FALSE(outcome.originalDeleted);
+    EXPECT_EQ(outcome.end, documents::FlowEnd::Failed);
+    EXPECT_EQ(outcome.failure.fault, Fault::WriteFailed);
+    EXPECT_EQ(outcome.failure.error, platform::FileError::NoSpace);
+    EXPECT_FALSE(outcome.originalDeleted());
     EXPECT_EQ(ReadTestFile(disk / documentName), document);
     Entries expected = {documentName};
     if (c.olderCopy) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "fault_content.h"
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
@@ -42,16 +42,15 @@ int Report(FileError error) {
     return kSucceeded;
 }
 
-int Report(const ruvo::documents::DropOutcome& outcome, bool deleteOriginal) {
-    for (const std::string& status : outcome.statuses) {
-        std::fprintf(stderr, "%s\n", status.c_str());
+int Report(const ruvo::documents::DocumentOutcome& outcome, bool deleteOriginal) {
+    if (outcome.failure.fault != ruvo::documents::Fault::None) {
+        std::fprintf(stderr, "fault %d, %s\n", static_cast<int>(outcome.failure.fault),
+                     ruvo::platform::Describe(outcome.failure.error));
     }
-    if (!outcome.failureDetail.empty()) {
-        std::fprintf(stderr, "%s\n", outcome.failureDetail.c_str());
+    if (outcome.deletion == ruvo::documents::Deletion::DeleteFailed) {
+        std::fprintf(stderr, "not deleted: %s\n", ruvo::platform::Describe(outcome.deleteError));
     }
-    const bool done = !outcome.copyPath.empty() &&
-                      outcome.failure == ruvo::documents::FailureReason::None &&
-                      (!deleteOriginal || outcome.originalDeleted);
+    const bool done = outcome.succeeded() && (!deleteOriginal || outcome.originalDeleted());
     return done ? kSucceeded : kFailed;
 }
 
@@ -89,19 +88,17 @@ int Run(const std::vector<std::string>& args) {
         const auto flag = [&](std::string_view name) {
             return std::find(args.begin() + 4, args.end(), name) != args.end();
         };
-        ruvo::documents::DropRequest request;
-        request.dropText = args[1];
-        request.password = args[2];
-        request.chunkSize = std::stoul(args[3]);
-        request.deleteOriginal = flag("delete");
-        request.replaceExisting = flag("replace");
-        ruvo::documents::DropOutcome outcome;
+        const ruvo::documents::FlowOptions options{.deleteOriginal = flag("delete"),
+                                                   .replaceExisting = flag("replace"),
+                                                   .chunkSize = std::stoul(args[3])};
+        ruvo::documents::DocumentOutcome outcome;
         {
             const ruvo::testing::SaveMarkers markers;
-            outcome = command == "encrypt" ? ruvo::documents::EncryptDroppedDocument(request)
-                                           : ruvo::documents::DecryptDroppedDocument(request);
+            outcome = command == "encrypt"
+                          ? ruvo::documents::EncryptDocument(args[1], args[2], options)
+                          : ruvo::documents::DecryptDocument(args[1], args[2], options);
         }
-        return Report(outcome, request.deleteOriginal);
+        return Report(outcome, options.deleteOriginal);
     }
     if (command == "save-password" && args.size() == 3) {
         FileError error = FileError::None;

@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "fault_runner.h"
-#include "ruvo/documents/drop_flow.h"
-#include "ruvo/documents/texts.h"
+#include "ruvo/documents/document_flow.h"
 #include "support/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {
 
-using documents::FailureReason;
+using documents::Fault;
 using Entries = std::vector<std::string>;
 
 constexpr std::string_view kDocument = "a document that must stay";
@@ -97,13 +96,9 @@ private:
     std::optional<std::string> refusal_;
 };
 
-documents::DropOutcome EncryptAndDelete(const std::string& path, bool replaceExisting = false) {
-    documents::DropRequest request;
-    request.dropText = path;
-    request.password = "permissions";
-    request.deleteOriginal = true;
-    request.replaceExisting = replaceExisting;
-    return documents::EncryptDroppedDocument(request);
+documents::DocumentOutcome EncryptAndDelete(const std::string& path, bool replaceExisting = false) {
+    return documents::EncryptDocument(path, "permissions",
+                                      {.deleteOriginal = true, .replaceExisting = replaceExisting});
 }
 
 TEST(PermissionFaults, ReadOnlyFolderGetsNoCopyAndKeepsTheDocument) {
@@ -113,10 +108,10 @@ TEST(PermissionFaults, ReadOnlyFolderGetsNoCopyAndKeepsTheDocument) {
     if (readOnly.refusal()) {
         GTEST_SKIP() << *readOnly.refusal();
     }
-    const documents::DropOutcome outcome = EncryptAndDelete(folder / "doc.txt");
-    EXPECT_EQ(outcome.failure, FailureReason::CannotWrite);
-    EXPECT_EQ(outcome.failureDetail, "没有在该文件夹写入的权限");
-    EXPECT_FALSE(outcome.originalDeleted);
+    const documents::DocumentOutcome outcome = EncryptAndDelete(folder / "doc.txt");
+    EXPECT_EQ(outcome.failure.fault, Fault::WriteFailed);
+    EXPECT_EQ(outcome.failure.error, platform::FileError::NoAccess);
+    EXPECT_FALSE(outcome.originalDeleted());
     EXPECT_EQ(ReadTestFile(folder / "doc.txt"), kDocument);
     EXPECT_EQ(folder.Entries(), Entries{"doc.txt"});
 }
@@ -128,10 +123,11 @@ TEST(PermissionFaults, ImmutableDocumentIsCopiedButNotDeleted) {
     if (immutable.refusal()) {
         GTEST_SKIP() << *immutable.refusal();
     }
-    const documents::DropOutcome outcome = EncryptAndDelete(folder / "doc.txt");
+    const documents::DocumentOutcome outcome = EncryptAndDelete(folder / "doc.txt");
     EXPECT_EQ(outcome.copyPath, folder / "doc-加密-.txt");
-    EXPECT_FALSE(outcome.originalDeleted);
-    EXPECT_EQ(outcome.statuses.back(), documents::texts::kOriginalNotDeleted);
+    EXPECT_FALSE(outcome.originalDeleted());
+    EXPECT_EQ(outcome.deletion, documents::Deletion::DeleteFailed);
+    EXPECT_EQ(outcome.deleteError, platform::FileError::NoAccess);
     EXPECT_EQ(ReadTestFile(folder / "doc.txt"), kDocument);
     EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc.txt"}));
 }
@@ -145,10 +141,10 @@ TEST(PermissionFaults, ImmutableOlderCopyStaysAndNothingIsDeleted) {
         GTEST_SKIP() << *immutable.refusal();
     }
     // Read-only whatever its mode says, so never replaced, even when asked to.
-    const documents::DropOutcome outcome = EncryptAndDelete(folder / "doc.txt", true);
-    EXPECT_EQ(outcome.failure, FailureReason::CopyExists);
-    EXPECT_EQ(outcome.failureDetail, "已有同名只读文件，不能替换");
-    EXPECT_FALSE(outcome.originalDeleted);
+    const documents::DocumentOutcome outcome = EncryptAndDelete(folder / "doc.txt", true);
+    EXPECT_EQ(outcome.failure.fault, Fault::CopyNameHeld);
+    EXPECT_EQ(outcome.failure.holder, platform::CopyNameHolder::ReadOnlyFile);
+    EXPECT_FALSE(outcome.originalDeleted());
     EXPECT_EQ(ReadTestFile(folder / "doc.txt"), kDocument);
     EXPECT_EQ(ReadTestFile(folder / "doc-加密-.txt"), kOlderCopy);
     EXPECT_FALSE(HoldsTemporaries(folder.path()));

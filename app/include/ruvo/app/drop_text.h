@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QMimeData;
@@ -16,5 +17,9 @@ namespace ruvo::app {
 
 // The text of a drop: one path as it is; two or more each followed by CR LF; none, empty.
 [[nodiscard]] std::string JoinDropText(const std::vector<std::string>& paths);
+
+// Whether a drop's text lists several paths, each ended by CR LF. A single name that merely
+// holds CR LF is one path (with control characters, which the flow refuses as any other).
+[[nodiscard]] bool HoldsSeveralPaths(std::string_view dropText);
 
 }  // namespace ruvo::app

@@ -6,8 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_flow.h"
 
 class QProgressBar;
 class QWidget;
@@ -21,7 +22,13 @@ class FlowRunner : public QObject {
     Q_OBJECT
 
 public:
-    using Flow = std::function<documents::DropOutcome(const documents::DropRequest&)>;
+    // One dropped document to handle.
+    struct Request {
+        std::string path;      // in the file system's encoding
+        std::string password;  // GB18030 bytes
+        documents::FlowOptions options;
+    };
+    using Flow = std::function<documents::DocumentOutcome(const Request&)>;
 
     // How long a flow runs before its progress is shown.
     static constexpr std::chrono::milliseconds kProgressDelay{250};
@@ -36,13 +43,13 @@ public:
 
     // Starts flow(request) and returns at once; finished() follows. Not called while a flow
     // runs: the window takes no drop until then.
-    void Start(Flow flow, documents::DropRequest request);
+    void Start(Flow flow, Request request);
     // From Start until finished() has been emitted.
     [[nodiscard]] bool IsRunning() const { return running_; }
 
 signals:
     // On the window's thread, once the flow has ended and its progress is gone.
-    void finished(const documents::DropOutcome& outcome);
+    void finished(const documents::DocumentOutcome& outcome);
 
 private:
     void ShowProgress(int percent);
@@ -51,7 +58,7 @@ private:
 
     QProgressBar* bar_ = nullptr;
     QTimer progressDelay_;
-    QFutureWatcher<documents::DropOutcome> watcher_;
+    QFutureWatcher<documents::DocumentOutcome> watcher_;
     bool running_ = false;
     bool busyShown_ = false;
     std::atomic<int> lastPercent_{-1};  // written by the flow's thread

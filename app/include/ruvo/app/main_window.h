@@ -10,6 +10,7 @@
 #include "ruvo/app/message_box.h"
 #include "ruvo/app/window_drop_zone.h"
 #include "ruvo/password/password_controls.h"
+#include "ruvo/wording/outcome_words.h"
 
 class QCheckBox;
 class QLabel;
@@ -59,7 +60,7 @@ public:
 
     // The path of the user's file a drop's copy would replace, if any; the user is asked
     // before such a drop goes on. Tests put probes of their own in place.
-    using CopyProbe = std::function<std::optional<std::string>(std::string_view dropText)>;
+    using CopyProbe = std::function<std::optional<std::string>(const std::string& path)>;
     void SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt);
 
 signals:
@@ -77,13 +78,16 @@ private:
     void SetUpPasswordBox();
     void ConnectHandlers();
 
-    void RunDropFlow(const FlowRunner::Flow& flow, const CopyProbe& copyToReplace,
-                     const QCheckBox& deleteOption, const QByteArray& dropText);
-    void OnFlowFinished(const documents::DropOutcome& outcome);
+    void RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
+                     const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
+                     const QByteArray& dropText);
+    void RefuseSeveralDocuments(documents::Operation operation, const std::string& dropText);
+    void OnFlowFinished(const documents::DocumentOutcome& outcome);
     // Disables the controls and drops while a flow runs.
     void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
-    void ApplyOutcome(const documents::DropOutcome& outcome);
+    void ShowNameParts(const std::string& baseName, const std::string& extension);
+    void ShowWords(const wording::OutcomeWords& words);
 
     void OnRandomPasswordClicked();
     void OnShowPasswordClicked();
@@ -102,8 +106,8 @@ private:
     FlowRunner* flowRunner_ = nullptr;
     TypingLimit* typingLimit_ = nullptr;
     password::PasswordControls passwordControls_;
-    FlowRunner::Flow encryptFlow_ = &documents::EncryptDroppedDocument;
-    FlowRunner::Flow decryptFlow_ = &documents::DecryptDroppedDocument;
+    FlowRunner::Flow encryptFlow_;
+    FlowRunner::Flow decryptFlow_;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
     bool passwordSaved_ = false;

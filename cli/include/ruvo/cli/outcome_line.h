@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ruvo/documents/drop_flow.h"
+#include "ruvo/documents/document_outcome.h"
 
 namespace ruvo::cli {
 
@@ -17,7 +17,7 @@ struct OutcomeLine {
 // a failure, so that a script notices the document still there, and its line says why.
 // Names are printed as PrintableName gives them.
 [[nodiscard]] OutcomeLine DescribeOutcome(const std::string& path,
-                                          const documents::DropOutcome& outcome, bool deleteAsked);
+                                          const documents::DocumentOutcome& outcome);
 
 // A path refused before any flow ran (a folder without --recursive).
 [[nodiscard]] OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ruvo/documents/document_outcome.h"
+
+namespace ruvo::documents {
+
+// Documents are read, transformed and written in pieces of this many bytes, so that memory stays
+// bounded whatever their size.
+inline constexpr std::size_t kDefaultChunkSize = std::size_t{4} << 20;
+
+// How a document is handled, beside its path and password.
+struct FlowOptions {
+    bool deleteOriginal = false;
+    // Whether a plain file of the user's at the copy's name may be replaced. Without it such
+    // a file is left alone and nothing is written. A read-only file, another user's file and
+    // a folder are never replaced.
+    bool replaceExisting = false;
+    // Called now and then with bytes done and bytes in all while a document is transformed.
+    std::function<void(std::int64_t done, std::int64_t total)> progress = {};
+    // Bytes of the document held in memory at a time, rounded down to whole 8-byte blocks.
+    std::size_t chunkSize = kDefaultChunkSize;
+};
+
+// The password is the GB18030 bytes of what the user typed. The path is one document's, in
+// the file system's encoding.
+[[nodiscard]] DocumentOutcome EncryptDocument(const std::string& path, std::string_view password,
+                                              const FlowOptions& options);
+[[nodiscard]] DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
+                                              const FlowOptions& options);
+
+// The copy a flow would replace: its path when a plain file the user may replace already has
+// the copy's name; nothing for a free name, a refused name, or a name held by something that
+// is never replaced (the flow itself reports those).
+[[nodiscard]] std::optional<std::string> EncryptedCopyToReplace(const std::string& path);
+[[nodiscard]] std::optional<std::string> DecryptedCopyToReplace(const std::string& path);
+
+}  // namespace ruvo::documents

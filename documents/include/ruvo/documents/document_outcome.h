@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "ruvo/platform/existing_copy.h"
+#include "ruvo/platform/file_error.h"
+
+// What a document flow did, as values: the front ends choose the words.
+namespace ruvo::documents {
+
+enum class Operation { Encryption, Decryption };
+
+// How a flow ended.
+enum class FlowEnd {
+    Refused,      // the name rules turned the document away; no file was touched
+    Failed,       // no copy was made; see the failure
+    CopyWritten,  // the copy is in place; see the deletion
+};
+
+// Why the name rules turned a document away.
+enum class NameRefusal {
+    None,
+    AlreadyEncrypted,  // its name carries the encryption marker
+    NotEncrypted,      // its name carries no encryption marker
+};
+
+// Why a copy was not made, or why its document was not deleted after all.
+enum class Fault {
+    None,
+    ReadFailed,        // the document could not be read; see the file error
+    TooLarge,          // longer than the format can describe or memory can hold
+    ChangedWhileRead,  // its size changed while it was read
+    WrongPassword,     // the length in the first block does not fit the size
+    Incomplete,        // the encrypted document's size cannot be a whole container
+    CopyNameHeld,      // something the flow may not replace has the copy's name; see holder
+    WriteFailed,       // the copy could not be written; see the file error
+    CheckFailed,       // the copy read back did not match; the document was kept
+};
+
+struct FlowFailure {
+    Fault fault = Fault::None;
+    platform::FileError error = platform::FileError::None;                // ReadFailed, WriteFailed
+    platform::CopyNameHolder holder = platform::CopyNameHolder::Nothing;  // CopyNameHeld
+};
+
+// What became of the document once its copy was written.
+enum class Deletion {
+    NotAsked,
+    Deleted,
+    CheckFailed,   // the copy read back did not match, so the document stays
+    DeleteFailed,  // the copy is right but the document could not go; see deleteError
+};
+
+struct DocumentOutcome {
+    Operation operation = Operation::Encryption;
+    FlowEnd end = FlowEnd::Failed;
+    NameRefusal refusal = NameRefusal::None;  // when refused
+    FlowFailure failure;                      // when failed
+    std::string baseName;                     // of the document, as the name rules split it
+    std::string extension;
+    std::string copyPath;  // when the copy was written
+    Deletion deletion = Deletion::NotAsked;
+    platform::FileError deleteError = platform::FileError::None;  // when DeleteFailed
+
+    [[nodiscard]] bool originalDeleted() const { return deletion == Deletion::Deleted; }
+    // A copy was written and the document went as asked, or was not asked to go.
+    [[nodiscard]] bool succeeded() const {
+        return end == FlowEnd::CopyWritten &&
+               (deletion == Deletion::NotAsked || deletion == Deletion::Deleted);
+    }
+};
+
+}  // namespace ruvo::documents

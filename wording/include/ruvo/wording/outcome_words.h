@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ruvo/documents/document_outcome.h"
+#include "ruvo/wording/text.h"
+
+// What the front ends say about a document flow's outcome, as texts of the table.
+namespace ruvo::wording {
+
+struct OutcomeWords {
+    // The window's status texts in the order it shows them; none for a refused name.
+    std::vector<Text> statuses;
+    // Why the copy was not made or the document not deleted, shown beside the last status.
+    std::optional<Text> reason;
+    // The class of a failure for the command-line tool's brackets; none when the copy was
+    // written and checked (a document that could not be deleted has only its reason).
+    std::optional<Text> failureClass;
+    // The message box of a refused name; its title is Text::RefusalTitle.
+    std::optional<Text> refusal;
+};
+
+[[nodiscard]] OutcomeWords WordsFor(const documents::DocumentOutcome& outcome);
+
+// The window's answer to several documents dropped at once: none of them is handled.
+[[nodiscard]] OutcomeWords SeveralDocumentsWords(documents::Operation operation);
+
+// The status lines in turn, UTF-8: each status, the last with its reason after a space.
+[[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words);
+
+}  // namespace ruvo::wording

@@ -1,0 +1,192 @@
+#include "ruvo/wording/outcome_words.h"
+
+#include "ruvo/table_row.h"
+
+namespace ruvo::wording {
+namespace {
+
+using documents::Deletion;
+using documents::Fault;
+using documents::FlowEnd;
+using documents::NameRefusal;
+using documents::Operation;
+using platform::CopyNameHolder;
+using platform::FileError;
+
+// The status texts of one operation.
+struct OperationWords {
+    Operation operation;
+    Text written;
+    Text notWritten;
+    Text deleted;
+    Text notDeleted;
+};
+
+constexpr OperationWords kOperationWords[] = {
+    {Operation::Encryption, Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted,
+     Text::OriginalNotDeleted},
+    {Operation::Decryption, Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
+     Text::EncryptedOriginalNotDeleted},
+};
+
+struct RefusalWords {
+    NameRefusal refusal;
+    Text text;
+};
+
+constexpr RefusalWords kRefusalWords[] = {
+    {NameRefusal::AlreadyEncrypted, Text::AlreadyEncrypted},
+    {NameRefusal::NotEncrypted, Text::NotEncrypted},
+};
+
+// A fault's reason and class; the tables after this one refine the reason by file error or
+// by what holds the copy's name.
+struct FaultWords {
+    Fault fault;
+    Text reason;
+    Text failureClass;
+};
+
+constexpr FaultWords kFaultWords[] = {
+    {Fault::ReadFailed, Text::CannotRead, Text::ClassCannotRead},
+    {Fault::TooLarge, Text::TooLarge, Text::ClassTooLarge},
+    {Fault::ChangedWhileRead, Text::ChangedWhileRead, Text::ClassCannotRead},
+    {Fault::WrongPassword, Text::WrongPassword, Text::ClassWrongPassword},
+    {Fault::Incomplete, Text::Incomplete, Text::ClassIncomplete},
+    {Fault::CopyNameHeld, Text::CopyExists, Text::ClassCopyNameTaken},
+    {Fault::WriteFailed, Text::CannotWrite, Text::ClassCannotWrite},
+    {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
+};
+
+// A file error of a read, a write or a deletion, told more precisely. A name that another
+// program takes, or a folder that appears there, while the copy is written counts as a taken
+// name.
+struct ErrorWords {
+    Fault fault;  // None: the deletion of the document
+    FileError error;
+    Text reason;
+    std::optional<Text> failureClass;  // when it differs from the fault's
+};
+
+constexpr ErrorWords kErrorWords[] = {
+    {Fault::ReadFailed, FileError::NotFound, Text::NotFound, {}},
+    {Fault::ReadFailed, FileError::IsFolder, Text::DroppedFolder, {}},
+    {Fault::ReadFailed, FileError::NoAccess, Text::NoReadAccess, {}},
+    {Fault::ReadFailed, FileError::NotRegular, Text::NotRegular, {}},
+    {Fault::WriteFailed, FileError::NoAccess, Text::NoWriteAccess, {}},
+    {Fault::WriteFailed, FileError::NotFound, Text::FolderMissing, {}},
+    {Fault::WriteFailed, FileError::NoSpace, Text::NoSpace, {}},
+    {Fault::WriteFailed, FileError::InvalidName, Text::BadCopyName, {}},
+    {Fault::WriteFailed, FileError::NameTooLong, Text::CopyNameTooLong, {}},
+    {Fault::WriteFailed, FileError::TooLarge, Text::TooLarge, {}},
+    {Fault::WriteFailed, FileError::IsFolder, Text::FolderInTheWay, Text::ClassCopyNameTaken},
+    {Fault::WriteFailed, FileError::Exists, Text::CopyExists, Text::ClassCopyNameTaken},
+    {Fault::None, FileError::NoAccess, Text::ReadOnlyOriginal, {}},
+    {Fault::None, FileError::NotRegular, Text::LinkKept, {}},
+};
+
+constexpr Text kCannotDelete = Text::CannotDelete;
+
+struct HolderWords {
+    CopyNameHolder holder;
+    Text reason;
+};
+
+constexpr HolderWords kHolderWords[] = {
+    {CopyNameHolder::OwnFile, Text::CopyExists},
+    {CopyNameHolder::ReadOnlyFile, Text::ReadOnlyCopy},
+    {CopyNameHolder::OtherUsersFile, Text::OtherUsersCopy},
+    {CopyNameHolder::Folder, Text::FolderInTheWay},
+    {CopyNameHolder::OtherEntry, Text::OtherEntryInTheWay},
+};
+
+// The row of a key that every table above has a row for.
+template <typename Row, std::size_t N, typename Key>
+const Row& Find(const Row (&table)[N], Key Row::*member, Key key) {
+    const Row* row = FindRow(table, member, key);
+    return row != nullptr ? *row : table[0];
+}
+
+const ErrorWords* FindError(Fault fault, FileError error) {
+    for (const ErrorWords& row : kErrorWords) {
+        if (row.fault == fault && row.error == error) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void AddFailure(const documents::FlowFailure& failure, OutcomeWords& words) {
+    const FaultWords& fault = Find(kFaultWords, &FaultWords::fault, failure.fault);
+    words.reason = fault.reason;
+    words.failureClass = fault.failureClass;
+    if (failure.fault == Fault::CopyNameHeld) {
+        words.reason = Find(kHolderWords, &HolderWords::holder, failure.holder).reason;
+    } else if (const ErrorWords* refined = FindError(failure.fault, failure.error)) {
+        words.reason = refined->reason;
+        words.failureClass = refined->failureClass.value_or(fault.failureClass);
+    }
+}
+
+Text DeleteReason(FileError error) {
+    const ErrorWords* row = FindError(Fault::None, error);
+    return row != nullptr ? row->reason : kCannotDelete;
+}
+
+}  // namespace
+
+OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
+    const OperationWords& texts =
+        Find(kOperationWords, &OperationWords::operation, outcome.operation);
+    OutcomeWords words;
+    switch (outcome.end) {
+        case FlowEnd::Refused:
+            words.refusal = Find(kRefusalWords, &RefusalWords::refusal, outcome.refusal).text;
+            return words;
+        case FlowEnd::Failed:
+            words.statuses = {texts.notWritten};
+            AddFailure(outcome.failure, words);
+            return words;
+        case FlowEnd::CopyWritten:
+            break;
+    }
+    words.statuses = {texts.written};
+    switch (outcome.deletion) {
+        case Deletion::NotAsked:
+            break;
+        case Deletion::Deleted:
+            words.statuses.push_back(texts.deleted);
+            break;
+        case Deletion::CheckFailed:
+            words.statuses.push_back(texts.notDeleted);
+            AddFailure({.fault = Fault::CheckFailed}, words);
+            break;
+        case Deletion::DeleteFailed:
+            words.statuses.push_back(texts.notDeleted);
+            words.reason = DeleteReason(outcome.deleteError);
+            break;
+    }
+    return words;
+}
+
+OutcomeWords SeveralDocumentsWords(Operation operation) {
+    OutcomeWords words;
+    words.statuses = {Find(kOperationWords, &OperationWords::operation, operation).notWritten};
+    words.reason = Text::SeveralDocuments;
+    words.failureClass = Text::ClassCannotRead;
+    return words;
+}
+
+std::vector<std::string> StatusLines(const OutcomeWords& words) {
+    std::vector<std::string> lines;
+    for (const Text status : words.statuses) {
+        lines.emplace_back(Source(status));
+    }
+    if (!lines.empty() && words.reason) {
+        lines.back() += ' ';
+        lines.back() += Source(*words.reason);
+    }
+    return lines;
+}
+
+}  // namespace ruvo::wording
