@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     libsimpleini-dev
     clang libclang-rt-14-dev
-    strace fiu-utils libfiu-dev util-linux e2fsprogs
+    strace util-linux e2fsprogs
     time
     dpkg-dev fakeroot file desktop-file-utils appstream lintian librsvg2-bin man-db
 )

@@ -176,7 +176,7 @@ TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
         Press(window, "ownPasswordButton");
         CloseWindow(window);
     }
-    EXPECT_TRUE(QFile::exists(SettingsFolder() + QStringLiteral("/ruvo/RUVO.ini")));
+    EXPECT_TRUE(QFile::exists(SettingsFile()));
     {
         MainWindow& window = StartWindow();
         EXPECT_EQ(Box(window)->text(), chosen);

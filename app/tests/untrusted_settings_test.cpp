@@ -5,13 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <fstream>
 #include <string>
 
-#include "ruvo/password/settings_names.h"
-#include "ruvo/password/stored_password.h"
+#include "ruvo/testing/settings_home.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -43,15 +41,11 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
     if (c.foreign && (::geteuid() != 0 || nobody == nullptr)) {
         GTEST_SKIP() << "giving a file to another user needs root and a user nobody";
     }
-    const std::string folder =
-        QDir(SettingsFolder()).filePath(QStringLiteral("ruvo")).toStdString();
-    const std::string path = folder + "/RUVO.ini";
+    const std::string folder = SettingsFolder().toStdString();
+    const std::string path = SettingsFile().toStdString();
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     // A planted password and a planted default.
-    std::ofstream(path) << "[" << password::kSettingsSection << "]\n"
-                        << password::kPasswordKey << "="
-                        << password::EncodeStoredPassword("planted") << "\n"
-                        << password::kDefaultPasswordKey << "=planted\n";
+    std::ofstream(path) << ruvo::testing::SettingsText("planted", "planted");
     const std::string loosened = c.onFile ? path : folder;
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(loosened.c_str(), c.mode), 0);

@@ -48,14 +48,13 @@ constexpr int kFlowTimeoutMs = 60'000;
 }  // namespace
 
 void WindowTest::SetUp() {
-    config_ = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(config_->isValid());
-    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    settings_ = std::make_unique<ruvo::testing::SettingsHome>();
 }
 
 void WindowTest::TearDown() {
     windows_.clear();
     shown_.clear();
+    settings_.reset();
 }
 
 MainWindow& WindowTest::NewWindow() {

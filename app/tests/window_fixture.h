@@ -12,6 +12,7 @@
 
 #include "ruvo/app/main_window.h"
 #include "ruvo/app/message_box.h"
+#include "ruvo/testing/settings_home.h"
 
 namespace ruvo::app::testing {
 
@@ -42,7 +43,9 @@ protected:
         return control;
     }
 
-    QString SettingsFolder() const { return config_->path(); }
+    // The settings file the window saves to and loads from, and its folder.
+    QString SettingsFile() const { return QString::fromStdString(settings_->SettingsFile()); }
+    QString SettingsFolder() const { return QString::fromStdString(settings_->SettingsFolder()); }
 
     // Clicks the header of a function page as the user would.
     void ClickHeader(const MainWindow& window, int index) const;
@@ -71,7 +74,7 @@ protected:
     MessageBoxAnswer questionAnswer_ = MessageBoxAnswer::No;
 
 private:
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<ruvo::testing::SettingsHome> settings_;
     std::vector<std::unique_ptr<MainWindow>> windows_;
 };
 

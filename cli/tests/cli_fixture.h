@@ -6,18 +6,31 @@
 #include <utility>
 #include <vector>
 
-#include "support/temp_folder.h"
-#include "tool_process.h"
+#include "ruvo/testing/child_process.h"
+#include "ruvo/testing/settings_home.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::cli {
 
-using ruvo::cli::testing::RunTool;
-using ruvo::cli::testing::ToolCall;
-using ruvo::cli::testing::ToolRun;
 using ruvo::testing::Exists;
 using ruvo::testing::ReadTestFile;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
+
+using ToolCall = ruvo::testing::ChildCall;
+
+struct ToolRun {
+    int exitCode = -1;  // as a shell gives it
+    std::string out;
+    std::string err;
+    std::string terminal;  // what the tool wrote to its terminal, when it had one
+};
+
+// Runs ruvo-cli, feeding it the call's standard input and collecting its output.
+inline ToolRun RunTool(const ToolCall& call) {
+    ruvo::testing::ChildEnd end = ruvo::testing::RunProgram(RUVO_CLI_PATH, call);
+    return {end.ShellStatus(), std::move(end.out), std::move(end.err), std::move(end.terminal)};
+}
 
 inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
 inline constexpr const char* kEncrypted = "加密文件成功.....";
@@ -42,17 +55,13 @@ protected:
         call.args = std::move(args);
         call.stdinText = std::move(stdinText);
         call.workingFolder = folder.path();
-        call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
         call.asOrdinaryUser = asOrdinaryUser;
         return RunTool(call);
     }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names = folder.Entries();
-        std::erase(names, ".config");
-        return names;
-    }
+    std::vector<std::string> Names() const { return folder.Entries(); }
 
+    ruvo::testing::SettingsHome home;  // the tool's settings, apart from its documents
     TempFolder folder;
     bool asOrdinaryUser = false;  // run the tool as `nobody` when the tests run as root
 };

@@ -11,9 +11,7 @@
 
 #include "cli_fixture.h"
 #include "ruvo/documents/document_flow.h"
-#include "ruvo/password/password_store.h"
 #include "ruvo/password/settings_names.h"
-#include "ruvo/password/stored_password.h"
 #include "ruvo/platform/encoding.h"
 
 namespace ruvo::cli {
@@ -253,8 +251,7 @@ TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
 }
 
 TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
-    ASSERT_EQ(password::SavePassword(folder / ".config/ruvo/RUVO.ini",
-                                     platform::Utf8ToGb18030(kPassword).value()),
+    ASSERT_EQ(home.SavePassword(platform::Utf8ToGb18030(kPassword).value()),
               platform::FileError::None);
     WriteTestFile(folder / "a.txt", SampleContent());
 
@@ -268,11 +265,11 @@ TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
 // A settings file the tool cannot use is named with its reason; it never goes on with an
 // empty password instead.
 TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
-    const std::string settingsFolder = folder / ".config/ruvo";
-    const std::string settings = settingsFolder + "/RUVO.ini";
+    const std::string settingsFolder = home.SettingsFolder();
+    const std::string settings = home.SettingsFile();
     const std::string section = "[" + std::string(password::kSettingsSection) + "]\n";
     const std::string key = std::string(password::kPasswordKey);
-    const std::string saved = section + key + "=" + password::EncodeStoredPassword("saved") + "\n";
+    const std::string saved = ruvo::testing::SettingsText("saved");
     const passwd* nobody = ::getpwnam("nobody");
     const bool root = ::geteuid() == 0;
     struct Case {
@@ -332,7 +329,7 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
                       << (root ? "as an ordinary user" : "as root") << "\n";
             continue;
         }
-        std::filesystem::remove_all(folder / ".config");
+        std::filesystem::remove_all(settingsFolder);
         std::filesystem::create_directories(settingsFolder);
         ::chmod(settingsFolder.c_str(), 0700);
         c.prepare();
@@ -365,7 +362,6 @@ TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
     WriteTestFile(folder / "a.txt", SampleContent());
     ToolCall call;
     call.workingFolder = folder.path();
-    call.environment = {{"XDG_CONFIG_HOME", folder / ".config"}};
 
     call.args = {"encrypt", "a.txt"};
     call.typedLines = {kPassword, "something else"};

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "ruvo/testing/child_process.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::documents {
 namespace {

@@ -11,7 +11,7 @@
 #include "container_stream.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 // The flows read and write documents a piece at a time; these tests use pieces of a few
 // blocks so that every piece boundary of the container is crossed by small documents.

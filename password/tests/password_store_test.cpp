@@ -10,15 +10,16 @@
 #include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
 #include "ruvo/platform/ini_file.h"
-#include "support/scoped_env.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/child_process.h"
+#include "ruvo/testing/settings_home.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::password {
 namespace {
 
 using platform::FileError;
 using ruvo::testing::ReadTestFile;
-using ruvo::testing::ScopedEnv;
+using ruvo::testing::SettingsHome;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
@@ -173,16 +174,15 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(SavePassword, UsersOwnFileIsPrivate) {
-    TempFolder folder;
-    ScopedEnv xdg("XDG_CONFIG_HOME", folder.path().c_str());
+    const SettingsHome home;
     const mode_t old = ::umask(0);
     const std::string saved = "\xBC\xD3\xC3\xDC secret";
     const FileError error = SavePassword(saved);
     ::umask(old);
 
     ASSERT_EQ(error, FileError::None);
-    EXPECT_EQ(ModeOf(folder / "ruvo"), 0700u);
-    EXPECT_EQ(ModeOf(folder / "ruvo/RUVO.ini"), 0600u);
+    EXPECT_EQ(ModeOf(home.SettingsFolder()), 0700u);
+    EXPECT_EQ(ModeOf(home.SettingsFile()), 0600u);
     EXPECT_EQ(LoadSavedPassword().password, saved);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ruvo/platform/file_io.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 namespace {

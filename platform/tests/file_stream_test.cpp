@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include "fault_content.h"
 #include "fault_runner.h"
 #include "ruvo/password/password_store.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "fault_runner.h"
 #include "ruvo/cipher/container.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {

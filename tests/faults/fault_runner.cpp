@@ -1,13 +1,9 @@
 #include "fault_runner.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,9 +18,6 @@ namespace {
 // Set by the build: the driver and the library preloaded into it.
 constexpr std::string_view kDriver = RUVO_FAULT_DRIVER;
 constexpr std::string_view kShim = RUVO_FAULT_SHIM;
-
-// Exit status of a child that could not start the program.
-constexpr int kCannotStart = 127;
 
 std::vector<std::string> ShimEnvironment(std::string setting,
                                          const std::vector<std::string>& more) {
@@ -42,52 +35,17 @@ std::vector<std::string> DriverCommand(const DriverArgs& args) {
     return argv;
 }
 
-std::vector<char*> Pointers(const std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (const std::string& text : strings) {
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 ProcessEnd RunProgram(const std::vector<std::string>& argv,
                       const std::vector<std::string>& environment) {
-    std::vector<std::string> variables = environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view name(*entry, std::strcspn(*entry, "="));
-        const bool overridden =
-            std::any_of(environment.begin(), environment.end(), [&](const std::string& added) {
-                return added.starts_with(name) && added.size() > name.size() &&
-                       added[name.size()] == '=';
-            });
-        if (!overridden) {
-            variables.emplace_back(*entry);
-        }
+    ChildCall call;
+    call.args.assign(argv.begin() + 1, argv.end());
+    for (const std::string& variable : environment) {
+        const std::size_t equals = variable.find('=');
+        call.environment.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
     }
-    std::vector<char*> args = Pointers(argv);
-    std::vector<char*> env = Pointers(variables);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return {};
-    }
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-        ::execve(args[0], args.data(), env.data());
-        ::_exit(kCannotStart);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) {
-        return {};
-    }
-    if (WIFSIGNALED(status)) {
-        return {true, -1};
-    }
-    return {false, WEXITSTATUS(status)};
+    return ruvo::testing::RunProgram(argv.front(), call);
 }
 
 std::optional<std::string> WhyNoFaultInjection() {

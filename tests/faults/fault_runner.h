@@ -7,18 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ruvo/testing/child_process.h"
+
 namespace ruvo::testing {
 
 // How a child process ended.
-struct ProcessEnd {
-    bool killed = false;  // by a signal
-    int code = -1;        // its exit status when it was not killed
-    [[nodiscard]] bool succeeded() const { return !killed && code == 0; }
-    [[nodiscard]] bool failed() const { return !killed && code == 1; }
-};
+using ProcessEnd = ChildEnd;
 
-// Runs a program with its output thrown away and waits for it; environment holds
-// "NAME=value" entries added to ours.
+// Runs a program and waits for it; environment holds "NAME=value" entries added to ours.
 [[nodiscard]] ProcessEnd RunProgram(const std::vector<std::string>& argv,
                                     const std::vector<std::string>& environment = {});
 

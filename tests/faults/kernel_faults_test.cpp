@@ -8,7 +8,7 @@
 
 #include "fault_content.h"
 #include "fault_runner.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {
@@ -29,8 +29,10 @@ ProcessEnd RunUnderStrace(const std::vector<std::string>& faults, const DriverAr
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessEnd end = RunProgram(argv);
     // strace ends with 128 plus the signal that killed the traced program.
-    if (!end.killed && end.code > 128) {
-        end = {true, -1};
+    if (end.exited() && end.code > 128) {
+        end.killed = true;
+        end.signal = end.code - 128;
+        end.code = -1;
     }
     return end;
 }

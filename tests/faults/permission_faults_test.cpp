@@ -16,7 +16,7 @@
 
 #include "fault_runner.h"
 #include "ruvo/documents/document_flow.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {

@@ -7,15 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "fault_runner.h"
 #include "ruvo/password/password_store.h"
-#include "ruvo/password/settings_names.h"
-#include "ruvo/password/stored_password.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/settings_home.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {
@@ -31,32 +29,25 @@ std::string LoadedPassword(const std::string& path) {
 }
 
 TEST(SettingsFaults, FileAndFolderStayPrivateUnderAnyUmask) {
-    const char* previousXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string keptXdg = previousXdg != nullptr ? previousXdg : "";
     for (const mode_t mask : {0000, 0022, 0027, 0077, 0277, 0777}) {
         SCOPED_TRACE(mask);
-        const TempFolder folder;
-        ASSERT_EQ(::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1), 0);
+        const SettingsHome home;
+        const std::string file = home.SettingsFile();
         const mode_t previous = ::umask(mask);
         const auto firstSave = password::SavePassword("first");
-        const mode_t afterFirst = ModeOf(folder / "ruvo/RUVO.ini");
+        const mode_t afterFirst = ModeOf(file);
         // A file and a folder opened by hand become private again at the next save.
-        ::chmod((folder / "ruvo/RUVO.ini").c_str(), 0644);
-        ::chmod((folder / "ruvo").c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        ::chmod(home.SettingsFolder().c_str(), 0755);
         const auto secondSave = password::SavePassword("second");
         ::umask(previous);
 
         EXPECT_EQ(firstSave, platform::FileError::None);
         EXPECT_EQ(secondSave, platform::FileError::None);
-        EXPECT_EQ(ModeOf(folder / "ruvo"), 0700u);
+        EXPECT_EQ(ModeOf(home.SettingsFolder()), 0700u);
         EXPECT_EQ(afterFirst, 0600u);
-        EXPECT_EQ(ModeOf(folder / "ruvo/RUVO.ini"), 0600u);
-        EXPECT_EQ(LoadedPassword(folder / "ruvo/RUVO.ini"), "second");
-    }
-    if (previousXdg != nullptr) {
-        ::setenv("XDG_CONFIG_HOME", keptXdg.c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(ModeOf(file), 0600u);
+        EXPECT_EQ(LoadedPassword(file), "second");
     }
 }
 
@@ -64,9 +55,7 @@ using password::SavedPasswordStatus;
 
 // A planted saved password and a planted default.
 std::string PlantedSettings() {
-    return "[" + std::string(password::kSettingsSection) + "]\n" +
-           std::string(password::kPasswordKey) + "=" + password::EncodeStoredPassword("planted") +
-           "\n" + std::string(password::kDefaultPasswordKey) + "=planted default\n";
+    return SettingsText("planted", "planted default");
 }
 
 enum class Loosened { FileOwner, FileMode, FolderOwner, FolderMode };

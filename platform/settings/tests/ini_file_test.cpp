@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/scoped_env.h"
-#include "support/temp_folder.h"
+#include "ruvo/testing/scoped_env.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 namespace {

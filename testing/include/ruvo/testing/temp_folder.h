@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +30,5 @@ private:
 void WriteTestFile(const std::string& path, std::string_view content);
 [[nodiscard]] std::string ReadTestFile(const std::string& path);
 [[nodiscard]] bool Exists(const std::string& path);
-
-// Runs work in a child process and gives its result (0 to 255), or nothing when the
-// child could not be set up. The child of RunAsOrdinaryUser runs as `nobody` when we are
-// root, so that file permissions bind; RunWithFileSizeLimit's child cannot write past
-// limit bytes into any file, so that a write fails part way.
-[[nodiscard]] std::optional<int> RunAsOrdinaryUser(const std::function<int()>& work);
-[[nodiscard]] std::optional<int> RunWithFileSizeLimit(long limit, const std::function<int()>& work);
 
 }  // namespace ruvo::testing

@@ -1,14 +1,9 @@
-#include "temp_folder.h"
+#include "ruvo/testing/temp_folder.h"
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,29 +11,6 @@
 #include <stdexcept>
 
 namespace ruvo::testing {
-namespace {
-
-constexpr int kSetupFailed = 255;
-
-std::optional<int> RunInChild(const std::function<bool()>& setup,
-                              const std::function<int()>& work) {
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return std::nullopt;
-    }
-    if (child == 0) {
-        ::_exit(setup() ? work() : kSetupFailed);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == kSetupFailed) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status);
-}
-
-}  // namespace
-
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ruvo-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr || ::chmod(pattern.c_str(), 0777) != 0) {
@@ -93,30 +65,6 @@ std::string ReadTestFile(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::optional<int> RunAsOrdinaryUser(const std::function<int()>& work) {
-    return RunInChild(
-        [] {
-            if (::geteuid() != 0) {
-                return true;
-            }
-            const passwd* nobody = ::getpwnam("nobody");
-            return nobody != nullptr && ::setgroups(0, nullptr) == 0 &&
-                   ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
-        },
-        work);
-}
-
-std::optional<int> RunWithFileSizeLimit(long limit, const std::function<int()>& work) {
-    return RunInChild(
-        [limit] {
-            // Without this the kernel kills the writer instead of failing its write.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-            return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
-        },
-        work);
 }
 
 }  // namespace ruvo::testing

@@ -1,0 +1,341 @@
+#include "ruvo/testing/child_process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+namespace ruvo::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Exit status of a child that could not be set up or could not run its program.
+constexpr int kCannotStart = 127;
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe() {
+        Close(read);
+        Close(write);
+    }
+    [[nodiscard]] bool Usable() const { return read >= 0; }
+    static void Close(int& fd) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+};
+
+// A pseudo-terminal for a child that is to type on one: the side we keep, and the name of
+// the side the child opens as its controlling terminal.
+struct Terminal {
+    int ours = -1;
+    int theirs = -1;  // held open here too, so that the terminal lives until it has been read
+    const char* name = nullptr;
+    ~Terminal() {
+        Pipe::Close(theirs);
+        Pipe::Close(ours);
+    }
+    bool Open() {
+        ours = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (ours < 0 || ::grantpt(ours) != 0 || ::unlockpt(ours) != 0) {
+            return false;
+        }
+        name = ::ptsname(ours);
+        theirs = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        return theirs >= 0;
+    }
+};
+
+bool BecomeNobody() {
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0;
+}
+
+// Our environment with the call's variables in place of those of the same names.
+std::vector<std::string> Environment(const ChildCall& call) {
+    std::vector<std::string> variables;
+    for (const auto& [name, value] : call.environment) {
+        variables.push_back(name + "=" + value);
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view name(*entry, std::strcspn(*entry, "="));
+        const bool replaced = std::any_of(call.environment.begin(), call.environment.end(),
+                                          [&](const auto& added) { return added.first == name; });
+        if (!replaced) {
+            variables.emplace_back(*entry);
+        }
+    }
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the child, before its program or work runs.
+bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
+                const char* terminalName) {
+    ::setsid();
+    // The first terminal a session leader opens becomes its controlling terminal.
+    if (terminalName != nullptr && ::open(terminalName, O_RDWR) < 0) {
+        return false;
+    }
+    if (call.fileSizeLimit) {
+        // Without this the kernel kills the writer instead of failing its write.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{static_cast<rlim_t>(*call.fileSizeLimit),
+                          static_cast<rlim_t>(*call.fileSizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
+            return false;
+        }
+    }
+    if (call.asOrdinaryUser && ::geteuid() == 0 && !BecomeNobody()) {
+        return false;
+    }
+    return ::dup2(in.read, STDIN_FILENO) >= 0 && ::dup2(out.write, STDOUT_FILENO) >= 0 &&
+           ::dup2(err.write, STDERR_FILENO) >= 0 &&
+           (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0);
+}
+
+void WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Reads the child's output until both its streams end, typing the terminal lines as their
+// prompts appear; false when the deadline comes first.
+bool Collect(int outFd, int errFd, int terminalFd, const ChildCall& call,
+             Clock::time_point deadline, ChildEnd& end) {
+    struct Source {
+        int fd;
+        std::string* sink;
+    };
+    std::vector<Source> sources = {{outFd, &end.out}, {errFd, &end.err}};
+    if (terminalFd >= 0) {
+        sources.push_back({terminalFd, &end.terminal});
+    }
+    std::size_t typed = 0;
+    std::size_t promptsSeen = 0;
+    auto streamsOpen = [&] {
+        return std::any_of(sources.begin(), sources.end(),
+                           [&](const Source& s) { return s.fd != terminalFd; });
+    };
+    while (streamsOpen()) {
+        std::vector<pollfd> fds;
+        for (const Source& source : sources) {
+            fds.push_back({source.fd, POLLIN, 0});
+        }
+        const int ready = ::poll(fds.data(), fds.size(), MillisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false;
+        }
+        for (std::size_t i = fds.size(); i-- > 0;) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            sources[i].sink->append(buffer, static_cast<std::size_t>(n));
+        }
+        if (terminalFd >= 0 && typed < call.typedLines.size()) {
+            std::size_t prompts = 0;
+            for (std::size_t at = end.terminal.find(": "); at != std::string::npos;
+                 at = end.terminal.find(": ", at + 2)) {
+                ++prompts;
+            }
+            if (prompts > promptsSeen) {
+                promptsSeen = prompts;
+                WriteAll(terminalFd, call.typedLines[typed++] + "\n");
+            }
+        }
+    }
+    return true;
+}
+
+// Waits for the child until the deadline; false when it is still running then.
+bool Reap(pid_t child, Clock::time_point deadline, int& status) {
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR)) {
+            return done == child;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Forks a child that is set up as the call says and then runs body, which never returns; body
+// gets the descriptor it reports a failure to start on (closed on exec, or by body itself).
+ChildEnd Run(const ChildCall& call, const std::function<void(int startFd)>& body) {
+    ::signal(SIGPIPE, SIG_IGN);
+    ChildEnd end;
+    Pipe in, out, err, start;
+    if (!in.Usable() || !out.Usable() || !err.Usable() || !start.Usable()) {
+        return end;
+    }
+    Terminal terminal;
+    if (!call.typedLines.empty() && !terminal.Open()) {
+        return end;
+    }
+    const Clock::time_point deadline = Clock::now() + call.timeout;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return end;
+    }
+    if (child == 0) {
+        if (SetUpChild(call, in, out, err, terminal.name)) {
+            body(start.write);
+        }
+        const char failed = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(start.write, &failed, 1);
+        ::_exit(kCannotStart);
+    }
+    for (int* fd : {&in.read, &out.write, &err.write, &start.write}) {
+        Pipe::Close(*fd);
+    }
+
+    char failed = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(start.read, &failed, 1);
+    } while (n < 0 && errno == EINTR);
+    end.started = n == 0;
+    if (end.started) {
+        WriteAll(in.write, call.stdinText);  // small texts: they fit in the pipe
+    }
+    Pipe::Close(in.write);
+    const bool collected =
+        !end.started || Collect(out.read, err.read, terminal.ours, call, deadline, end);
+    int status = 0;
+    if (!collected || !Reap(child, deadline, status)) {
+        // Everything the child started is in its session's process group.
+        ::kill(-child, SIGKILL);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        end.hung = end.started;
+        return end;
+    }
+    if (WIFSIGNALED(status)) {
+        end.killed = true;
+        end.signal = WTERMSIG(status);
+    } else {
+        end.code = WEXITSTATUS(status);
+    }
+    return end;
+}
+
+std::optional<int> ExitCode(const ChildEnd& end) {
+    return end.exited() ? std::optional<int>(end.code) : std::nullopt;
+}
+
+}  // namespace
+
+int ChildEnd::ShellStatus() const {
+    if (!started || hung) {
+        return -1;
+    }
+    return killed ? 128 + signal : code;
+}
+
+ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), call.args.begin(), call.args.end());
+    std::vector<std::string> environment = Environment(call);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> env = Pointers(environment);
+    return Run(call, [&](int) { ::execve(args[0], args.data(), env.data()); });
+}
+
+ChildEnd RunFunction(const ChildCall& call, const std::function<int()>& work) {
+    std::vector<std::string> environment = Environment(call);
+    std::vector<char*> env = Pointers(environment);
+    return Run(call, [&](int startFd) {
+        environ = env.data();
+        ::close(startFd);
+        ::_exit(work());
+    });
+}
+
+std::optional<int> RunAsOrdinaryUser(const std::function<int()>& work) {
+    ChildCall call;
+    call.asOrdinaryUser = true;
+    return ExitCode(RunFunction(call, work));
+}
+
+std::optional<int> RunWithFileSizeLimit(long limit, const std::function<int()>& work) {
+    ChildCall call;
+    call.fileSizeLimit = limit;
+    return ExitCode(RunFunction(call, work));
+}
+
+bool CanRunAsAnotherUser() {
+    return ::geteuid() == 0 && ::getpwnam("nobody") != nullptr;
+}
+
+bool CanOpenTerminal() {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) {
+        return false;
+    }
+    const bool usable = ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0;
+    ::close(terminal);
+    return usable;
+}
+
+}  // namespace ruvo::testing
