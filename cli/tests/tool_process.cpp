@@ -55,6 +55,12 @@ bool BecomeNobody() {
     if (!call.workingFolder.empty() && ::chdir(call.workingFolder.c_str()) != 0) {
         ::_exit(126);
     }
+    // The tool speaks the language the locale asks for; unless a test asks for another, it is
+    // the C locale's, whatever the shell running the tests has chosen.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        ::unsetenv(name);
+    }
+    ::setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : call.environment) {
         ::setenv(name.c_str(), value.c_str(), 1);
     }
