@@ -76,11 +76,11 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>加密后删除原文件</source>
-        <translation>Delete encrypted</translation>
+        <translation>Encrypt, delete</translation>
     </message>
     <message>
         <source>解密后删除原文件</source>
-        <translation>Delete decrypted</translation>
+        <translation>Decrypt, delete</translation>
     </message>
     <message>
         <source>格式：        请自填格式；如：.txt .xlsx</source>
