@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
 # Starts the window on a virtual X display, dismisses the welcome notice with the Return key,
-# clicks each page header and saves a picture of every page into docs/screenshots/.
-# Usage: scripts/screenshots.sh [path to the ruvo program]
+# clicks each page header and saves a picture of every page into docs/screenshots/ (Chinese) or
+# docs/screenshots/en/ (English).
+# Usage: scripts/screenshots.sh [path to the ruvo program] [zh|en]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=${1:-build/release/app/ruvo}
+language=${2:-zh}
+case "$language" in
+    zh)
+        out=docs/screenshots
+        locale=zh_CN.UTF-8
+        ;;
+    en)
+        out=docs/screenshots/en
+        locale=en_US.UTF-8
+        ;;
+    *)
+        echo "unknown language '$language': use zh or en" >&2
+        exit 2
+        ;;
+esac
 if [ ! -x "$program" ]; then
     scripts/install-deps.sh
     cmake --preset release >/dev/null
@@ -14,17 +30,18 @@ fi
 
 if [ -z "${RUVO_SCREENSHOT_DISPLAY_READY:-}" ]; then
     export RUVO_SCREENSHOT_DISPLAY_READY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$language"
 fi
 
-out=docs/screenshots
 mkdir -p "$out"
 # A settings folder of its own, so that the real one is neither read nor written.
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config
 export QT_QPA_PLATFORM=xcb
 
-"$program" &
+# The window speaks the language its locale asks for, whatever this shell has chosen; the
+# tools here keep the shell's, as the locale need not be generated.
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$locale" "$program" &
 pid=$!
 cleanup() {
     kill "$pid" 2>/dev/null || true
@@ -33,18 +50,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The program's visible window other than the one given: the notice first, then the main
+# window. Found by the program's id rather than by title, as titles change with the language.
 find_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+    local deadline=$((SECONDS + 20)) found
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "${1:-none}" |
+            head -n 1 || true)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "no window of the program appeared" >&2
+    return 1
 }
 
-notice=$(find_window '请仔细阅读')
+notice=$(find_window)
 sleep 0.5
 import -window "$notice" "$out/welcome-notice.png"
 echo "saved $out/welcome-notice.png"
 xdotool windowfocus --sync "$notice"
 xdotool key Return
 
-window=$(find_window '加/解密软件')
+window=$(find_window "$notice")
 
 # The tab control lies at (7, 9) in the window; its four headers share its 256-pixel width
 # and its 20-pixel header strip.

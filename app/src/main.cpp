@@ -2,9 +2,12 @@
 #include <QIcon>
 
 #include "ruvo/app/main_window.h"
+#include "ruvo/language/installed_translations.h"
+#include "ruvo/language/language.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    const ruvo::language::InstalledTranslations translations(ruvo::language::UserLanguage());
     // Lets the desktop match the window to its menu entry and icon once installed; in a build
     // tree the theme has no such icon and the window keeps none, as before.
     QGuiApplication::setDesktopFileName(QStringLiteral(RUVO_APP_ID));

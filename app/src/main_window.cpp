@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 #include "ruvo/app/window_frame.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/language/catalogue.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
@@ -46,26 +48,27 @@ constexpr int kPasswordTypingLimit = 38;
 constexpr QChar kMaskCharacter = u'*';
 constexpr int kPictureShrunkSide = 85;
 
-constexpr const char* kReadyStatus = "准备就绪......";
-constexpr const char* kWelcomeTitle = "欢迎使用‘加/解密软件’";
-constexpr const char* kEncryptionTitle = "已选择加密功能...";
-constexpr const char* kDecryptionTitle = "已选择解密功能...";
-constexpr const char* kSettingsTitle = "已选择设置功能...";
-constexpr const char* kReplaceTitle = "文件已存在";
-constexpr const char* kReplaceQuestion = "%1 已存在，是否替换？";
+constexpr const char* kReadyStatus = QT_TRANSLATE_NOOP("MainWindow", "准备就绪......");
+constexpr const char* kWelcomeTitle = QT_TRANSLATE_NOOP("MainWindow", "欢迎使用‘加/解密软件’");
+constexpr const char* kEncryptionTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择加密功能...");
+constexpr const char* kDecryptionTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择解密功能...");
+constexpr const char* kSettingsTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择设置功能...");
+constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("MainWindow", "文件已存在");
+constexpr const char* kReplaceQuestion = QT_TRANSLATE_NOOP("MainWindow", "%1 已存在，是否替换？");
 
-constexpr const char* kUntrustedSettingsTitle = "安全提示";
+constexpr const char* kUntrustedSettingsTitle = QT_TRANSLATE_NOOP("MainWindow", "安全提示");
 
 // The password controls' captions, each pair the two faces of one toggle.
-constexpr const char* kShowPasswordCaption = "显示加解密码";
-constexpr const char* kHidePasswordCaption = "隐藏加解密码";
-constexpr const char* kOwnPasswordCaption = "自设加解密码";
-constexpr const char* kSaveOwnPasswordCaption = "保存自设密码";
-constexpr const char* kLockCaption = "锁    定";
-constexpr const char* kUnlockCaption = "解    锁";
+constexpr const char* kShowPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "显示加解密码");
+constexpr const char* kHidePasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "隐藏加解密码");
+constexpr const char* kOwnPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "自设加解密码");
+constexpr const char* kSaveOwnPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "保存自设密码");
+constexpr const char* kLockCaption = QT_TRANSLATE_NOOP("MainWindow", "锁    定");
+constexpr const char* kUnlockCaption = QT_TRANSLATE_NOOP("MainWindow", "解    锁");
 
-constexpr const char* kEmptyPasswordText = "加解密密码不能为空数据";
-constexpr const char* kEmptyPasswordTitle = "错误提示：";
+constexpr const char* kEmptyPasswordText =
+    QT_TRANSLATE_NOOP("MainWindow", "加解密密码不能为空数据");
+constexpr const char* kEmptyPasswordTitle = QT_TRANSLATE_NOOP("MainWindow", "错误提示：");
 
 // The password's colour while an own password is typed in, and otherwise.
 constexpr QColor kEntryTextColour{255, 0, 0};
@@ -75,6 +78,11 @@ enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSetting
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The window's own text in the language of the installed translators.
+QString Tr(const char* text) {
+    return QCoreApplication::translate("MainWindow", text);
 }
 
 // The document flows the drop targets run unless a test puts others in place.
@@ -92,13 +100,16 @@ const char* UntrustedSettingsText(password::SavedPasswordStatus status) {
     using Status = password::SavedPasswordStatus;
     switch (status) {
         case Status::FileNotOwned:
-            return "设置文件属于其他用户，未使用其中保存的密码：";
+            return QT_TRANSLATE_NOOP("MainWindow", "设置文件属于其他用户，未使用其中保存的密码：");
         case Status::FileWritableByOthers:
-            return "其他用户可以修改设置文件，未使用其中保存的密码：";
+            return QT_TRANSLATE_NOOP("MainWindow",
+                                     "其他用户可以修改设置文件，未使用其中保存的密码：");
         case Status::FolderNotOwned:
-            return "设置文件夹属于其他用户，未使用其中保存的密码：";
+            return QT_TRANSLATE_NOOP("MainWindow",
+                                     "设置文件夹属于其他用户，未使用其中保存的密码：");
         case Status::FolderWritableByOthers:
-            return "其他用户可以修改设置文件夹，未使用其中保存的密码：";
+            return QT_TRANSLATE_NOOP("MainWindow",
+                                     "其他用户可以修改设置文件夹，未使用其中保存的密码：");
         default:
             return nullptr;
     }
@@ -232,7 +243,7 @@ void MainWindow::OnMainWindowCreated() {
     }
     if (const char* why = UntrustedSettingsText(saved.status)) {
         const std::string path = platform::UserSettingsPath().value_or(std::string());
-        ShowWarning(std::string(why) + "\n" + path, kUntrustedSettingsTitle);
+        ShowWarning(Tr(why) + u'\n' + FromUtf8(path), Tr(kUntrustedSettingsTitle));
     }
 }
 
@@ -245,25 +256,25 @@ void MainWindow::SetStatus(const QString& text) {
 void MainWindow::OnFunctionTabClicked(int index) {
     switch (index) {
         case kWelcomePage:
-            setWindowTitle(QString::fromUtf8(kWelcomeTitle));
+            setWindowTitle(Tr(kWelcomeTitle));
             break;
         case kEncryptionPage:
             decryptionTarget_->Disarm();
             encryptionTarget_->Arm(dropZone_);
-            setWindowTitle(QString::fromUtf8(kEncryptionTitle));
+            setWindowTitle(Tr(kEncryptionTitle));
             break;
         case kDecryptionPage:
             encryptionTarget_->Disarm();
             decryptionTarget_->Arm(dropZone_);
-            setWindowTitle(QString::fromUtf8(kDecryptionTitle));
+            setWindowTitle(Tr(kDecryptionTitle));
             break;
         case kSettingsPage:
-            setWindowTitle(QString::fromUtf8(kSettingsTitle));
+            setWindowTitle(Tr(kSettingsTitle));
             break;
         default:
             return;
     }
-    SetStatus(QString::fromUtf8(kReadyStatus));
+    SetStatus(Tr(kReadyStatus));
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
@@ -337,8 +348,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(copyPath))).fileName();
     const MessageBoxRequest question{
-        .text = QString::fromUtf8(kReplaceQuestion).arg(name),
-        .title = QString::fromUtf8(kReplaceTitle),
+        .text = Tr(kReplaceQuestion).arg(name),
+        .title = Tr(kReplaceTitle),
         .icon = MessageBoxRequest::Icon::Question,
         .buttons = MessageBoxRequest::Buttons::YesNo,
         .owner = this,
@@ -353,13 +364,13 @@ void MainWindow::ShowNameParts(const std::string& baseName, const std::string& e
 
 void MainWindow::ShowWords(const wording::OutcomeWords& words) {
     if (words.refusal) {
-        ShowWarning(std::string(wording::Source(*words.refusal)),
-                    std::string(wording::Source(wording::Text::RefusalTitle)));
+        ShowWarning(FromUtf8(language::Translated(*words.refusal)),
+                    FromUtf8(language::Translated(wording::Text::RefusalTitle)));
         return;
     }
     // Why the copy was not made or the document not deleted stands beside the last text, so
     // that the user can act on it.
-    for (const std::string& status : wording::StatusLines(words)) {
+    for (const std::string& status : wording::StatusLines(words, &language::Translated)) {
         SetStatus(FromUtf8(status));
     }
 }
@@ -397,7 +408,7 @@ void MainWindow::OnOwnPasswordClicked() {
             SetPassword({});
             break;
         case password::EntryStep::RefusedEmpty:
-            ShowWarning(kEmptyPasswordText, kEmptyPasswordTitle);
+            ShowWarning(Tr(kEmptyPasswordText), Tr(kEmptyPasswordTitle));
             return;
         case password::EntryStep::Ended:
             break;
@@ -427,17 +438,15 @@ void MainWindow::RenderPasswordControls() {
     ui_->ownPasswordButton->setEnabled(state.MayToggleEntry());
     ui_->lockButton->setEnabled(state.MayToggleLock());
     ui_->showPasswordButton->setText(
-        QString::fromUtf8(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
+        Tr(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
     ui_->ownPasswordButton->setText(
-        QString::fromUtf8(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
-    ui_->lockButton->setText(QString::fromUtf8(state.locked ? kUnlockCaption : kLockCaption));
+        Tr(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
+    ui_->lockButton->setText(Tr(state.locked ? kUnlockCaption : kLockCaption));
 }
 
-void MainWindow::ShowWarning(const std::string& text, const std::string& title) {
-    presenter_({.text = FromUtf8(text),
-                .title = FromUtf8(title),
-                .icon = MessageBoxRequest::Icon::Warning,
-                .owner = this});
+void MainWindow::ShowWarning(const QString& text, const QString& title) {
+    presenter_(
+        {.text = text, .title = title, .icon = MessageBoxRequest::Icon::Warning, .owner = this});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,13 +1,20 @@
 #include "ruvo/app/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ruvo::app {
 namespace {
 
-constexpr const char* kYesCaption = "是";
-constexpr const char* kNoCaption = "否";
+constexpr const char* kOkCaption = QT_TRANSLATE_NOOP("MessageBox", "确定");
+constexpr const char* kYesCaption = QT_TRANSLATE_NOOP("MessageBox", "是");
+constexpr const char* kNoCaption = QT_TRANSLATE_NOOP("MessageBox", "否");
+
+// A caption in the language of the installed translators.
+QString Caption(const char* text) {
+    return QCoreApplication::translate("MessageBox", text);
+}
 
 QMessageBox::Icon BoxIcon(MessageBoxRequest::Icon icon) {
     switch (icon) {
@@ -21,11 +28,12 @@ QMessageBox::Icon BoxIcon(MessageBoxRequest::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// The captions are the program's own, whatever language Qt's standard buttons would speak.
+// The captions are the program's own, in the program's language, whether or not the system
+// has Qt's translations for its standard buttons.
 void MakeQuestion(QMessageBox& box) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(kYesCaption));
-    box.button(QMessageBox::No)->setText(QString::fromUtf8(kNoCaption));
+    box.button(QMessageBox::Yes)->setText(Caption(kYesCaption));
+    box.button(QMessageBox::No)->setText(Caption(kNoCaption));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
 }
@@ -41,6 +49,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) {
         MakeQuestion(box);
         return box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     }
+    box.button(QMessageBox::Ok)->setText(Caption(kOkCaption));
     box.exec();
     return MessageBoxAnswer::Ok;
 }

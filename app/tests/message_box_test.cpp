@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ruvo/language/installed_translations.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -74,6 +75,43 @@ TEST_F(MessageBoxTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
         EXPECT_EQ(captions, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
         EXPECT_EQ(title, QString::fromUtf8("文件已存在"));
         EXPECT_EQ(text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
+    }
+}
+
+// The buttons speak the window's language whether or not the system has Qt's translations.
+TEST_F(MessageBoxTest, ButtonsSpeakTheWindowsLanguage) {
+    const struct {
+        language::Language language;
+        QStringList okCaptions;
+        QStringList questionCaptions;  // sorted
+    } cases[] = {
+        {language::Language::Chinese,
+         {QString::fromUtf8("确定")},
+         {QString::fromUtf8("否"), QString::fromUtf8("是")}},
+        {language::Language::English,
+         {QStringLiteral("OK")},
+         {QStringLiteral("No"), QStringLiteral("Yes")}},
+    };
+    MainWindow& window = StartWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.okCaptions.front().toStdString());
+        const language::InstalledTranslations translations(c.language);
+        for (const auto buttons :
+             {MessageBoxRequest::Buttons::Ok, MessageBoxRequest::Buttons::YesNo}) {
+            QStringList captions;
+            WhenBoxShows([&captions](QMessageBox& box) {
+                for (QAbstractButton* button : box.buttons()) {
+                    captions << button->text();
+                }
+                box.close();
+            });
+            MessageBoxRequest request = Question(window);
+            request.buttons = buttons;
+            static_cast<void>(ShowMessageBox(request));
+            captions.sort();
+            EXPECT_EQ(captions, buttons == MessageBoxRequest::Buttons::Ok ? c.okCaptions
+                                                                          : c.questionCaptions);
+        }
     }
 }
 

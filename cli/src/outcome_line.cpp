@@ -1,6 +1,7 @@
 #include "ruvo/cli/outcome_line.h"
 
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/language/catalogue.h"
 #include "ruvo/wording/outcome_words.h"
 
 namespace ruvo::cli {
@@ -8,10 +9,11 @@ namespace ruvo::cli {
 namespace {
 
 using wording::OutcomeWords;
-using wording::Source;
 
+// The lines speak the language the user's locale asks for, chosen once.
 std::string Text(wording::Text text) {
-    return std::string(Source(text));
+    static const language::Catalogue catalogue(language::UserLanguage());
+    return catalogue.Say(text);
 }
 
 // The last status with the flow's reason, then its class in brackets, which scripts can

@@ -27,7 +27,13 @@ struct ToolRun {
 };
 
 // Runs ruvo-cli, feeding it the call's standard input and collecting its output.
-inline ToolRun RunTool(const ToolCall& call) {
+inline ToolRun RunTool(ToolCall call) {
+    // The tool speaks the language the locale asks for; unless a test asks for another, it is
+    // the C locale's, whatever the shell running the tests has chosen. An empty variable
+    // counts as unset.
+    call.environment.insert(
+        call.environment.begin(),
+        {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}});
     ruvo::testing::ChildEnd end = ruvo::testing::RunProgram(RUVO_CLI_PATH, call);
     return {end.ShellStatus(), std::move(end.out), std::move(end.err), std::move(end.terminal)};
 }

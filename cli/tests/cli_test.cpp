@@ -341,6 +341,43 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
     }
 }
 
+// The lines speak the language the locale asks for; the bracketed classes and the tool's own
+// messages stay English in every one.
+TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> locale;
+        std::string encrypted;
+        std::string failed;
+    } cases[] = {
+        {{}, kEncrypted, std::string(kEncryptFailed) + " 找不到该文件"},
+        {{{"LANG", "zh_CN.UTF-8"}}, kEncrypted, std::string(kEncryptFailed) + " 找不到该文件"},
+        {{{"LANG", "en_US.UTF-8"}}, "File encrypted.....", "Encryption failed! File not found"},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en_GB:zh_CN"}},
+         "File encrypted.....",
+         "Encryption failed! File not found"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}},
+         kEncrypted,
+         std::string(kEncryptFailed) + " 找不到该文件"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encrypted + (c.locale.empty() ? "" : " " + c.locale.back().second));
+        WriteTestFile(folder / "a.txt", "text");
+        ToolCall call;
+        call.args = {"encrypt", "--password-stdin", "--overwrite", "a.txt", "missing.txt"};
+        call.stdinText = kPassword;
+        call.workingFolder = folder.path();
+        call.environment = c.locale;
+        const ToolRun run = RunTool(call);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, c.encrypted + " a-加密-.txt\n");
+        EXPECT_EQ(run.err, "missing.txt: " + c.failed + " (cannot read the document)\n");
+
+        call.args = {"encrypt"};
+        EXPECT_EQ(RunTool(call).err,
+                  "ruvo-cli: no document given\nTry 'ruvo-cli --help' for more information.\n");
+    }
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     ToolRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -76,11 +77,17 @@ bool BecomeNobody() {
            ::setuid(nobody->pw_uid) == 0;
 }
 
-// Our environment with the call's variables in place of those of the same names.
+// Our environment with the call's variables in place of those of the same names; of two
+// call variables of one name the later wins, as a program reads only the first of a name.
 std::vector<std::string> Environment(const ChildCall& call) {
     std::vector<std::string> variables;
-    for (const auto& [name, value] : call.environment) {
-        variables.push_back(name + "=" + value);
+    for (auto added = call.environment.begin(); added != call.environment.end(); ++added) {
+        const bool laterOne =
+            std::any_of(std::next(added), call.environment.end(),
+                        [&](const auto& later) { return later.first == added->first; });
+        if (!laterOne) {
+            variables.push_back(added->first + "=" + added->second);
+        }
     }
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view name(*entry, std::strcspn(*entry, "="));

@@ -177,14 +177,18 @@ OutcomeWords SeveralDocumentsWords(Operation operation) {
     return words;
 }
 
-std::vector<std::string> StatusLines(const OutcomeWords& words) {
+std::string SourceText(Text text) {
+    return std::string(Source(text));
+}
+
+std::vector<std::string> StatusLines(const OutcomeWords& words, const Say& say) {
     std::vector<std::string> lines;
     for (const Text status : words.statuses) {
-        lines.emplace_back(Source(status));
+        lines.push_back(say(status));
     }
     if (!lines.empty() && words.reason) {
         lines.back() += ' ';
-        lines.back() += Source(*words.reason);
+        lines.back() += say(*words.reason);
     }
     return lines;
 }

@@ -16,10 +16,16 @@ public:
     // The x, in the label's own coordinates, where the text after the blanks may begin.
     void SetGapEnd(int x);
 
+    // As wide as the text drawn with its gap.
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the text after the blanks begins, in the label's own coordinates.
+    [[nodiscard]] int TailLeft(qsizetype tailStart) const;
+
     int gapEnd_ = 0;
 };
 

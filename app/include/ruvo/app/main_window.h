@@ -96,7 +96,7 @@ private:
     // Shows the password controls as their state says.
     void RenderPasswordControls();
     // UTF-8 texts.
-    void ShowWarning(const std::string& text, const std::string& title);
+    void ShowWarning(const QString& text, const QString& title);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     MessagePresenter presenter_;

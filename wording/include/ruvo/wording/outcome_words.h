@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,14 @@ struct OutcomeWords {
 // The window's answer to several documents dropped at once: none of them is handled.
 [[nodiscard]] OutcomeWords SeveralDocumentsWords(documents::Operation operation);
 
+// A text of the table as one language says it, UTF-8.
+using Say = std::function<std::string(Text)>;
+
+// The table's own text.
+[[nodiscard]] std::string SourceText(Text text);
+
 // The status lines in turn, UTF-8: each status, the last with its reason after a space.
-[[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words);
+[[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words,
+                                                   const Say& say = SourceText);
 
 }  // namespace ruvo::wording

@@ -1,0 +1,183 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "ruvo/app/function_tab_widget.h"
+#include "ruvo/language/catalogue.h"
+#include "ruvo/language/installed_translations.h"
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+using language::Language;
+
+const struct {
+    const char* name;
+    Language language;
+} kLanguages[] = {{"Chinese", Language::Chinese}, {"English", Language::English}};
+
+// Han characters and the full-width punctuation that goes with them.
+bool HasChinese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'\u3000' && c <= u'\u303f') || (c >= u'\u4e00' && c <= u'\u9fff') ||
+               (c >= u'\uff00' && c <= u'\uffef');
+    });
+}
+
+// Every caption, label and title of the window stands whole where it sits, in the state the
+// window is in.
+void ExpectTextsFit(const MainWindow& window) {
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        EXPECT_LE(button->sizeHint().width(), button->width())
+            << button->objectName().toStdString() << ": " << button->text().toStdString();
+    }
+    // A check box's caption has the room right of its box.
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room.width())
+            << box->objectName().toStdString() << ": " << box->text().toStdString();
+    }
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->objectName().toStdString() + ": " + label->text().toStdString());
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        } else {
+            EXPECT_LE(label->sizeHint().width(), label->width());
+        }
+    }
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        EXPECT_LE(group->minimumSizeHint().width(), group->width()) << group->title().toStdString();
+    }
+}
+
+// What the user reads in a window: control texts, tips, page titles and the window's title.
+QStringList WindowTexts(const MainWindow& window) {
+    QStringList texts{window.windowTitle()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        texts << widget->toolTip();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            texts << group->title();
+        } else if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                texts << bar->tabText(i) << bar->tabToolTip(i);
+            }
+        }
+    }
+    return texts;
+}
+
+class LanguageFitTest : public WindowTest {
+protected:
+    void Press(const MainWindow& window, const char* button) const {
+        QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+    }
+};
+
+// The four page headers share the strip without scroll arrows, each caption whole in its own.
+TEST_F(LanguageFitTest, PageHeadersFitTheirStrip) {
+    for (const auto& [name, language] : kLanguages) {
+        SCOPED_TRACE(name);
+        const language::InstalledTranslations translations(language);
+        MainWindow& window = StartWindow();
+        QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
+        ASSERT_EQ(bar->count(), 4);
+        EXPECT_LE(bar->tabRect(3).right(), bar->width() - 1);
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+            EXPECT_FALSE(arrow->isVisible());
+        }
+        for (int i = 0; i < bar->count(); ++i) {
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(bar->tabText(i)),
+                      bar->tabRect(i).width())
+                << bar->tabText(i).toStdString();
+        }
+        CloseWindow(window);
+    }
+}
+
+// Every face of the settings page's buttons, the check boxes, the labels and the drop groups'
+// titles fit their places.
+TEST_F(LanguageFitTest, CaptionsAndLabelsFitTheirPlaces) {
+    for (const auto& [name, language] : kLanguages) {
+        SCOPED_TRACE(name);
+        const language::InstalledTranslations translations(language);
+        MainWindow& window = StartWindow();
+        ExpectTextsFit(window);
+        Press(window, "showPasswordButton");  // the caption that hides it again
+        Press(window, "ownPasswordButton");   // entry: the caption that saves it, the hint
+        ExpectTextsFit(window);
+        QTest::keyClicks(Control<QLineEdit>(window, "passwordEdit"), "own");
+        Press(window, "ownPasswordButton");
+        Press(window, "lockButton");  // the caption that unlocks
+        ExpectTextsFit(window);
+        CloseWindow(window);
+    }
+}
+
+// The ready text and every status a flow shows stand whole on the status line; the reason
+// after a failure may end in "…", with the whole line in the tip.
+TEST_F(LanguageFitTest, StatusesFitTheStatusLine) {
+    using wording::Text;
+    for (const auto& [name, language] : kLanguages) {
+        SCOPED_TRACE(name);
+        const language::InstalledTranslations translations(language);
+        MainWindow& window = StartWindow();
+        const QLabel* status = Control<QLabel>(window, "statusLabel");
+        QStringList texts{status->text()};
+        for (const Text text :
+             {Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted, Text::OriginalNotDeleted,
+              Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
+              Text::EncryptedOriginalNotDeleted}) {
+            texts << QString::fromStdString(language::Translated(text));
+        }
+        for (const QString& text : texts) {
+            EXPECT_LE(status->fontMetrics().horizontalAdvance(text), status->contentsRect().width())
+                << text.toStdString();
+        }
+        CloseWindow(window);
+    }
+}
+
+// Under English no Chinese text is left in the window or its welcome notice; under Chinese
+// the window is as it always was.
+TEST_F(LanguageFitTest, EnglishWindowHasNoChineseLeft) {
+    const language::InstalledTranslations translations(Language::English);
+    MainWindow& window = StartWindow();
+    ASSERT_FALSE(shown_.empty());
+    QStringList texts = WindowTexts(window);
+    texts << shown_.front().request.title << shown_.front().request.text;
+    Press(window, "showPasswordButton");
+    Press(window, "ownPasswordButton");
+    Press(window, "ownPasswordButton");  // refused: the box is empty
+    Press(window, "lockButton");
+    texts << WindowTexts(window);
+    for (const ShownBox& box : shown_) {
+        texts << box.request.title << box.request.text;
+    }
+    for (const QString& text : texts) {
+        EXPECT_FALSE(HasChinese(text)) << text.toStdString();
+    }
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Welcome to Ruvo"));
+    CloseWindow(window);
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing

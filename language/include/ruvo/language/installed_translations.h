@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTranslator>
+
+#include "ruvo/language/catalogue.h"
+
+namespace ruvo::language {
+
+// Ruvo's catalogue and Qt's own translations for one language, installed in the running
+// application for as long as this lives: the window's texts and Qt's standard texts (the
+// line edits' menus, for one) then speak that language.
+class InstalledTranslations {
+public:
+    explicit InstalledTranslations(Language language);
+    ~InstalledTranslations();
+    InstalledTranslations(const InstalledTranslations&) = delete;
+    InstalledTranslations& operator=(const InstalledTranslations&) = delete;
+
+private:
+    Catalogue catalogue_;
+    QTranslator qt_;
+};
+
+}  // namespace ruvo::language

@@ -1,0 +1,52 @@
+#include "ruvo/language/catalogue.h"
+
+#include <QCoreApplication>
+
+// The catalogues live in a static library; their resources must be registered by name.
+static void RegisterCatalogues() {
+    Q_INIT_RESOURCE(ruvo_language_translations);
+}
+
+namespace ruvo::language {
+namespace {
+
+// The embedded catalogue of each translation.
+QString CataloguePath(Language language) {
+    switch (language) {
+        case Language::English:
+            return QStringLiteral(":/i18n/ruvo_en.qm");
+        case Language::Chinese:
+            break;
+    }
+    return {};
+}
+
+QByteArray SourceOf(wording::Text text) {
+    const std::string_view source = wording::Source(text);
+    return {source.data(), static_cast<qsizetype>(source.size())};
+}
+
+}  // namespace
+
+Catalogue::Catalogue(Language language) : language_(language) {
+    RegisterCatalogues();
+    const QString path = CataloguePath(language);
+    // The catalogues are built into the program; one that is missing would be a build fault,
+    // and the texts then stay in Chinese rather than fail.
+    if (!path.isEmpty()) {
+        static_cast<void>(translator_.load(path));
+    }
+}
+
+std::string Catalogue::Say(wording::Text text) const {
+    const QByteArray source = SourceOf(text);
+    const QString translation = translator_.translate(wording::kContext.data(), source.constData());
+    return translation.isEmpty() ? source.toStdString() : translation.toStdString();
+}
+
+std::string Translated(wording::Text text) {
+    const QByteArray source = SourceOf(text);
+    return QCoreApplication::translate(wording::kContext.data(), source.constData()).toStdString();
+}
+
+}  // namespace ruvo::language

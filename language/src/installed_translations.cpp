@@ -1,0 +1,36 @@
+#include "ruvo/language/installed_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+namespace ruvo::language {
+namespace {
+
+// Qt's catalogue of each language, as the system's Qt translations name it.
+QString QtCatalogueName(Language language) {
+    switch (language) {
+        case Language::English:
+            return QStringLiteral("qtbase_en");
+        case Language::Chinese:
+            break;
+    }
+    return QStringLiteral("qtbase_zh_CN");
+}
+
+}  // namespace
+
+InstalledTranslations::InstalledTranslations(Language language) : catalogue_(language) {
+    QCoreApplication::installTranslator(&catalogue_.Translator());
+    // Without the system's Qt translations Qt's own texts stay in English; Ruvo's do not
+    // depend on them.
+    if (qt_.load(QtCatalogueName(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_);
+    }
+}
+
+InstalledTranslations::~InstalledTranslations() {
+    QCoreApplication::removeTranslator(&qt_);
+    QCoreApplication::removeTranslator(&catalogue_.Translator());
+}
+
+}  // namespace ruvo::language
