@@ -55,10 +55,10 @@ struct DocumentOutcome {
     Operation operation = Operation::Encryption;
     FlowEnd end = FlowEnd::Failed;
     NameRefusal refusal = NameRefusal::None;  // when refused
-    FlowFailure failure;                      // when failed
-    std::string baseName;                     // of the document, as the name rules split it
-    std::string extension;
-    std::string copyPath;  // when the copy was written
+    FlowFailure failure = {};                 // when failed
+    std::string baseName = {};                // of the document, as the name rules split it
+    std::string extension = {};
+    std::string copyPath = {};  // when the copy was written
     Deletion deletion = Deletion::NotAsked;
     platform::FileError deleteError = platform::FileError::None;  // when DeleteFailed
 
