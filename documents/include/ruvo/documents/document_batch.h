@@ -20,10 +20,10 @@ namespace ruvo::documents {
 struct BatchCallbacks {
     // Now and then while a document is transformed, on the thread handling it: the
     // document's index in the paths, bytes done and bytes in all.
-    std::function<void(std::size_t index, std::int64_t done, std::int64_t total)> progress;
+    std::function<void(std::size_t index, std::int64_t done, std::int64_t total)> progress = {};
     // Every outcome, on the calling thread, in the order of the paths; the outcome of a
     // document is given once all those before it have been given.
-    std::function<void(std::size_t index, const DocumentOutcome& outcome)> finished;
+    std::function<void(std::size_t index, const DocumentOutcome& outcome)> finished = {};
 };
 
 // Handles every path as EncryptDocument or DecryptDocument would (options.progress is not
