@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "support/temp_folder.h"
 
@@ -23,13 +23,8 @@ using ruvo::testing::WriteTestFile;
 constexpr std::size_t kSmallChunk = 32;  // a few blocks, so that documents span pieces
 constexpr const char* kPassword = "batch password";
 
-std::string RandomContent(std::size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string content(size, '\0');
-    for (char& c : content) {
-        c = static_cast<char>(generator());
-    }
-    return content;
+std::string RandomContent(std::size_t size, std::uint32_t seed) {
+    return std::string(AsText(cipher::testing::RandomBytes(size, seed)));
 }
 
 std::vector<DocumentOutcome> RunBatch(Operation operation, const std::vector<std::string>& paths,
@@ -61,7 +56,7 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
         std::vector<std::string> contents;
         for (std::size_t i = 0; i < std::size(sizes); ++i) {
             const std::string name = "doc" + std::to_string(i) + ".bin";
-            contents.push_back(RandomContent(sizes[i], static_cast<unsigned>(i)));
+            contents.push_back(RandomContent(sizes[i], static_cast<std::uint32_t>(i)));
             WriteTestFile(folder / name, contents.back());
             paths.push_back(folder / name);
             paths.push_back(folder.path() + "/./" + name);
