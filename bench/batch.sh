@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A batch of small documents, timed: `ruvo-cli encrypt --recursive` over a generated folder of
 # many documents of 4 to 64 KiB, against copying the folder with `cp -r` and syncing every
-# copied file, in alternating rounds of one run, page cache warm. Two folders are measured,
-# one twice the size of the other, to show whether the cost grows with the work alone.
+# copied file, in alternating rounds of one run, page cache warm. Two folders are measured in
+# the same rounds, one twice the size of the other, to show whether the cost grows with the
+# work alone.
 # Minor page faults per document come from the tool's own count. Run on demand (not part of
 # the tests):
 #
@@ -69,13 +70,19 @@ remove_copies() {
 }
 
 printf 'batch benchmark\n' >password
-for count in "$documents" $((documents * 2)); do
+small=$documents
+large=$((documents * 2))
+for count in "$small" "$large"; do
     make_folder "docs$count" "$count"
     du -sh "docs$count" | awk -v n="$count" '{ print n " documents, " $1 }'
     cat $(find "docs$count" -type f) >/dev/null
     : >"cp$count.times"
     : >"ruvo$count.times"
-    for round in $(seq "$rounds"); do
+done
+# Each round times all four commands, so that the growth from one folder to the other is
+# measured under the same load as the comparison with cp.
+for round in $(seq "$rounds"); do
+    for count in "$small" "$large"; do
         rm -rf copy
         timed sh -c "cp -r docs$count copy && find copy -type f -exec sync {} +" \
             | cut -d' ' -f1 >>"cp$count.times"
@@ -85,17 +92,14 @@ for count in "$documents" $((documents * 2)); do
         copies=$(find "docs$count" -name '*-加密-*' | wc -l)
         [ "$copies" -eq "$count" ] || { echo "$copies copies of $count documents" >&2; exit 1; }
         remove_copies "docs$count"
-        echo "  round $round: cp -r + sync $(tail -n1 "cp$count.times") s," \
+        echo "  round $round, $count documents: cp -r + sync $(tail -n1 "cp$count.times") s," \
             "ruvo-cli $(tail -n1 "ruvo$count.times" | cut -d' ' -f1) s"
     done
-    rm -rf "docs$count"
 done
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
-small=$documents
-large=$((documents * 2))
 echo
 echo "medians of $rounds rounds, page cache warm:"
 for count in "$small" "$large"; do

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "ruvo/cli/outcome_line.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
-#include "ruvo/documents/document_flow.h"
+#include "ruvo/documents/document_batch.h"
 
 #ifndef RUVO_VERSION
 #define RUVO_VERSION "unknown"
@@ -34,31 +34,81 @@ void PrintError(std::string_view message) {
     PrintLine(stderr, std::string(kProgramName) + ": " + std::string(message));
 }
 
-OutcomeLine HandleDocument(const Options& options, const std::string& password,
-                           const std::string& path, bool showProgress) {
-    std::optional<ProgressBar> bar;
-    documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
-                                .replaceExisting = options.overwrite};
-    if (showProgress) {
-        bar.emplace(stderr);
-        flow.progress = [&bar](std::int64_t done, std::int64_t total) { bar->Update(done, total); };
+// Prints each line as its document's turn comes, and shows the progress of the document
+// whose line is next; the documents after it may already be under way on other threads.
+class BatchPrinter {
+public:
+    BatchPrinter(const Options& options, bool showProgress)
+        : options_(options), showProgress_(showProgress) {
+        NextBar();
     }
-    const documents::DocumentOutcome outcome =
-        options.command == Command::Encrypt ? documents::EncryptDocument(path, password, flow)
-                                            : documents::DecryptDocument(path, password, flow);
-    if (bar) {
-        bar->Finish();
+
+    [[nodiscard]] bool allSucceeded() const { return allSucceeded_; }
+
+    void Progress(std::size_t handled, std::int64_t done, std::int64_t total) {
+        const std::lock_guard lock(mutex_);
+        if (bar_ && handled == nextHandled_) {
+            bar_->Update(done, total);
+        }
     }
-    return DescribeOutcome(path, outcome);
-}
+
+    // The line of a document the flow handled, the nth of those.
+    void Handled(std::size_t handled, const std::string& path,
+                 const documents::DocumentOutcome& outcome) {
+        const std::lock_guard lock(mutex_);
+        if (bar_) {
+            bar_->Finish();
+        }
+        Print(DescribeOutcome(path, outcome));
+        nextHandled_ = handled + 1;
+        NextBar();
+    }
+
+    // The line of a path refused before any flow.
+    void Refused(const DocumentItem& item) {
+        const std::lock_guard lock(mutex_);
+        Print(DescribeRefusal(item.path, item.refusal));
+    }
+
+private:
+    void Print(const OutcomeLine& line) {
+        if (!line.succeeded) {
+            PrintLine(stderr, line.text);
+            allSucceeded_ = false;
+        } else if (!options_.quiet) {
+            PrintLine(stdout, line.text);
+        }
+    }
+
+    // Each document's bar waits its own moment before it appears.
+    void NextBar() {
+        if (showProgress_) {
+            bar_.emplace(stderr);
+        }
+    }
+
+    const Options& options_;
+    const bool showProgress_;
+    std::mutex mutex_;
+    std::optional<ProgressBar> bar_;
+    std::size_t nextHandled_ = 0;
+    bool allSucceeded_ = true;
+};
 
 int HandleDocuments(const Options& options) {
     const std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
-    const bool anyToHandle = std::any_of(items.begin(), items.end(),
-                                         [](const auto& item) { return item.refusal.empty(); });
+    // The paths that go to the flow, and where each stands among the items.
+    std::vector<std::string> paths;
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].refusal.empty()) {
+            paths.push_back(items[i].path);
+            positions.push_back(i);
+        }
+    }
 
     std::string password;
-    if (anyToHandle) {
+    if (!paths.empty()) {
         PasswordResult obtained = ObtainPassword(options);
         if (!obtained.ok()) {
             PrintError(obtained.error);
@@ -67,20 +117,31 @@ int HandleDocuments(const Options& options) {
         password = std::move(obtained.password);
     }
 
-    const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
-    bool allSucceeded = true;
-    for (const DocumentItem& item : items) {
-        const OutcomeLine line = item.refusal.empty()
-                                     ? HandleDocument(options, password, item.path, showProgress)
-                                     : DescribeRefusal(item.path, item.refusal);
-        if (!line.succeeded) {
-            PrintLine(stderr, line.text);
-            allSucceeded = false;
-        } else if (!options.quiet) {
-            PrintLine(stdout, line.text);
+    BatchPrinter printer(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    std::size_t printed = 0;  // items whose line is out
+    const auto refusalsBefore = [&](std::size_t position) {
+        for (; printed < position; ++printed) {
+            printer.Refused(items[printed]);
         }
-    }
-    return allSucceeded ? kExitSuccess : kExitSomeFailed;
+    };
+    const documents::BatchCallbacks callbacks{
+        .progress = [&printer](std::size_t handled, std::int64_t done,
+                               std::int64_t total) { printer.Progress(handled, done, total); },
+        .finished =
+            [&](std::size_t handled, const documents::DocumentOutcome& outcome) {
+                refusalsBefore(positions[handled]);
+                printer.Handled(handled, paths[handled], outcome);
+                printed = positions[handled] + 1;
+            },
+    };
+    const documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
+                                      .replaceExisting = options.overwrite};
+    documents::HandleDocuments(options.command == Command::Encrypt
+                                   ? documents::Operation::Encryption
+                                   : documents::Operation::Decryption,
+                               paths, password, flow, callbacks);
+    refusalsBefore(items.size());
+    return printer.allSucceeded() ? kExitSuccess : kExitSomeFailed;
 }
 
 }  // namespace

@@ -146,6 +146,34 @@ TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
     EXPECT_EQ(ReadTestFile(folder / "c_解密_.txt"), "third");
 }
 
+// Several documents are handled at once, yet every line comes in the order of the paths
+// and a document given twice finds its copy in place the second time, as one after the other.
+TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
+    std::filesystem::create_directory(folder / "sub");
+    std::vector<std::string> args = {"encrypt", "--password-stdin", "d00.txt", "sub"};
+    std::vector<std::string> names;
+    std::string expectedOut;
+    for (int i = 0; i < 20; ++i) {
+        const std::string stem = (i < 10 ? "d0" : "d") + std::to_string(i);
+        WriteTestFile(folder / (stem + ".txt"), SampleContent() + stem);
+        names.push_back(stem + ".txt");
+        expectedOut += std::string(kEncrypted) + " " + stem + "-加密-.txt\n";
+    }
+    args.insert(args.end(), names.begin() + 1, names.end());
+    args.insert(args.end(), {"d00.txt", "missing.txt"});
+
+    ToolRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, expectedOut);
+    const std::size_t folderLine = run.err.find("sub: is a folder");
+    const std::size_t againLine = run.err.find("d00.txt: ");
+    const std::size_t missingLine = run.err.find("missing.txt: ");
+    EXPECT_LT(folderLine, againLine) << run.err;
+    EXPECT_LT(againLine, missingLine) << run.err;
+    EXPECT_NE(run.err.find("(the copy's name is taken)"), std::string::npos) << run.err;
+    EXPECT_NE(missingLine, std::string::npos) << run.err;
+}
+
 TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     WriteTestFile(folder / "a.txt", SampleContent());
     ToolRun run = Run({"encrypt", "--delete", "--password-stdin", "a.txt"});

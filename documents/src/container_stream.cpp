@@ -81,7 +81,8 @@ StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy) {
 // a write in flight.
 class BufferPair {
 public:
-    explicit BufferPair(std::size_t size) : buffers_{Bytes(size), Bytes(size)} {}
+    BufferPair(FlowWorkspace& workspace, BufferSlot first, BufferSlot second, std::size_t size)
+        : buffers_{workspace.Buffer(first, size), workspace.Buffer(second, size)} {}
 
     [[nodiscard]] std::span<std::uint8_t> Next() {
         next_ = 1 - next_;
@@ -89,20 +90,54 @@ public:
     }
 
 private:
-    std::array<Bytes, 2> buffers_;
+    std::array<std::span<std::uint8_t>, 2> buffers_;
     std::size_t next_ = 1;
 };
+
+BufferPair Inputs(FlowWorkspace& workspace, std::size_t size) {
+    return {workspace, BufferSlot::FirstInput, BufferSlot::SecondInput, size};
+}
+
+BufferPair Outputs(FlowWorkspace& workspace, std::size_t size) {
+    return {workspace, BufferSlot::FirstOutput, BufferSlot::SecondOutput, size};
+}
+
+// The thread for the work of a document that spans several pieces; one piece has nothing to
+// overlap, and its work is done on the caller's thread.
+JobThread* OverlapOn(JobThread& thread, bool severalPieces) {
+    return severalPieces ? &thread : nullptr;
+}
+
+// Pieces of a document to encipher: the smallest whole number of blocks that holds all of a
+// smaller document and one byte more, so that a single read both takes it and finds its end.
+std::size_t PlainPieceSize(std::size_t pieceSize, std::uint64_t documentSize) {
+    constexpr std::uint64_t kBlock = cipher::kContainerBlockSize;
+    const std::uint64_t holdsAll = (documentSize / kBlock + 1) * kBlock;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, holdsAll));
+}
+
+// Pieces of a container: all of a smaller one (whole blocks, or it is refused before any read).
+std::size_t ContainerPieceSize(std::size_t pieceSize, std::uint64_t containerSize) {
+    constexpr std::uint64_t kBlock = cipher::kContainerBlockSize;
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(pieceSize, std::max(kBlock, containerSize)));
+}
 
 // The data of an encrypted container, deciphered a piece at a time out of the pieces read.
 class ContainerData {
 public:
-    ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize)
+    ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize,
+                  FlowWorkspace& workspace)
         : encrypted_(encrypted),
           decoder_(encrypted.size(), password),
-          pieceSize_(pieceSize),
-          input_(pieceSize),
-          output_(pieceSize),
-          reader_(encrypted) {}
+          pieceSize_(ContainerPieceSize(pieceSize, encrypted.size())),
+          input_(Inputs(workspace, pieceSize_)),
+          output_(Outputs(workspace, pieceSize_)),
+          reader_(encrypted, OverlapOn(workspace.reads(), severalPieces())) {}
+
+    // Whether the container is read in more than one piece.
+    [[nodiscard]] bool severalPieces() const { return encrypted_.size() > pieceSize_; }
+    [[nodiscard]] std::size_t pieceSize() const { return pieceSize_; }
 
     // Reads and deciphers the first piece; the codec checks the length in its first block
     // against the file's size before anything is handed out.
@@ -182,7 +217,7 @@ private:
     std::size_t pieceSize_;
     BufferPair input_;                 // pieces read from the file
     BufferPair output_;                // their data, deciphered
-    OverlappedReader reader_;          // before the buffers in destruction
+    OverlappedReader reader_;          // waits for its read when it goes
     std::size_t wanted_ = 0;           // bytes of the read in flight
     std::span<std::uint8_t> reading_;  // where the read in flight goes
     std::span<std::uint8_t> decodeInto_;
@@ -193,7 +228,8 @@ private:
 };
 
 StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
-                     std::size_t pieceSize, const StreamProgress& progress) {
+                     std::size_t requestedPiece, FlowWorkspace& workspace,
+                     const StreamProgress& progress) {
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
     ContainerEncoder encoder(document.size(), password);
@@ -202,8 +238,9 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     }
     // One piece is read while the one before is enciphered into an output buffer, and the
     // output before that is written. A piece of whole blocks gains at most one block.
-    BufferPair input(pieceSize);
-    BufferPair output(pieceSize + cipher::kContainerBlockSize);
+    const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
+    BufferPair input = Inputs(workspace, pieceSize);
+    BufferPair output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
@@ -213,8 +250,9 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         const StreamResult end = ExpectEnd(document);
         return end.ok() ? Commit(copy) : end;
     }
-    OverlappedWriter writer(copy);
-    OverlappedReader reader(document);
+    const bool severalPieces = document.size() >= pieceSize;
+    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces));
+    OverlappedReader reader(document, OverlapOn(workspace.reads(), severalPieces));
     std::span<std::uint8_t> reading = input.Next();
     reader.Start(reading);
     std::uint64_t read = 0;
@@ -250,8 +288,9 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
 }
 
 StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
-                     std::size_t pieceSize, const StreamProgress& progress) {
-    ContainerData data(encrypted, password, pieceSize);
+                     std::size_t pieceSize, FlowWorkspace& workspace,
+                     const StreamProgress& progress) {
+    ContainerData data(encrypted, password, pieceSize, workspace);
     if (const StreamResult start = data.Start(); !start.ok()) {
         return start;
     }
@@ -259,7 +298,7 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
-    OverlappedWriter writer(copy);
+    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()));
     while (true) {
         ByteView piece;
         if (const StreamResult next = data.Next(piece); !next.ok()) {
@@ -276,7 +315,7 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
 }
 
 StreamResult Holds(const std::string& encryptedPath, const std::string& plainPath,
-                   std::string_view password, std::size_t pieceSize,
+                   std::string_view password, std::size_t pieceSize, FlowWorkspace& workspace,
                    const StreamProgress& progress) {
     DocumentReader encrypted = DocumentReader::Open(encryptedPath);
     if (encrypted.error() != FileError::None) {
@@ -286,11 +325,11 @@ StreamResult Holds(const std::string& encryptedPath, const std::string& plainPat
     if (plain.error() != FileError::None) {
         return ReadStop(plain.error());
     }
-    ContainerData data(encrypted, password, pieceSize);
+    ContainerData data(encrypted, password, pieceSize, workspace);
     if (!data.Start().ok() || data.dataLength() != plain.size()) {
         return {StreamStop::Mismatch};
     }
-    Bytes expected(pieceSize);
+    const std::span<std::uint8_t> expected = workspace.Buffer(BufferSlot::Check, data.pieceSize());
     std::uint64_t compared = 0;
     while (true) {
         ByteView piece;
@@ -300,7 +339,7 @@ StreamResult Holds(const std::string& encryptedPath, const std::string& plainPat
         if (piece.empty()) {
             return ExpectEnd(plain).ok() ? StreamResult{} : StreamResult{StreamStop::Mismatch};
         }
-        const std::span<std::uint8_t> own = std::span(expected).first(piece.size());
+        const std::span<std::uint8_t> own = expected.first(piece.size());
         const DocumentReader::Piece read = plain.Read(own);
         if (read.error != FileError::None) {
             return ReadStop(read.error);
@@ -333,23 +372,26 @@ std::size_t PieceSize(std::size_t requested) {
 
 StreamResult EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
                             std::string_view password, std::size_t pieceSize,
-                            const StreamProgress& progress) {
-    return WithPieces(
-        [&] { return Encrypt(document, copy, password, PieceSize(pieceSize), progress); });
+                            FlowWorkspace& workspace, const StreamProgress& progress) {
+    return WithPieces([&] {
+        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress);
+    });
 }
 
 StreamResult DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
                             std::string_view password, std::size_t pieceSize,
-                            const StreamProgress& progress) {
-    return WithPieces(
-        [&] { return Decrypt(encrypted, copy, password, PieceSize(pieceSize), progress); });
+                            FlowWorkspace& workspace, const StreamProgress& progress) {
+    return WithPieces([&] {
+        return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress);
+    });
 }
 
 StreamResult ContainerHolds(const std::string& encryptedPath, const std::string& plainPath,
                             std::string_view password, std::size_t pieceSize,
-                            const StreamProgress& progress) {
-    return WithPieces(
-        [&] { return Holds(encryptedPath, plainPath, password, PieceSize(pieceSize), progress); });
+                            FlowWorkspace& workspace, const StreamProgress& progress) {
+    return WithPieces([&] {
+        return Holds(encryptedPath, plainPath, password, PieceSize(pieceSize), workspace, progress);
+    });
 }
 
 }  // namespace ruvo::documents

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow_workspace.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
 
@@ -36,7 +37,8 @@ struct StreamResult {
 using StreamProgress = std::function<void(std::uint64_t done)>;
 
 // Pieces are whole 8-byte blocks; a requested size is rounded down to them, and to one block
-// at least.
+// at least. A document smaller than a piece gets pieces of its own size, taken from the
+// workspace's buffers.
 [[nodiscard]] std::size_t PieceSize(std::size_t requested);
 
 // Where a copy goes and how it is written.
@@ -47,21 +49,23 @@ struct CopyTarget {
 
 // Enciphers the document into a container and puts it in place at the copy's path atomically.
 [[nodiscard]] StreamResult EncipherToCopy(platform::DocumentReader& document,
-                                           const CopyTarget& copy, std::string_view password,
-                                           std::size_t pieceSize, const StreamProgress& progress);
+                                          const CopyTarget& copy, std::string_view password,
+                                          std::size_t pieceSize, FlowWorkspace& workspace,
+                                          const StreamProgress& progress);
 
 // Deciphers an encrypted document into a copy. The document's size and the length in its
 // first block are checked before the copy is created.
 [[nodiscard]] StreamResult DecipherToCopy(platform::DocumentReader& encrypted,
-                                           const CopyTarget& copy, std::string_view password,
-                                           std::size_t pieceSize, const StreamProgress& progress);
+                                          const CopyTarget& copy, std::string_view password,
+                                          std::size_t pieceSize, FlowWorkspace& workspace,
+                                          const StreamProgress& progress);
 
 // Whether the encrypted file on disk deciphers under the password to exactly the plain file on
 // disk; Done when it does. An empty encrypted file holds the empty document. Progress counts
 // the plain bytes compared.
 [[nodiscard]] StreamResult ContainerHolds(const std::string& encryptedPath,
                                           const std::string& plainPath, std::string_view password,
-                                          std::size_t pieceSize,
+                                          std::size_t pieceSize, FlowWorkspace& workspace,
                                           const StreamProgress& progress = {});
 
 }  // namespace ruvo::documents

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "container_stream.h"
+#include "flow_run.h"
 #include "ruvo/cipher/container_format.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/existing_copy.h"
@@ -24,25 +25,25 @@ struct Direction {
     // Reads the document and writes the copy, a piece at a time.
     StreamResult (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
                               std::string_view password, std::size_t pieceSize,
-                              const StreamProgress& progress);
+                              FlowWorkspace& workspace, const StreamProgress& progress);
     // Whether the copy as read back from disk is what was meant to be written.
     StreamResult (*copyIsRight)(const std::string& document, const std::string& copy,
                                 std::string_view password, std::size_t pieceSize,
-                                const StreamProgress& progress);
+                                FlowWorkspace& workspace, const StreamProgress& progress);
 };
 
 // The encrypted copy read back deciphers to the document.
 StreamResult EncryptedCopyIsRight(const std::string& document, const std::string& copy,
                                   std::string_view password, std::size_t pieceSize,
-                                  const StreamProgress& progress) {
-    return ContainerHolds(copy, document, password, pieceSize, progress);
+                                  FlowWorkspace& workspace, const StreamProgress& progress) {
+    return ContainerHolds(copy, document, password, pieceSize, workspace, progress);
 }
 
 // The decrypted copy read back equals the document deciphered once more.
 StreamResult DecryptedCopyIsRight(const std::string& document, const std::string& copy,
                                   std::string_view password, std::size_t pieceSize,
-                                  const StreamProgress& progress) {
-    return ContainerHolds(document, copy, password, pieceSize, progress);
+                                  FlowWorkspace& workspace, const StreamProgress& progress) {
+    return ContainerHolds(document, copy, password, pieceSize, workspace, progress);
 }
 
 constexpr Direction kEncryption{
@@ -125,11 +126,12 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// What a flow works on.
+// What a flow works on, and with.
 struct Job {
     const std::string& path;
     std::string_view password;
     const FlowOptions& options;
+    FlowWorkspace& workspace;
 };
 
 // Reads the document and writes its copy. Neither direction handles more than a container
@@ -142,16 +144,17 @@ StreamResult WriteCopy(const Job& job, const Direction& direction, const std::st
         return {StreamStop::ReadFailed, document.error()};
     }
     progress.Begin(document.size());
-    return direction.transform(document,
-                               {copyPath, document.CopyOptions(job.options.replaceExisting)},
-                               job.password, job.options.chunkSize, progress.Pass(0));
+    return direction.transform(
+        document, {copyPath, document.CopyOptions(job.options.replaceExisting)}, job.password,
+        job.options.chunkSize, job.workspace, progress.Pass(0));
 }
 
 // The document goes only once its copy, read back from disk, is known to be right.
 void DeleteOriginal(const Job& job, const Direction& direction, const FlowProgress& progress,
                     DocumentOutcome& outcome) {
-    const StreamResult check = direction.copyIsRight(job.path, outcome.copyPath, job.password,
-                                                     job.options.chunkSize, progress.Pass(1));
+    const StreamResult check =
+        direction.copyIsRight(job.path, outcome.copyPath, job.password, job.options.chunkSize,
+                              job.workspace, progress.Pass(1));
     if (!check.ok()) {
         outcome.deletion = Deletion::CheckFailed;
         return;
@@ -208,12 +211,20 @@ std::optional<std::string> CopyToReplace(const std::string& path, const Directio
 
 DocumentOutcome EncryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
-    return Run({path, password, options}, kEncryption);
+    FlowWorkspace workspace;
+    return Run({path, password, options, workspace}, kEncryption);
 }
 
 DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
-    return Run({path, password, options}, kDecryption);
+    FlowWorkspace workspace;
+    return Run({path, password, options, workspace}, kDecryption);
+}
+
+DocumentOutcome RunFlow(Operation operation, const std::string& path, std::string_view password,
+                        const FlowOptions& options, FlowWorkspace& workspace) {
+    return Run({path, password, options, workspace},
+               operation == Operation::Encryption ? kEncryption : kDecryption);
 }
 
 std::optional<std::string> EncryptedCopyToReplace(const std::string& path) {

@@ -57,25 +57,52 @@ void JobThread::Loop() {
     }
 }
 
+namespace {
+
+// Runs the job on the thread, or here when there is none.
+void RunOn(JobThread* thread, std::function<void()> job) {
+    if (thread != nullptr) {
+        thread->Run(std::move(job));
+    } else {
+        job();
+    }
+}
+
+void WaitFor(JobThread* thread) {
+    if (thread != nullptr) {
+        thread->Wait();
+    }
+}
+
+}  // namespace
+
+OverlappedReader::~OverlappedReader() {
+    WaitFor(thread_);
+}
+
 void OverlappedReader::Start(std::span<std::uint8_t> buffer) {
-    thread_.Run([this, buffer] { piece_ = document_.Read(buffer); });
+    RunOn(thread_, [this, buffer] { piece_ = document_.Read(buffer); });
 }
 
 DocumentReader::Piece OverlappedReader::Wait() {
-    thread_.Wait();
+    WaitFor(thread_);
     return piece_;
+}
+
+OverlappedWriter::~OverlappedWriter() {
+    WaitFor(thread_);
 }
 
 FileError OverlappedWriter::Submit(ByteView data) {
     if (Finish() != FileError::None) {
         return error_;
     }
-    thread_.Run([this, data] { error_ = copy_.Append(data); });
+    RunOn(thread_, [this, data] { error_ = copy_.Append(data); });
     return FileError::None;
 }
 
 FileError OverlappedWriter::Finish() {
-    thread_.Wait();
+    WaitFor(thread_);
     return error_;
 }
 

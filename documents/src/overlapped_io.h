@@ -13,11 +13,13 @@
 // Reading, transforming and writing a document overlap: while one piece is transformed, the
 // next is read and the one before is written, each on a thread of its own. One read and one
 // write are in flight at a time; a buffer handed to either stays untouched by the caller until
-// the matching Wait, or the next Submit or Finish, has returned.
+// the matching Wait, or the next Submit or Finish, has returned. A document of one piece has
+// nothing to overlap: given no thread, the reads and writes run on the caller's.
 namespace ruvo::documents {
 
-// A thread of its own that runs one job at a time, kept for the whole document: starting a
-// thread for every piece costs more than the overlap gains.
+// A thread of its own that runs one job at a time, kept for the whole document or batch:
+// starting a thread for every piece costs more than the overlap gains. Started at the first
+// job.
 class JobThread {
 public:
     JobThread() = default;
@@ -42,7 +44,12 @@ private:
 
 class OverlappedReader {
 public:
-    explicit OverlappedReader(platform::DocumentReader& document) : document_(document) {}
+    OverlappedReader(platform::DocumentReader& document, JobThread* thread)
+        : document_(document), thread_(thread) {}
+    // Waits for the read in flight, which uses the document and a buffer of the caller's.
+    ~OverlappedReader();
+    OverlappedReader(const OverlappedReader&) = delete;
+    OverlappedReader& operator=(const OverlappedReader&) = delete;
 
     // Starts filling the buffer from where the last read ended.
     void Start(std::span<std::uint8_t> buffer);
@@ -52,12 +59,17 @@ public:
 private:
     platform::DocumentReader& document_;
     platform::DocumentReader::Piece piece_;  // written by the job, read after Wait
-    JobThread thread_;                       // first to go, before what its job uses
+    JobThread* thread_;                      // none: reads run on the caller's thread
 };
 
 class OverlappedWriter {
 public:
-    explicit OverlappedWriter(platform::AtomicFileWriter& copy) : copy_(copy) {}
+    OverlappedWriter(platform::AtomicFileWriter& copy, JobThread* thread)
+        : copy_(copy), thread_(thread) {}
+    // Waits for the write in flight, which uses the copy and a buffer of the caller's.
+    ~OverlappedWriter();
+    OverlappedWriter(const OverlappedWriter&) = delete;
+    OverlappedWriter& operator=(const OverlappedWriter&) = delete;
 
     // Waits for the write before, then starts writing data. Gives the first error seen; after
     // one, nothing more is written.
@@ -68,7 +80,7 @@ public:
 private:
     platform::AtomicFileWriter& copy_;
     platform::FileError error_ = platform::FileError::None;  // written by the jobs
-    JobThread thread_;
+    JobThread* thread_;  // none: writes run on the caller's thread
 };
 
 }  // namespace ruvo::documents

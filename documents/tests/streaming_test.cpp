@@ -210,14 +210,17 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
         {"another password", Encrypted(content, "other"), content, StreamStop::Mismatch},
         {"empty copy of a document", "", content, StreamStop::Mismatch},
     };
+    // One workspace for all, as in a batch: what a case leaves in the buffers never counts.
+    FlowWorkspace workspace;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
         WriteTestFile(folder / "encrypted", c.encrypted);
         WriteTestFile(folder / "plain", c.plain);
-        EXPECT_EQ(
-            ContainerHolds(folder / "encrypted", folder / "plain", kPassword, kSmallChunk).stop,
-            c.stop);
+        EXPECT_EQ(ContainerHolds(folder / "encrypted", folder / "plain", kPassword, kSmallChunk,
+                                 workspace)
+                      .stop,
+                  c.stop);
     }
 }
 

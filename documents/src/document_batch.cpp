@@ -1,0 +1,136 @@
+#include "ruvo/documents/document_batch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "flow_run.h"
+#include "flow_workspace.h"
+#include "ruvo/platform/path_style.h"
+
+namespace ruvo::documents {
+namespace {
+
+// Two documents at a time keep both cores of a small machine busy while one of them waits
+// for its sync, and bound memory at two workspaces (five pieces each) when large documents
+// come along; one large document already uses every core by itself.
+constexpr unsigned kMostDocumentsAtOnce = 2;
+
+unsigned DocumentsAtOnce(std::size_t documents) {
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(
+        std::min<std::size_t>({cores, kMostDocumentsAtOnce, std::max<std::size_t>(1, documents)}));
+}
+
+std::string_view FileName(const std::string& path) {
+    const platform::PathStyle style = platform::NativePathStyle();
+    return std::string_view(path).substr(platform::FindFileName(path, style));
+}
+
+class Batch {
+public:
+    Batch(Operation operation, const std::vector<std::string>& paths, std::string_view password,
+          const FlowOptions& options, const BatchCallbacks& callbacks)
+        : operation_(operation),
+          paths_(paths),
+          password_(password),
+          options_(options),
+          callbacks_(callbacks),
+          outcomes_(paths.size()) {}
+
+    void Run() {
+        std::vector<std::thread> workers;
+        for (unsigned i = 0; i < DocumentsAtOnce(paths_.size()); ++i) {
+            try {
+                workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (workers.empty()) {
+            Work();  // no thread to be had: one after the other, here
+        }
+        GiveOutcomes();
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+
+private:
+    // Takes the next document not yet handled, once every namesake before it has been.
+    std::optional<std::size_t> Claim() {
+        std::unique_lock lock(mutex_);
+        if (next_ == paths_.size()) {
+            return std::nullopt;
+        }
+        const std::size_t index = next_++;
+        inFlight_.push_back(index);
+        changed_.wait(lock, [&] {
+            return std::none_of(inFlight_.begin(), inFlight_.end(), [&](std::size_t other) {
+                return other < index && FileName(paths_[other]) == FileName(paths_[index]);
+            });
+        });
+        return index;
+    }
+
+    void Work() {
+        FlowWorkspace workspace;
+        while (const std::optional<std::size_t> index = Claim()) {
+            FlowOptions options = options_;
+            options.progress = {};
+            if (callbacks_.progress) {
+                options.progress = [this, i = *index](std::int64_t done, std::int64_t total) {
+                    callbacks_.progress(i, done, total);
+                };
+            }
+            DocumentOutcome outcome =
+                RunFlow(operation_, paths_[*index], password_, options, workspace);
+            {
+                const std::lock_guard lock(mutex_);
+                outcomes_[*index] = std::move(outcome);
+                inFlight_.erase(std::find(inFlight_.begin(), inFlight_.end(), *index));
+            }
+            changed_.notify_all();
+        }
+    }
+
+    void GiveOutcomes() {
+        for (std::size_t index = 0; index < paths_.size(); ++index) {
+            DocumentOutcome outcome;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return outcomes_[index].has_value(); });
+                outcome = std::move(*outcomes_[index]);
+                outcomes_[index].reset();
+            }
+            if (callbacks_.finished) {
+                callbacks_.finished(index, outcome);
+            }
+        }
+    }
+
+    Operation operation_;
+    const std::vector<std::string>& paths_;
+    std::string_view password_;
+    const FlowOptions& options_;
+    const BatchCallbacks& callbacks_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;                                  // the first document not yet claimed
+    std::vector<std::size_t> inFlight_;                     // claimed and not yet handled
+    std::vector<std::optional<DocumentOutcome>> outcomes_;  // handled, not yet given
+};
+
+}  // namespace
+
+void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
+                     std::string_view password, const FlowOptions& options,
+                     const BatchCallbacks& callbacks) {
+    Batch(operation, paths, password, options, callbacks).Run();
+}
+
+}  // namespace ruvo::documents

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "overlapped_io.h"
+
+// What a flow needs beside its document and its copy: the buffers its pieces pass through and
+// the threads that read and write them. A batch keeps one from document to document, so that
+// a folder of small documents neither faults in fresh buffers nor starts threads for each.
+namespace ruvo::documents {
+
+// A buffer that grows to the largest size asked of it and is never filled on the way: every
+// byte handed out is written before it is read.
+class ReusableBuffer {
+public:
+    ReusableBuffer() = default;
+    ~ReusableBuffer();
+    ReusableBuffer(const ReusableBuffer&) = delete;
+    ReusableBuffer& operator=(const ReusableBuffer&) = delete;
+
+    // The first `size` bytes, holding whatever they held; throws std::bad_alloc.
+    [[nodiscard]] std::span<std::uint8_t> Take(std::size_t size);
+
+private:
+    void Release() noexcept;
+
+    std::uint8_t* storage_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+// The places a flow keeps its pieces: two for pieces read, two for pieces transformed (one is
+// filled while the other is used), and one for the document's own bytes when a copy is
+// checked against it.
+enum class BufferSlot : std::size_t { FirstInput, SecondInput, FirstOutput, SecondOutput, Check };
+
+class FlowWorkspace {
+public:
+    [[nodiscard]] std::span<std::uint8_t> Buffer(BufferSlot slot, std::size_t size) {
+        return buffers_[static_cast<std::size_t>(slot)].Take(size);
+    }
+    [[nodiscard]] JobThread& reads() { return reads_; }
+    [[nodiscard]] JobThread& writes() { return writes_; }
+
+private:
+    static constexpr std::size_t kSlots = static_cast<std::size_t>(BufferSlot::Check) + 1;
+
+    std::array<ReusableBuffer, kSlots> buffers_;
+    // Last in, first out: no job outlives the buffers it uses.
+    JobThread reads_;
+    JobThread writes_;
+};
+
+}  // namespace ruvo::documents

@@ -1,0 +1,97 @@
+#include "ruvo/documents/document_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "random_bytes.h"
+#include "ruvo/cipher/container.h"
+#include "ruvo/testing/temp_folder.h"
+
+// A batch hands several documents to workers that keep their buffers from one document to the
+// next; every copy must still be exactly its own document's, and every outcome must be the
+// one that handling the documents one after the other gives, in the same order.
+namespace ruvo::documents {
+namespace {
+
+using ruvo::testing::Exists;
+using ruvo::testing::ReadTestFile;
+using ruvo::testing::TempFolder;
+using ruvo::testing::WriteTestFile;
+
+constexpr std::size_t kSmallChunk = 32;  // a few blocks, so that documents span pieces
+constexpr const char* kPassword = "batch password";
+
+std::string RandomContent(std::size_t size, std::uint32_t seed) {
+    return std::string(AsText(cipher::testing::RandomBytes(size, seed)));
+}
+
+std::vector<DocumentOutcome> RunBatch(Operation operation, const std::vector<std::string>& paths,
+                                      const FlowOptions& options) {
+    std::vector<DocumentOutcome> outcomes;
+    std::vector<std::size_t> order;
+    HandleDocuments(operation, paths, kPassword, options,
+                    {.finished = [&](std::size_t index, const DocumentOutcome& outcome) {
+                        order.push_back(index);
+                        outcomes.push_back(outcome);
+                    }});
+    std::vector<std::size_t> expected(paths.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = i;
+    }
+    EXPECT_EQ(order, expected);
+    return outcomes;
+}
+
+// Sizes from empty to several pieces, large and small in turn, so that a worker's buffers
+// hold a larger document's bytes when a smaller one comes; each document's name is given
+// twice, the second time through another spelling of its folder.
+TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
+    const std::size_t sizes[] = {1000, 1, 0, 200, 28, 29, 7, 500, 60, 61, 3, 999};
+    for (const bool deleteOriginal : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "delete " << deleteOriginal);
+        const TempFolder folder;
+        std::vector<std::string> paths;
+        std::vector<std::string> contents;
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            const std::string name = "doc" + std::to_string(i) + ".bin";
+            contents.push_back(RandomContent(sizes[i], static_cast<std::uint32_t>(i)));
+            WriteTestFile(folder / name, contents.back());
+            paths.push_back(folder / name);
+            paths.push_back(folder.path() + "/./" + name);
+        }
+        paths.push_back(folder / "missing.bin");
+        const FlowOptions options{.deleteOriginal = deleteOriginal, .chunkSize = kSmallChunk};
+
+        const std::vector<DocumentOutcome> encrypted =
+            RunBatch(Operation::Encryption, paths, options);
+        std::vector<std::string> copies;
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            SCOPED_TRACE(::testing::Message() << sizes[i] << " bytes");
+            const DocumentOutcome& first = encrypted[2 * i];
+            const DocumentOutcome& again = encrypted[2 * i + 1];
+            EXPECT_TRUE(first.succeeded());
+            EXPECT_EQ(first.originalDeleted(), deleteOriginal);
+            EXPECT_EQ(ReadTestFile(first.copyPath),
+                      std::string(AsText(cipher::EncryptData(AsBytes(contents[i]), kPassword))));
+            // The copy just made holds the second one's name.
+            EXPECT_EQ(again.end, FlowEnd::Failed);
+            EXPECT_EQ(again.failure.fault, Fault::CopyNameHeld);
+            copies.push_back(first.copyPath);
+        }
+        EXPECT_EQ(encrypted.back().failure.fault, Fault::ReadFailed);
+
+        // Decryption with other pieces, one batch over all the copies.
+        const std::vector<DocumentOutcome> decrypted = RunBatch(
+            Operation::Decryption, copies, {.deleteOriginal = deleteOriginal, .chunkSize = 8});
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_TRUE(decrypted[i].succeeded()) << i;
+            EXPECT_EQ(ReadTestFile(decrypted[i].copyPath), contents[i]) << i;
+            EXPECT_EQ(Exists(copies[i]), !deleteOriginal) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ruvo::documents
