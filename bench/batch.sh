@@ -19,27 +19,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 documents=${2:-2000}
 rounds=${3:-5}
-cli=$(realpath "$build/cli/ruvo-cli")
 smallest_kib=4
 largest_kib=64
 
-if [ ! -x "$cli" ]; then
-    echo "no ruvo-cli in $build; build it first, e.g.:" >&2
-    echo "  cmake --preset release && cmake --build --preset release --target ruvo-cli" >&2
-    exit 2
-fi
-if [ ! -x /usr/bin/time ]; then
-    echo "needs /usr/bin/time (apt-get install time)" >&2
-    exit 2
-fi
-
-work=$(mktemp -d "${RUVO_BENCH_DIR:-/var/tmp}/ruvo-batch.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+. bench/common.sh "$build" ruvo-batch
 
 # A folder of count documents of random sizes and random bytes, in sub-folders of 100 as
 # people keep them.
@@ -55,14 +38,6 @@ for i in range(count):
     with open(os.path.join(sub, f"文档{i:05d}.dat"), "wb") as f:
         f.write(rng.randbytes(rng.randint(low * 1024, high * 1024)))
 PY
-}
-
-# Seconds and minor page faults of one command, after the dirty pages of the round before
-# have gone to disk.
-timed() {
-    sync
-    /usr/bin/time -f '%e %R' -o "$work/time.out" "$@"
-    cat "$work/time.out"
 }
 
 remove_copies() {
@@ -84,10 +59,10 @@ done
 for round in $(seq "$rounds"); do
     for count in "$small" "$large"; do
         rm -rf copy
-        timed sh -c "cp -r docs$count copy && find copy -type f -exec sync {} +" \
+        timed '%e %R' sh -c "cp -r docs$count copy && find copy -type f -exec sync {} +" \
             | cut -d' ' -f1 >>"cp$count.times"
         rm -rf copy
-        timed "$cli" encrypt -q --recursive --password-file password "docs$count" \
+        timed '%e %R' "$cli" encrypt -q --recursive --password-file password "docs$count" \
             >>"ruvo$count.times"
         copies=$(find "docs$count" -name '*-加密-*' | wc -l)
         [ "$copies" -eq "$count" ] || { echo "$copies copies of $count documents" >&2; exit 1; }
@@ -97,9 +72,6 @@ for round in $(seq "$rounds"); do
     done
 done
 
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-}
 echo
 echo "medians of $rounds rounds, page cache warm:"
 for count in "$small" "$large"; do

@@ -18,41 +18,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 size_mib=${2:-1024}
 rounds=${3:-5}
-cli=$(realpath "$build/cli/ruvo-cli")
 # The whole address space the tool may map while handling a document near the format's limit.
 address_space_limit_mib=256
 # Data length of the largest document the format holds: its container is 2^31 - 8 bytes.
 largest_document=$((2147483647 - 7 - 4))
 
-if [ ! -x "$cli" ]; then
-    echo "no ruvo-cli in $build; build it first, e.g.:" >&2
-    echo "  cmake --preset release && cmake --build --preset release --target ruvo-cli" >&2
-    exit 2
-fi
-if [ ! -x /usr/bin/time ]; then
-    echo "needs /usr/bin/time (apt-get install time)" >&2
-    exit 2
-fi
-
-work=$(mktemp -d "${RUVO_BENCH_DIR:-/var/tmp}/ruvo-end-to-end.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-best() {
-    sort -g | head -n1
-}
-
-# Seconds (and peak resident KiB) of one command, after the dirty pages of the round before
-# have gone to disk.
-timed() {
-    sync
-    /usr/bin/time -f '%e %M' -o "$work/time.out" "$@"
-    cat "$work/time.out"
-}
+. bench/common.sh "$build" ruvo-end-to-end
 
 echo "document: $size_mib MiB of random bytes in $work"
 head -c $((size_mib * 1024 * 1024)) /dev/urandom >doc.bin
@@ -63,12 +34,12 @@ cat doc.bin >/dev/null
 : >cp_sync.times
 : >ruvo.times
 for round in $(seq "$rounds"); do
-    timed cp doc.bin copy.bin | cut -d' ' -f1 >>cp.times
+    timed '%e %M' cp doc.bin copy.bin | cut -d' ' -f1 >>cp.times
     rm -f copy.bin
     # cp leaves its copy in the page cache; the atomic copy of ruvo-cli is synced to disk.
-    timed sh -c 'cp doc.bin copy.bin && sync copy.bin' | cut -d' ' -f1 >>cp_sync.times
+    timed '%e %M' sh -c 'cp doc.bin copy.bin && sync copy.bin' | cut -d' ' -f1 >>cp_sync.times
     rm -f copy.bin
-    timed "$cli" encrypt -q --password-file password doc.bin >>ruvo.times
+    timed '%e %M' "$cli" encrypt -q --password-file password doc.bin >>ruvo.times
     cmp -s -n 8 doc-加密-.bin doc.bin && { echo "copy not encrypted" >&2; exit 1; }
     rm -f doc-加密-.bin
     echo "round $round: cp $(tail -n1 cp.times) s, cp+sync $(tail -n1 cp_sync.times) s," \
@@ -89,9 +60,6 @@ for what in cp cp_sync ruvo_s; do
     esac
     printf '  %-24s %7ss %7ss\n' "$label" "$(median <$what.times)" "$(best <$what.times)"
 done
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-}
 for what in median best; do
     echo "  ruvo-cli / cp, $what: $(ratio "$($what <ruvo_s.times)" "$($what <cp.times)")" \
         "(target at most 2); / cp+sync: $(ratio "$($what <ruvo_s.times)" "$($what <cp_sync.times)")"
