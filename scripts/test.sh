@@ -18,7 +18,7 @@ ctest --preset debug -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 # See tests/sanitizers/lsan.supp for why thread-local storage is left out of the leak scan.
-LSAN_OPTIONS="use_tls=0:suppressions=$PWD/tests/sanitizers/lsan.supp" ctest --preset asan -j "$jobs"
+LSAN_OPTIONS="use_tls=0:print_suppressions=0:suppressions=$PWD/tests/sanitizers/lsan.supp" ctest --preset asan -j "$jobs"
 
 # --- Reliability: the threaded cipher tests under ThreadSanitizer, then every libFuzzer
 # target over its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a
