@@ -24,8 +24,8 @@ largest_kib=64
 
 . bench/common.sh "$build" ruvo-batch
 
-# A folder of count documents of random sizes and random bytes, in sub-folders of 100 as
-# people keep them.
+# A folder of count documents of random sizes and random bytes, all in the one folder, so that
+# any cost that grows with the folder's listing shows in the growth.
 make_folder() {
     local folder=$1 count=$2
     python3 - "$folder" "$count" "$smallest_kib" "$largest_kib" <<'PY'
@@ -33,9 +33,8 @@ import os, random, sys
 folder, count, low, high = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 rng = random.Random(count)
 for i in range(count):
-    sub = os.path.join(folder, f"组{i // 100:03d}")
-    os.makedirs(sub, exist_ok=True)
-    with open(os.path.join(sub, f"文档{i:05d}.dat"), "wb") as f:
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, f"文档{i:05d}.dat"), "wb") as f:
         f.write(rng.randbytes(rng.randint(low * 1024, high * 1024)))
 PY
 }
