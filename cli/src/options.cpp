@@ -13,8 +13,8 @@ constexpr std::string_view kHelp =
 Encrypts or decrypts documents with a password, exactly as a drop on the Ruvo window does:
 each copy is written beside its document under the same name the window gives it
 (report.xlsx -> report-加密-.xlsx -> report_解密_.xlsx), so the two tools read each
-other's copies. Documents are handled one after another; one line per document tells
-what happened.
+other's copies. Documents are handled two at a time; one line per document, in the order
+they were given, tells what happened.
 
 Options:
   -r, --recursive          handle every regular file in the folders given (symbolic
