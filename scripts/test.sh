@@ -30,6 +30,11 @@ cmake --build --preset tsan -j "$jobs" --target "${cipher_thread_tests[@]}"
 for test in "${cipher_thread_tests[@]}"; do
     TSAN_OPTIONS=halt_on_error=1 "build/tsan/cipher/tests/$test"
 done
+# The document flows' reading and writing threads and the batch's two workers; the tests that
+# fork a child as another user stay out, as ThreadSanitizer does not follow a fork.
+cmake --build --preset tsan -j "$jobs" --target ruvo_documents_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/documents/tests/ruvo_documents_tests \
+    --gtest_filter='DocumentBatchTest.*:StreamingTest.*'
 scripts/fuzz.sh 60
 
 # --- The Debian package as a user installs it (scripts/package-check.sh says what it checks).
