@@ -9,6 +9,7 @@
 
 #include "flow_run.h"
 #include "flow_workspace.h"
+#include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/path_style.h"
 
 namespace ruvo::documents {
@@ -25,9 +26,12 @@ unsigned DocumentsAtOnce(std::size_t documents) {
         std::min<std::size_t>({cores, kMostDocumentsAtOnce, std::max<std::size_t>(1, documents)}));
 }
 
-std::string_view FileName(const std::string& path) {
+// Two documents whose copies would take one name must not be handled at once: what one after
+// the other gives depends on which comes first. Empty for a document the name rules refuse.
+std::string CopyName(Operation operation, const std::string& path) {
     const platform::PathStyle style = platform::NativePathStyle();
-    return std::string_view(path).substr(platform::FindFileName(path, style));
+    const std::string copy = PlanCopy(operation, path, style).copyPath;
+    return copy.substr(platform::FindFileName(copy, style));
 }
 
 class Batch {
@@ -39,7 +43,12 @@ public:
           password_(password),
           options_(options),
           callbacks_(callbacks),
-          outcomes_(paths.size()) {}
+          outcomes_(paths.size()) {
+        copyNames_.reserve(paths.size());
+        for (const std::string& path : paths) {
+            copyNames_.push_back(CopyName(operation, path));
+        }
+    }
 
     void Run() {
         std::vector<std::thread> workers;
@@ -60,7 +69,8 @@ public:
     }
 
 private:
-    // Takes the next document not yet handled, once every namesake before it has been.
+    // Takes the next document not yet handled, once every earlier one whose copy would take
+    // the same name has been.
     std::optional<std::size_t> Claim() {
         std::unique_lock lock(mutex_);
         if (next_ == paths_.size()) {
@@ -69,9 +79,10 @@ private:
         const std::size_t index = next_++;
         inFlight_.push_back(index);
         changed_.wait(lock, [&] {
-            return std::none_of(inFlight_.begin(), inFlight_.end(), [&](std::size_t other) {
-                return other < index && FileName(paths_[other]) == FileName(paths_[index]);
-            });
+            return copyNames_[index].empty() ||
+                   std::none_of(inFlight_.begin(), inFlight_.end(), [&](std::size_t other) {
+                       return other < index && copyNames_[other] == copyNames_[index];
+                   });
         });
         return index;
     }
@@ -117,6 +128,7 @@ private:
     std::string_view password_;
     const FlowOptions& options_;
     const BatchCallbacks& callbacks_;
+    std::vector<std::string> copyNames_;  // by document, as CopyName gives them
 
     std::mutex mutex_;
     std::condition_variable changed_;

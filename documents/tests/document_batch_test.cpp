@@ -93,5 +93,27 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
     }
 }
 
+// Two encrypted documents of different names whose decrypted copies take one name: the
+// first given makes the copy and the second meets it, as one after the other, every time.
+TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        const TempFolder folder;
+        const std::string first = RandomContent(5000, 1);
+        const std::string second = RandomContent(5000, 2);
+        const std::vector<std::string> paths = {folder / "a-加密-.txt", folder / "a-加密-2.txt"};
+        WriteTestFile(paths[0],
+                      std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
+        WriteTestFile(paths[1],
+                      std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+
+        const std::vector<DocumentOutcome> outcomes =
+            RunBatch(Operation::Decryption, paths, {.chunkSize = kSmallChunk});
+        ASSERT_TRUE(outcomes[0].succeeded()) << round;
+        EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld) << round;
+        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), first) << round;
+    }
+}
+
 }  // namespace
 }  // namespace ruvo::documents

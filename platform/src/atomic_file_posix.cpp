@@ -75,10 +75,6 @@ bool Unsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Only the folder's own entry changes on a rename; file systems that cannot sync a folder
 // say EINVAL.
 bool SyncFolder(int folder) {
@@ -176,9 +172,11 @@ public:
             Unmark();
         }
     }
+    // With its second name the mark goes too: the file is the user's again, or gone. A second
+    // name that could not be removed keeps the mark, so that a later writer removes it.
     ~OldTarget() {
-        if (state_ == State::Kept) {
-            ::unlinkat(folder_, name_.c_str(), 0);
+        if (state_ != State::Kept || ::unlinkat(folder_, name_.c_str(), 0) == 0) {
+            Unmark();
         }
     }
     OldTarget(const OldTarget&) = delete;
@@ -187,13 +185,12 @@ public:
     // Undoes the replacement of target by the file open as replacement.
     void PutBack(const std::string& target, int replacement) {
         if (state_ == State::Kept) {
-            // Should even that fail, the old content stays under its second name.
+            // Should even that fail, the old content stays under its second name, unmarked, so
+            // that no later writer takes it for a leftover.
             state_ = ::renameat(folder_, name_.c_str(), folder_, target.c_str()) == 0
                          ? State::Absent
                          : State::Lost;
-            if (state_ == State::Absent) {
-                Unmark();  // the user's file again
-            }
+            Unmark();
             return;
         }
         struct stat named {};
@@ -274,17 +271,23 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     options_ = options;
 
     file_ = OpenUnnamed(folder_.get());
-    if (!file_.valid()) {
-        return Unsupported(errno) ? OpenNamed() : InFolderError(errno);
+    unnamed_ = file_.valid();
+    if (!unnamed_) {
+        if (!Unsupported(errno)) {
+            return InFolderError(errno);
+        }
+        if (const FileError error = OpenNamed(); error != FileError::None) {
+            return error;
+        }
+    } else if (options_.replaceExisting) {
+        // Replacing goes through a temporary name, which a killed writer may have left.
+        RemoveStaleTemporaries(folder_.get());
     }
-    unnamed_ = true;
     keeper_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
     if (!keeper_.valid()) {
-        return InFolderError(errno);
-    }
-    // Replacing goes through a temporary name, which a killed writer may have left.
-    if (options_.replaceExisting) {
-        RemoveStaleTemporaries(folder_.get());
+        const FileError error = InFolderError(errno);
+        Discard();
+        return error;
     }
     return FileError::None;
 }
@@ -314,12 +317,6 @@ FileError AtomicFile::OpenNamed() {
             temporaryName_.clear();
             file_.Reset();
             continue;
-        }
-        keeper_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
-        if (!keeper_.valid()) {
-            const FileError error = InFolderError(errno);
-            Discard();
-            return error;
         }
         return FileError::None;
     }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace ruvo::platform::detail {
 namespace {
@@ -65,7 +66,10 @@ mode_t CurrentUmask() {
     if (ReadUmaskFromStatus(mask)) {
         return mask;
     }
-    // Elsewhere the only way is to set it and put it back.
+    // Elsewhere the only way is to set it and put it back, one thread at a time: two
+    // interleaved would leave the process with the mask set here.
+    static std::mutex settingUmask;
+    const std::lock_guard lock(settingUmask);
     mask = ::umask(0077);
     ::umask(mask);
     return mask;

@@ -55,6 +55,11 @@ private:
 // rights on the file decide (an immutable file or a read-only mount included).
 [[nodiscard]] bool IsReadOnly(const char* path, const struct stat& info);
 
+// Whether two statuses are of one file.
+[[nodiscard]] inline bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The process's file mode creation mask, read without changing it where the system allows.
 [[nodiscard]] mode_t CurrentUmask();
 

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "temporary_file.h"
@@ -18,6 +20,13 @@ constexpr mode_t kUnnamedMode = 0600;
 }  // namespace
 
 FileDescriptor OpenUnnamed(int folder) {
+    // Without /proc (a bare chroot, some containers) an unnamed file could never get its name:
+    // such a system counts as one without unnamed files.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canName) {
+        errno = EOPNOTSUPP;
+        return FileDescriptor();
+    }
     return FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kUnnamedMode));
 }
 

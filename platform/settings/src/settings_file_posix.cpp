@@ -99,10 +99,6 @@ SettingsStatus ReadCapped(int fd, std::string& text) {
     return SettingsStatus::TooLarge;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 bool IsUntrustedFolder(SettingsStatus status) {
@@ -134,7 +130,7 @@ SettingsText ReadSettingsFile(const std::string& path) {
     struct stat opened {};
     if (file.get() < 0) {
         result.status = FromStatErrno(errno);
-    } else if (::fstat(file.get(), &opened) != 0 || !SameFile(checked, opened)) {
+    } else if (::fstat(file.get(), &opened) != 0 || !detail::SameFile(checked, opened)) {
         result.status = SettingsStatus::Unreadable;
     } else {
         result.status = ReadCapped(file.get(), result.text);
