@@ -1,5 +1,8 @@
 #include "ruvo/cli/outcome_line.h"
 
+#include <string>
+#include <vector>
+
 #include "ruvo/cli/printable_name.h"
 #include "ruvo/language/catalogue.h"
 #include "ruvo/wording/outcome_words.h"
@@ -16,17 +19,6 @@ std::string Text(wording::Text text) {
     return catalogue.Say(text);
 }
 
-// The last status with the flow's reason, then its class in brackets, which scripts can
-// match on.
-std::string Failure(const OutcomeWords& words) {
-    std::string text = words.statuses.empty() ? std::string() : Text(words.statuses.back());
-    if (words.reason) {
-        text += " " + Text(*words.reason);
-    }
-    text += " (" + Text(*words.failureClass) + ")";
-    return text;
-}
-
 }  // namespace
 
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
@@ -34,15 +26,17 @@ OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOu
     if (words.refusal) {
         return {PrintableName(path) + ": " + Text(*words.refusal), false};
     }
+    // The flow's reason stands beside the last status: why the copy was not made, or why the
+    // document is still there.
+    const std::vector<std::string> lines = wording::StatusLines(words, Text);
     if (words.failureClass) {
-        return {PrintableName(path) + ": " + Failure(words), false};
+        // Then the class in brackets, which scripts can match on.
+        const std::string last = lines.empty() ? std::string() : lines.back();
+        return {PrintableName(path) + ": " + last + " (" + Text(*words.failureClass) + ")", false};
     }
-    std::string text = Text(words.statuses.front()) + " " + PrintableName(outcome.copyPath);
-    for (std::size_t i = 1; i < words.statuses.size(); ++i) {
-        text += "; " + Text(words.statuses[i]);
-    }
-    if (words.reason) {
-        text += " " + Text(*words.reason);  // why the document is still there
+    std::string text = lines.front() + " " + PrintableName(outcome.copyPath);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        text += "; " + lines[i];
     }
     return {std::move(text), outcome.succeeded()};
 }

@@ -67,6 +67,9 @@ public:
     // The line of a path refused before any flow.
     void Refused(const DocumentItem& item) {
         const std::lock_guard lock(mutex_);
+        if (bar_) {
+            bar_->Finish();  // its line first; the bar draws again at its next report
+        }
         Print(DescribeRefusal(item.path, item.refusal));
     }
 

@@ -28,7 +28,7 @@ QByteArray SourceOf(wording::Text text) {
 
 }  // namespace
 
-Catalogue::Catalogue(Language language) : language_(language) {
+Catalogue::Catalogue(Language language) {
     RegisterCatalogues();
     const QString path = CataloguePath(language);
     // The catalogues are built into the program; one that is missing would be a build fault,

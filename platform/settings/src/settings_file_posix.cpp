@@ -99,12 +99,12 @@ SettingsStatus ReadCapped(int fd, std::string& text) {
     return SettingsStatus::TooLarge;
 }
 
-}  // namespace
-
 bool IsUntrustedFolder(SettingsStatus status) {
     return status == SettingsStatus::FolderNotOwned ||
            status == SettingsStatus::FolderWritableByOthers;
 }
+
+}  // namespace
 
 bool IsUntrusted(SettingsStatus status) {
     return status == SettingsStatus::FileNotOwned ||

@@ -15,8 +15,6 @@ class Catalogue {
 public:
     explicit Catalogue(Language language);
 
-    [[nodiscard]] Language Spoken() const { return language_; }
-
     // The table's text in this language, UTF-8; the table's own where the catalogue has none,
     // as for the command-line tool's bracketed classes.
     [[nodiscard]] std::string Say(wording::Text text) const;
@@ -25,7 +23,6 @@ public:
     [[nodiscard]] QTranslator& Translator() { return translator_; }
 
 private:
-    Language language_;
     QTranslator translator_;
 };
 

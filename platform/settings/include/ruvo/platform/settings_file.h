@@ -30,7 +30,6 @@ enum class SettingsStatus {
 
 // A file or folder someone else could have written: what it holds may be theirs.
 [[nodiscard]] bool IsUntrusted(SettingsStatus status);
-[[nodiscard]] bool IsUntrustedFolder(SettingsStatus status);
 
 struct SettingsText {
     SettingsStatus status = SettingsStatus::Missing;  // Found when text holds the whole file
