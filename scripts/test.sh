@@ -17,8 +17,9 @@ ctest --preset debug -j "$jobs"
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-# See tests/sanitizers/lsan.supp for why thread-local storage is left out of the leak scan.
-LSAN_OPTIONS="use_tls=0:print_suppressions=0:suppressions=$PWD/tests/sanitizers/lsan.supp" ctest --preset asan -j "$jobs"
+# The asan test preset leaves thread-local storage out of the leak scan; tests/sanitizers/lsan.supp
+# says why.
+ctest --preset asan -j "$jobs"
 
 # --- Reliability: the threaded cipher tests under ThreadSanitizer, then every libFuzzer
 # target over its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a

@@ -51,7 +51,7 @@ TEST_F(HostileInputTest, EndlessOrOversizedPasswordSourcesAreRefused) {
 // descriptors because no path reaches the bottom.
 class DeepFolders {
 public:
-    DeepFolders(const std::string& top, std::size_t levels) : top_(top) {
+    DeepFolders(const std::string& top, std::size_t levels) {
         int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::size_t i = 0; i < levels && fd >= 0; ++i) {
             fds_.push_back(fd);
@@ -81,7 +81,6 @@ public:
     inline static const std::string kName = std::string(200, 'd');
 
 private:
-    std::string top_;
     std::vector<int> fds_;
 };
 

@@ -18,8 +18,6 @@ class SettingsHome {
 public:
     SettingsHome();
 
-    // The folder XDG_CONFIG_HOME names.
-    [[nodiscard]] const std::string& path() const { return folder_.path(); }
     // Where the settings file goes in it: the folder the program creates, and the file.
     [[nodiscard]] std::string SettingsFolder() const;
     [[nodiscard]] std::string SettingsFile() const;
