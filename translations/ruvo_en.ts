@@ -343,5 +343,13 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>无法删除原文件</source>
         <translation>Cannot delete the original</translation>
     </message>
+    <message>
+        <source>请先保存自设密码</source>
+        <translation>Save your own password first</translation>
+    </message>
+    <message>
+        <source>设置文件将位于其他用户的文件夹中，本次运行不保存密码：</source>
+        <translation>The settings file would lie in another user&apos;s folder; this run saves no password:</translation>
+    </message>
 </context>
 </TS>

@@ -57,6 +57,10 @@ constexpr Entry kTable[] = {
     {Text::LinkKept, RUVO_TRANSLATE_NOOP("Wording", "拖放的是链接，链接与原文件都未删除")},
     {Text::CannotDelete, RUVO_TRANSLATE_NOOP("Wording", "无法删除原文件")},
 
+    {Text::SaveOwnPasswordFirst, RUVO_TRANSLATE_NOOP("Wording", "请先保存自设密码")},
+    {Text::SettingsInOtherUsersFolder,
+     RUVO_TRANSLATE_NOOP("Wording", "设置文件将位于其他用户的文件夹中，本次运行不保存密码：")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

@@ -50,6 +50,9 @@ enum class Text {
     ReadOnlyOriginal,
     LinkKept,
     CannotDelete,
+    // The window's own notices.
+    SaveOwnPasswordFirst,
+    SettingsInOtherUsersFolder,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
