@@ -162,11 +162,6 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
       dropZone_(*this) {
     RegisterWindowResources();
     ui_->setupUi(this);
-    // The whole window is one drop zone: no box takes a drop of its own, as an edit box
-    // would take a file's name as text.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->setAcceptDrops(false);
-    }
     ApplyWindowFrame(*this);
     setFixedSize(kClientWidth, kClientHeight);
     CentreOnPrimaryScreen(*this);

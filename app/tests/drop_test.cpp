@@ -159,6 +159,34 @@ TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
     EXPECT_EQ(window.Password(), "half");
 }
 
+// File managers offer a file's path as text too. An edit box would take it as text, with
+// the move that Shift asks for; the window takes the drop wherever it lands, as a copy.
+TEST_F(DropTest, EditBoxesTakeNoDropOfTheirOwn) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a.txt"), "x");
+    std::vector<FlowRunner::Request> received;
+    RecordRequests(window, received);
+    ClickHeader(window, 1);
+    ClickHeader(window, 3);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(document)});
+    data.setText(document);
+
+    for (const char* name : {"passwordEdit", "extensionEdit"}) {
+        SCOPED_TRACE(name);
+        auto* box = Control<QLineEdit>(window, name);
+        box->setText(QStringLiteral("kept"));
+
+        const Answer answer = DragData(window, data, Centre(*box), Qt::ShiftModifier);
+        WaitForFlow(window);
+
+        EXPECT_TRUE(answer.dropAccepted);
+        EXPECT_EQ(answer.dropAction, Qt::CopyAction);
+        EXPECT_FALSE(box->text().contains(document));
+    }
+    EXPECT_EQ(received.size(), 2u);
+}
+
 // A file name is bytes. One that is not UTF-8 (Latin-1 here, as older systems and archives
 // leave them) is found, and its copy bears the same bytes.
 TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {

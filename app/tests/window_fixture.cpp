@@ -125,6 +125,11 @@ WindowTest::Answer WindowTest::DragUrls(MainWindow& window, const QList<QUrl>& u
                                         Qt::KeyboardModifiers keys) {
     QMimeData data;
     data.setUrls(urls);
+    return DragData(window, data, where, keys);
+}
+
+WindowTest::Answer WindowTest::DragData(MainWindow& window, const QMimeData& data, QPoint where,
+                                        Qt::KeyboardModifiers keys) {
     QWindow* handle = window.windowHandle();
     Answer answer;
     QDragEnterEvent enter(where, kFileManagerActions, &data, Qt::LeftButton, keys);

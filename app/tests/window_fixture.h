@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,6 +78,9 @@ protected:
     // Drags and drops as DragWithoutWaiting, with the URLs as a file manager sends them, for
     // names that are not text.
     static Answer DragUrls(MainWindow& window, const QList<QUrl>& urls, QPoint where,
+                           Qt::KeyboardModifiers keys = Qt::NoModifier);
+    // The same with the drag's data as given.
+    static Answer DragData(MainWindow& window, const QMimeData& data, QPoint where,
                            Qt::KeyboardModifiers keys = Qt::NoModifier);
 
     // The centre of a control in its window's coordinates.
