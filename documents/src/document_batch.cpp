@@ -27,11 +27,10 @@ unsigned DocumentsAtOnce(std::size_t documents) {
 }
 
 // Two documents whose copies would take one name must not be handled at once: what one after
-// the other gives depends on which comes first. Empty for a document the name rules refuse.
+// the other gives depends on which comes first, and the later one must find the earlier one's
+// copy among the batch's written copies. Empty for a document the name rules refuse.
 std::string CopyName(Operation operation, const std::string& path) {
-    const platform::PathStyle style = platform::NativePathStyle();
-    const std::string copy = PlanCopy(operation, path, style).copyPath;
-    return copy.substr(platform::FindFileName(copy, style));
+    return CaselessFileName(PlanCopy(operation, path, platform::NativePathStyle()).copyPath);
 }
 
 class Batch {
@@ -98,7 +97,7 @@ private:
                 };
             }
             DocumentOutcome outcome =
-                RunFlow(operation_, paths_[*index], password_, options, workspace);
+                RunFlow(operation_, paths_[*index], password_, options, workspace, writtenCopies_);
             {
                 const std::lock_guard lock(mutex_);
                 outcomes_[*index] = std::move(outcome);
@@ -129,6 +128,7 @@ private:
     const FlowOptions& options_;
     const BatchCallbacks& callbacks_;
     std::vector<std::string> copyNames_;  // by document, as CopyName gives them
+    WrittenCopies writtenCopies_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,6 +1,7 @@
 #include "ruvo/documents/document_batch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/testing/temp_folder.h"
+#include "written_copies.h"
 
 // A batch hands several documents to workers that keep their buffers from one document to the
 // next; every copy must still be exactly its own document's, and every outcome must be the
@@ -94,24 +96,61 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
 }
 
 // Two encrypted documents of different names whose decrypted copies take one name: the
-// first given makes the copy and the second meets it, as one after the other, every time.
+// first given makes the copy and the second meets it, as one after the other, every time. A
+// copy the batch wrote is never replaced, not even where replacing is allowed and the first
+// document is gone, while a file that was there before the batch is replaced when allowed.
 TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
     constexpr int kRounds = 20;
-    for (int round = 0; round < kRounds; ++round) {
-        const TempFolder folder;
-        const std::string first = RandomContent(5000, 1);
-        const std::string second = RandomContent(5000, 2);
-        const std::vector<std::string> paths = {folder / "a-加密-.txt", folder / "a-加密-2.txt"};
-        WriteTestFile(paths[0],
-                      std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
-        WriteTestFile(paths[1],
-                      std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+    for (const bool replace : {false, true}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(::testing::Message() << "replace " << replace << " round " << round);
+            const TempFolder folder;
+            const std::string first = RandomContent(5000, 1);
+            const std::string second = RandomContent(5000, 2);
+            const std::vector<std::string> paths = {folder / "合同-加密-(1).docx",
+                                                    folder / "合同-加密-.docx", folder / "b-加密-"};
+            WriteTestFile(paths[0],
+                          std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
+            WriteTestFile(paths[1],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(paths[2],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(folder / "b_解密_", "there before");
 
-        const std::vector<DocumentOutcome> outcomes =
-            RunBatch(Operation::Decryption, paths, {.chunkSize = kSmallChunk});
-        ASSERT_TRUE(outcomes[0].succeeded()) << round;
-        EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld) << round;
-        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), first) << round;
+            const std::vector<DocumentOutcome> outcomes = RunBatch(
+                Operation::Decryption, paths,
+                {.deleteOriginal = replace, .replaceExisting = replace, .chunkSize = kSmallChunk});
+            ASSERT_TRUE(outcomes[0].succeeded());
+            EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld);
+            EXPECT_EQ(outcomes[1].failure.holder, platform::CopyNameHolder::OwnFile);
+            EXPECT_EQ(ReadTestFile(folder / "合同_解密_.docx"), first);
+            EXPECT_TRUE(Exists(paths[1]));
+            EXPECT_EQ(outcomes[2].succeeded(), replace);
+            EXPECT_EQ(ReadTestFile(folder / "b_解密_"), replace ? second : "there before");
+        }
+    }
+}
+
+// A written copy is known under every name that leads to it, and under its name in any ASCII
+// case, as a volume that ignores case takes it; another file is not.
+TEST(DocumentBatchTest, WrittenCopiesAreKnownUnderEveryNameOfTheirFile) {
+    const TempFolder folder;
+    WriteTestFile(folder / "合同_解密_.docx", "copy");
+    WriteTestFile(folder / "other.docx", "other");
+    ASSERT_EQ(::link((folder / "合同_解密_.docx").c_str(), (folder / "hard link").c_str()), 0);
+    WrittenCopies copies;
+    copies.Add(folder / "合同_解密_.docx");
+
+    const struct {
+        std::string path;
+        bool held;
+    } cases[] = {
+        {folder / "合同_解密_.docx", true}, {folder.path() + "/./合同_解密_.docx", true},
+        {folder / "hard link", true},       {folder / "合同_解密_.DOCX", true},
+        {folder / "other.docx", false},     {folder / "合同_解密_(1).docx", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(copies.Holds(c.path), c.held) << c.path;
     }
 }
 
