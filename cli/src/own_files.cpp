@@ -1,7 +1,6 @@
 #include "ruvo/cli/own_files.h"
 
 #include <optional>
-#include <string>
 
 #include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/settings_location.h"
@@ -13,45 +12,41 @@ namespace {
 // Standard input as a file, so that a password redirected from one is known as it.
 constexpr const char* kStandardInput = "/dev/stdin";
 
-struct KnownFile {
-    OwnFile file;
-    platform::FileIdentity identity;
-};
-
-void AddIfPresent(OwnFile file, const std::string& path, std::vector<KnownFile>& known) {
-    if (const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(path)) {
-        known.push_back({file, *identity});
-    }
-}
-
-std::vector<KnownFile> OwnFiles(const Options& options) {
-    std::vector<KnownFile> known;
-    if (options.passwordSource == PasswordSource::File) {
-        AddIfPresent(OwnFile::PasswordFile, options.passwordFile, known);
-    } else if (options.passwordSource == PasswordSource::Stdin) {
-        AddIfPresent(OwnFile::PasswordFile, kStandardInput, known);
-    }
-    if (const std::optional<std::string> settings = platform::UserSettingsPath()) {
-        AddIfPresent(OwnFile::SettingsFile, *settings, known);
-    }
-    return known;
-}
-
 }  // namespace
 
-void SetAsideOwnFiles(const Options& options, std::vector<DocumentItem>& items) {
-    const std::vector<KnownFile> known = OwnFiles(options);
-    if (known.empty()) {
-        return;
+std::vector<OwnFilePath> FindOwnFiles(const Options& options) {
+    std::vector<OwnFilePath> own;
+    if (options.passwordSource == PasswordSource::File) {
+        own.push_back({OwnFile::PasswordFile, options.passwordFile});
+    } else if (options.passwordSource == PasswordSource::Stdin) {
+        own.push_back({OwnFile::PasswordFile, kStandardInput});
+    }
+    if (std::optional<std::string> settings = platform::UserSettingsPath()) {
+        own.push_back({OwnFile::SettingsFile, std::move(*settings)});
+    }
+    return own;
+}
+
+void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentItem>& items) {
+    struct Known {
+        OwnFile file;
+        platform::FileIdentity identity;
+    };
+    std::vector<Known> known;
+    for (const OwnFilePath& file : own) {
+        if (const std::optional<platform::FileIdentity> identity =
+                platform::IdentifyFile(file.path)) {
+            known.push_back({file.file, *identity});
+        }
     }
     for (DocumentItem& item : items) {
-        if (!item.handled()) {
+        if (known.empty() || !item.handled()) {
             continue;
         }
         const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(item.path);
-        for (const KnownFile& own : known) {
-            if (identity == own.identity) {
-                item.ownFile = own.file;
+        for (const Known& file : known) {
+            if (identity == file.identity) {
+                item.ownFile = file.file;
                 break;
             }
         }

@@ -101,7 +101,8 @@ private:
 
 int HandleDocuments(const Options& options) {
     std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
-    SetAsideOwnFiles(options, items);
+    const std::vector<OwnFilePath> own = FindOwnFiles(options);
+    SetAsideOwnFiles(own, items);
     // The paths that go to the flow, and where each stands among the items.
     std::vector<std::string> paths;
     std::vector<std::size_t> positions;
@@ -141,10 +142,15 @@ int HandleDocuments(const Options& options) {
     };
     const documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
                                       .replaceExisting = options.overwrite};
+    // Nor is a copy put in the place of one of them, --overwrite or not.
+    std::vector<std::string> keep;
+    for (const OwnFilePath& file : own) {
+        keep.push_back(file.path);
+    }
     documents::HandleDocuments(options.command == Command::Encrypt
                                    ? documents::Operation::Encryption
                                    : documents::Operation::Decryption,
-                               paths, password, flow, callbacks);
+                               paths, password, flow, callbacks, keep);
     refusalsBefore(items.size());
     return printer.allSucceeded() ? kExitSuccess : kExitSomeFailed;
 }

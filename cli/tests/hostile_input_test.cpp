@@ -211,6 +211,18 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
                   std::string::npos)
             << run.out;
     }
+
+    // Nor does a copy take the place of one of them, --overwrite or not.
+    fs::rename(folder / "资料/密码.txt", folder / "资料/报表-加密-.txt");
+    WriteTestFile(folder / "资料/报表.txt", "report");
+    const ToolRun named = Run({"encrypt", "--delete", "--overwrite", "--password-file",
+                               "资料/报表-加密-.txt", "资料/报表.txt"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("资料/报表.txt: 加密文件失败！ 已有同名副本，未替换"),
+              std::string::npos)
+        << named.err;
+    EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
+    EXPECT_TRUE(Exists(folder / "资料/报表.txt"));
 }
 
 TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {

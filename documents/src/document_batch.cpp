@@ -28,7 +28,7 @@ unsigned DocumentsAtOnce(std::size_t documents) {
 
 // Two documents whose copies would take one name must not be handled at once: what one after
 // the other gives depends on which comes first, and the later one must find the earlier one's
-// copy among the batch's written copies. Empty for a document the name rules refuse.
+// copy among the batch's kept files. Empty for a document the name rules refuse.
 std::string CopyName(Operation operation, const std::string& path) {
     return CaselessFileName(PlanCopy(operation, path, platform::NativePathStyle()).copyPath);
 }
@@ -36,12 +36,14 @@ std::string CopyName(Operation operation, const std::string& path) {
 class Batch {
 public:
     Batch(Operation operation, const std::vector<std::string>& paths, std::string_view password,
-          const FlowOptions& options, const BatchCallbacks& callbacks)
+          const FlowOptions& options, const BatchCallbacks& callbacks,
+          const std::vector<std::string>& keep)
         : operation_(operation),
           paths_(paths),
           password_(password),
           options_(options),
           callbacks_(callbacks),
+          kept_(keep),
           outcomes_(paths.size()) {
         copyNames_.reserve(paths.size());
         for (const std::string& path : paths) {
@@ -97,7 +99,7 @@ private:
                 };
             }
             DocumentOutcome outcome =
-                RunFlow(operation_, paths_[*index], password_, options, workspace, writtenCopies_);
+                RunFlow(operation_, paths_[*index], password_, options, workspace, kept_);
             {
                 const std::lock_guard lock(mutex_);
                 outcomes_[*index] = std::move(outcome);
@@ -128,7 +130,7 @@ private:
     const FlowOptions& options_;
     const BatchCallbacks& callbacks_;
     std::vector<std::string> copyNames_;  // by document, as CopyName gives them
-    WrittenCopies writtenCopies_;
+    KeptFiles kept_;  // never replaced: those the caller keeps, then every copy written
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -141,8 +143,8 @@ private:
 
 void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
                      std::string_view password, const FlowOptions& options,
-                     const BatchCallbacks& callbacks) {
-    Batch(operation, paths, password, options, callbacks).Run();
+                     const BatchCallbacks& callbacks, const std::vector<std::string>& keep) {
+    Batch(operation, paths, password, options, callbacks, keep).Run();
 }
 
 }  // namespace ruvo::documents

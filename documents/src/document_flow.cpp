@@ -132,14 +132,12 @@ struct Job {
     std::string_view password;
     const FlowOptions& options;
     FlowWorkspace& workspace;
-    WrittenCopies* writtenCopies;  // those of the batch; none for a document on its own
+    KeptFiles* kept;  // those of the batch; none for a document on its own
 };
 
-// A file the user may replace is replaced only when asked, and never when the same batch
-// wrote it.
+// A file the user may replace is replaced only when asked, and never when the batch keeps it.
 bool MayReplace(const Job& job, const std::string& copyPath) {
-    return job.options.replaceExisting &&
-           (job.writtenCopies == nullptr || !job.writtenCopies->Holds(copyPath));
+    return job.options.replaceExisting && (job.kept == nullptr || !job.kept->Holds(copyPath));
 }
 
 // Reads the document and writes its copy. Neither direction handles more than a container
@@ -200,8 +198,8 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
     }
     outcome.end = FlowEnd::CopyWritten;
     outcome.copyPath = plan.copyPath;
-    if (job.writtenCopies != nullptr) {
-        job.writtenCopies->Add(plan.copyPath);
+    if (job.kept != nullptr) {
+        job.kept->Add(plan.copyPath);
     }
     if (job.options.deleteOriginal) {
         DeleteOriginal(job, direction, progress, outcome);
@@ -233,9 +231,8 @@ DocumentOutcome DecryptDocument(const std::string& path, std::string_view passwo
 }
 
 DocumentOutcome RunFlow(Operation operation, const std::string& path, std::string_view password,
-                        const FlowOptions& options, FlowWorkspace& workspace,
-                        WrittenCopies& writtenCopies) {
-    return Run({path, password, options, workspace, &writtenCopies},
+                        const FlowOptions& options, FlowWorkspace& workspace, KeptFiles& kept) {
+    return Run({path, password, options, workspace, &kept},
                operation == Operation::Encryption ? kEncryption : kDecryption);
 }
 

@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "flow_workspace.h"
+#include "kept_files.h"
 #include "ruvo/documents/document_flow.h"
-#include "written_copies.h"
 
 namespace ruvo::documents {
 
 // EncryptDocument or DecryptDocument in a workspace the caller keeps, so that the documents of
-// a batch share buffers and threads. The copy joins the batch's written copies, and a copy
-// already among them is never replaced, even when options allow replacing.
+// a batch share buffers and threads. A kept file is never replaced, even where options allow
+// replacing, and the copy written joins the kept files.
 [[nodiscard]] DocumentOutcome RunFlow(Operation operation, const std::string& path,
                                       std::string_view password, const FlowOptions& options,
-                                      FlowWorkspace& workspace, WrittenCopies& writtenCopies);
+                                      FlowWorkspace& workspace, KeptFiles& kept);
 
 }  // namespace ruvo::documents

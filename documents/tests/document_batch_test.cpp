@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kept_files.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/testing/temp_folder.h"
-#include "written_copies.h"
 
 // A batch hands several documents to workers that keep their buffers from one document to the
 // next; every copy must still be exactly its own document's, and every outcome must be the
@@ -30,14 +30,17 @@ std::string RandomContent(std::size_t size, std::uint32_t seed) {
 }
 
 std::vector<DocumentOutcome> RunBatch(Operation operation, const std::vector<std::string>& paths,
-                                      const FlowOptions& options) {
+                                      const FlowOptions& options,
+                                      const std::vector<std::string>& keep = {}) {
     std::vector<DocumentOutcome> outcomes;
     std::vector<std::size_t> order;
     HandleDocuments(operation, paths, kPassword, options,
-                    {.finished = [&](std::size_t index, const DocumentOutcome& outcome) {
-                        order.push_back(index);
-                        outcomes.push_back(outcome);
-                    }});
+                    {.finished =
+                         [&](std::size_t index, const DocumentOutcome& outcome) {
+                             order.push_back(index);
+                             outcomes.push_back(outcome);
+                         }},
+                    keep);
     std::vector<std::size_t> expected(paths.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         expected[i] = i;
@@ -98,7 +101,8 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
 // Two encrypted documents of different names whose decrypted copies take one name: the
 // first given makes the copy and the second meets it, as one after the other, every time. A
 // copy the batch wrote is never replaced, not even where replacing is allowed and the first
-// document is gone, while a file that was there before the batch is replaced when allowed.
+// document is gone, nor is a file the caller keeps, while another file that was there before
+// the batch is replaced when allowed.
 TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
     constexpr int kRounds = 20;
     for (const bool replace : {false, true}) {
@@ -108,18 +112,23 @@ TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
             const std::string first = RandomContent(5000, 1);
             const std::string second = RandomContent(5000, 2);
             const std::vector<std::string> paths = {folder / "合同-加密-(1).docx",
-                                                    folder / "合同-加密-.docx", folder / "b-加密-"};
+                                                    folder / "合同-加密-.docx", folder / "b-加密-",
+                                                    folder / "c-加密-"};
             WriteTestFile(paths[0],
                           std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
             WriteTestFile(paths[1],
                           std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
             WriteTestFile(paths[2],
                           std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(paths[3],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
             WriteTestFile(folder / "b_解密_", "there before");
+            WriteTestFile(folder / "c_解密_", "kept");
 
             const std::vector<DocumentOutcome> outcomes = RunBatch(
                 Operation::Decryption, paths,
-                {.deleteOriginal = replace, .replaceExisting = replace, .chunkSize = kSmallChunk});
+                {.deleteOriginal = replace, .replaceExisting = replace, .chunkSize = kSmallChunk},
+                {folder / "c_解密_"});
             ASSERT_TRUE(outcomes[0].succeeded());
             EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld);
             EXPECT_EQ(outcomes[1].failure.holder, platform::CopyNameHolder::OwnFile);
@@ -127,19 +136,20 @@ TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
             EXPECT_TRUE(Exists(paths[1]));
             EXPECT_EQ(outcomes[2].succeeded(), replace);
             EXPECT_EQ(ReadTestFile(folder / "b_解密_"), replace ? second : "there before");
+            EXPECT_EQ(outcomes[3].failure.fault, Fault::CopyNameHeld);
+            EXPECT_EQ(ReadTestFile(folder / "c_解密_"), "kept");
         }
     }
 }
 
-// A written copy is known under every name that leads to it, and under its name in any ASCII
+// A kept file is known under every name that leads to it, and under its name in any ASCII
 // case, as a volume that ignores case takes it; another file is not.
-TEST(DocumentBatchTest, WrittenCopiesAreKnownUnderEveryNameOfTheirFile) {
+TEST(DocumentBatchTest, KeptFilesAreKnownUnderEveryNameOfTheirFile) {
     const TempFolder folder;
     WriteTestFile(folder / "合同_解密_.docx", "copy");
     WriteTestFile(folder / "other.docx", "other");
     ASSERT_EQ(::link((folder / "合同_解密_.docx").c_str(), (folder / "hard link").c_str()), 0);
-    WrittenCopies copies;
-    copies.Add(folder / "合同_解密_.docx");
+    const KeptFiles kept({folder / "合同_解密_.docx"});
 
     const struct {
         std::string path;
@@ -150,7 +160,7 @@ TEST(DocumentBatchTest, WrittenCopiesAreKnownUnderEveryNameOfTheirFile) {
         {folder / "other.docx", false},     {folder / "合同_解密_(1).docx", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(copies.Holds(c.path), c.held) << c.path;
+        EXPECT_EQ(kept.Holds(c.path), c.held) << c.path;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "written_copies.h"
+#include "kept_files.h"
 
 #include <algorithm>
 
@@ -28,23 +28,29 @@ std::string CaselessFileName(std::string_view path) {
     return name;
 }
 
-void WrittenCopies::Add(const std::string& copyPath) {
-    // A copy already gone again can be replaced by nothing of ours.
-    if (const std::optional<platform::FileIdentity> file = platform::IdentifyFile(copyPath)) {
-        Copy copy{*file, IdentifyFolder(copyPath), CaselessFileName(copyPath)};
-        const std::lock_guard lock(mutex_);
-        copies_.push_back(std::move(copy));
+KeptFiles::KeptFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        Add(path);
     }
 }
 
-bool WrittenCopies::Holds(const std::string& path) const {
+void KeptFiles::Add(const std::string& path) {
+    // A file that is not there, or gone again, can be replaced by nothing of ours.
+    if (const std::optional<platform::FileIdentity> file = platform::IdentifyFile(path)) {
+        Kept kept{*file, IdentifyFolder(path), CaselessFileName(path)};
+        const std::lock_guard lock(mutex_);
+        files_.push_back(std::move(kept));
+    }
+}
+
+bool KeptFiles::Holds(const std::string& path) const {
     const std::optional<platform::FileIdentity> file = platform::IdentifyFile(path);
     const std::optional<platform::FileIdentity> folder = IdentifyFolder(path);
     const std::string name = CaselessFileName(path);
     const std::lock_guard lock(mutex_);
-    return std::any_of(copies_.begin(), copies_.end(), [&](const Copy& copy) {
-        return (file && copy.file == *file) ||
-               (folder && copy.folder == folder && copy.name == name);
+    return std::any_of(files_.begin(), files_.end(), [&](const Kept& kept) {
+        return (file && kept.file == *file) ||
+               (folder && kept.folder == folder && kept.name == name);
     });
 }
 
