@@ -37,10 +37,6 @@ int NameUnnamed(int file, int folder, const char* name) {
     return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW);
 }
 
-int RenameWithoutReplacing(int folder, const char* from, const char* to) {
-    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
-}
-
 bool MarkAsTemporary(int file) {
     return ::fsetxattr(file, kMarkName, kMarkValue, sizeof kMarkValue - 1, 0) == 0;
 }
