@@ -22,7 +22,7 @@ namespace ruvo::platform::detail {
 // is renamed, so that a marked temporary file nobody holds was left by a killed writer. A new
 // file that must not replace anything first takes the target's name with an empty file of
 // its own, created only where the name is free and noted the same way, and the complete
-// temporary file is renamed over that empty file, once it is checked to be still ours and
+// temporary file takes the name from that empty file, once it is checked to be still ours and
 // still empty. Leftovers go when the next writer of the same user opens.
 class AtomicFile {
 public:
@@ -47,14 +47,17 @@ private:
     [[nodiscard]] FileError GiveFinalMode();
     [[nodiscard]] FileError NameWithoutReplacing();
     [[nodiscard]] FileError PutOverHeldName();
+    [[nodiscard]] FileError CheckHeldName();
     [[nodiscard]] FileError NameTemporarily();
     [[nodiscard]] FileError Replace();
     void Discard();
-    void Note(LeftoverRecord::Kind kind, const std::string& name, int file);
+    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file);
 
     WriteOptions options_;
     std::string name_;  // the target's name within its folder
-    std::string folderPath_;  // absolute, for the leftover record
+    // Where the folder is, from the root, and what it is, for the leftover record.
+    std::string folderPath_;
+    struct stat folderInfo_ {};
     std::string temporaryName_;
     FileDescriptor folder_;
     // The empty file that holds the target's name for a new file, while there is one.
@@ -62,6 +65,7 @@ private:
     bool holdsName_ = false;
     LeftoverRecord record_;
     bool recorded_ = false;
+    bool secondNameLeft_ = false;  // the temporary name of a copy linked to its own
     FileDescriptor file_;
     // The same open file as file_, past its close: it holds the lock of a named temporary
     // file and is what an unnamed file is named through.

@@ -275,10 +275,10 @@ void AtomicFile::Discard() {
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
 // the user's own) is still written, and a kill would leave it unrecorded, as before there was
 // a record.
-void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, int file) {
-    struct stat info {};
-    if (recorded_ && !folderPath_.empty() && ::fstat(file, &info) == 0) {
-        (void)record_.Note(kind, folder_.get(), folderPath_, name, info);
+void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name,
+                      const struct stat& file) {
+    if (recorded_) {
+        (void)record_.Note(kind, folderInfo_, folderPath_, name, file);
     }
 }
 
@@ -321,7 +321,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
             return InFolderError(errno);
         }
         folderPath_ = AbsoluteFolder(target.folder.empty() ? "." : target.folder);
-        recorded_ = record_.Open();
+        recorded_ = !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 &&
+                    record_.Open();
         FileError error = options_.replaceExisting ? FileError::None : HoldName();
         if (error == FileError::None) {
             error = OpenNamed();
@@ -358,7 +359,7 @@ FileError AtomicFile::HoldName() {
         return error;
     }
     holdsName_ = true;
-    Note(LeftoverRecord::Kind::NameHolder, name_, holder.get());
+    Note(LeftoverRecord::Kind::NameHolder, name_, nameHolder_);
     return FileError::None;
 }
 
@@ -382,14 +383,19 @@ FileError AtomicFile::OpenNamed() {
             }
             return InFolderError(errno);
         }
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) {
+            const FileError error = InFolderError(errno);
+            ::unlinkat(folder_.get(), name.c_str(), 0);
+            return error;
+        }
         temporaryName_ = std::move(name);
         file_ = std::move(file);
-        Note(LeftoverRecord::Kind::Temporary, temporaryName_, file_.get());
+        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info);
         // Unmarked where the file system keeps no marks: then only the record tells it ours.
         (void)MarkAsTemporary(file_.get());
         // Where locks are not supported nobody can take the file for a leftover either.
         const bool locked = LockExclusively(file_.get(), 0);
-        struct stat info {};
         if (locked && ::fstat(file_.get(), &info) == 0 && info.st_nlink == 0) {
             // Another writer removed it as a leftover before we held it: take a new name.
             temporaryName_.clear();
@@ -442,31 +448,54 @@ FileError AtomicFile::NameWithoutReplacing() {
     return PutOverHeldName();
 }
 
-// The complete file takes the name its empty holder kept free. Only a holder that is still
-// ours and still empty is replaced: whatever else has the name meanwhile is left alone.
+// The complete file takes the name its empty holder kept free, once the holder is checked to
+// be still ours and still empty: whatever else has the name meanwhile is left alone. Where the
+// file system makes second names (ntfs-3g), the holder goes and the file is linked to the
+// name, which fails rather than replaces should anyone take the name in between (and
+// ntfs-3g's rename over a file breaks for long names). Elsewhere (FUSE exFAT) the name is
+// held anew and the file renamed over that holder.
 FileError AtomicFile::PutOverHeldName() {
-    struct stat named {};
-    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) {
-            return InFolderError(errno);
-        }
-        // Someone removed the holder: the name is free, to be held again.
-        holdsName_ = false;
-        if (const FileError error = HoldName(); error != FileError::None) {
-            return error;
-        }
-    } else if (!holdsName_ || !SameFile(named, nameHolder_) || !S_ISREG(named.st_mode) ||
-               named.st_size != 0) {
-        holdsName_ = false;
-        return FileError::Exists;
+    if (const FileError error = CheckHeldName(); error != FileError::None) {
+        return error;
     }
-    if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) != 0) {
+    if (::unlinkat(folder_.get(), name_.c_str(), 0) != 0 && errno != ENOENT) {
+        return InFolderError(errno);
+    }
+    holdsName_ = false;
+    if (::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+        // Should the temporary name stay, it is a second name of the copy, which the leftover
+        // record keeps for the next writer to remove, without emptying the copy.
+        secondNameLeft_ = ::unlinkat(folder_.get(), temporaryName_.c_str(), 0) != 0;
+    } else if (errno != EPERM && !Unsupported(errno)) {
+        return LinkError(errno);
+    } else if (const FileError error = HoldName(); error != FileError::None) {
+        return error;
+    } else if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) !=
+               0) {
         return InFolderError(errno);
     }
     temporaryName_.clear();
     holdsName_ = false;
     // The copy under its own name is no temporary file.
     ClearTemporaryMark(keeper_.get());
+    return FileError::None;
+}
+
+// Whether the name is still held by our empty file; a holder someone removed is made again.
+FileError AtomicFile::CheckHeldName() {
+    struct stat named {};
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            return InFolderError(errno);
+        }
+        holdsName_ = false;
+        return HoldName();
+    }
+    if (!holdsName_ || !SameFile(named, nameHolder_) || !S_ISREG(named.st_mode) ||
+        named.st_size != 0) {
+        holdsName_ = false;
+        return FileError::Exists;
+    }
     return FileError::None;
 }
 
@@ -531,7 +560,9 @@ FileError AtomicFile::Commit() {
         error = FileError::WriteFailed;
     }
     committed_ = error == FileError::None;
-    if (committed_) {
+    if (committed_ && secondNameLeft_) {
+        record_.Leave();
+    } else if (committed_) {
         record_.Remove();
     }
     return error;

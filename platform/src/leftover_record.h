@@ -36,9 +36,9 @@ public:
     // the user's own to keep it in. Made before the first file it is to name, so that noting
     // that file is one write.
     [[nodiscard]] bool Open();
-    // Notes a file made in folder (open, at folderPath) under name, and syncs the note.
-    // False when it could not be noted: the file then stays unrecorded.
-    [[nodiscard]] bool Note(Kind kind, int folder, const std::string& folderPath,
+    // Notes a file made under name in the folder at folderPath, and syncs the note: one
+    // write and one sync. False when it could not be noted: the file then stays unrecorded.
+    [[nodiscard]] bool Note(Kind kind, const struct stat& folder, const std::string& folderPath,
                             const std::string& name, const struct stat& file);
     // Removes the record: nothing it names is left.
     void Remove();
@@ -56,8 +56,8 @@ private:
 // Nothing fails: what cannot be removed now stays recorded for a later writer.
 void RemoveLeftoversOfEndedWriters();
 
-// Empties the file open as ours and removes name when it still leads to that file. True
-// when name no longer leads to it.
+// Removes name when it still leads to the file open as ours, emptying the file first unless
+// another name leads to it too. True when name no longer leads to it.
 bool EmptyAndRemove(int folder, const std::string& name, int ours);
 
 }  // namespace ruvo::platform::detail

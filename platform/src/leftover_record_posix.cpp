@@ -48,7 +48,8 @@ std::string PasswdHome() {
 }
 
 // Where the state folder may be, in order: $XDG_STATE_HOME or ~/.local/state, then the
-// user's own home from the password database (for a root run with another user's $HOME).
+// user's own home from the password database (for a root run with another user's $HOME),
+// looked up once.
 std::vector<std::string> StateBases() {
     std::vector<std::string> bases;
     const char* state = std::getenv(kStateHomeVariable);
@@ -58,7 +59,8 @@ std::vector<std::string> StateBases() {
     } else if (home != nullptr && home[0] == '/') {
         bases.push_back(std::string(home) + kStateUnderHome);
     }
-    if (const std::string own = PasswdHome(); !own.empty()) {
+    static const std::string own = PasswdHome();
+    if (!own.empty()) {
         bases.push_back(own + kStateUnderHome);
     }
     return bases;
@@ -265,17 +267,16 @@ bool LeftoverRecord::Open() {
     return false;
 }
 
-bool LeftoverRecord::Note(Kind kind, int folder, const std::string& folderPath,
+bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::string& folderPath,
                           const std::string& name, const struct stat& file) {
-    struct stat folderInfo {};
-    if (!file_.valid() || ::fstat(folder, &folderInfo) != 0) {
+    if (!file_.valid()) {
         return false;
     }
     std::string note;
     for (const std::string& field :
          {std::string(1, static_cast<char>(kind)), std::to_string(file.st_dev),
-          std::to_string(file.st_ino), std::to_string(folderInfo.st_dev),
-          std::to_string(folderInfo.st_ino), folderPath, name}) {
+          std::to_string(file.st_ino), std::to_string(folder.st_dev),
+          std::to_string(folder.st_ino), folderPath, name}) {
         note += field;
         note += '\0';
     }
@@ -318,7 +319,11 @@ bool EmptyAndRemove(int folder, const std::string& name, int ours) {
     if (!SameFile(named, opened)) {
         return true;
     }
-    (void)::ftruncate(ours, 0);
+    // A file with another name too (a copy linked to its own name before its temporary name
+    // went) keeps its content.
+    if (named.st_nlink == 1) {
+        (void)::ftruncate(ours, 0);
+    }
     return ::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
