@@ -188,7 +188,7 @@ public:
     // With its second name the mark goes too: the file is the user's again, or gone. A second
     // name that could not be removed keeps the mark, so that a later writer removes it.
     ~OldTarget() {
-        if (state_ != State::Kept || ::unlinkat(folder_, name_.c_str(), 0) == 0) {
+        if (state_ != State::Kept || RemoveSecondName()) {
             Unmark();
         }
     }
@@ -216,6 +216,17 @@ public:
     }
 
 private:
+    // The old file's content, once replaced, goes with its second name, also should the
+    // removal fail (a full NTFS volume).
+    bool RemoveSecondName() {
+        const FileDescriptor file(::openat(folder_, name_.c_str(),
+                                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.valid() && EmptyAndRemove(folder_, name_, file.get())) {
+            return true;
+        }
+        return ::unlinkat(folder_, name_.c_str(), 0) == 0;
+    }
+
     void Unmark() {
         if (marked_) {
             ClearTemporaryMark(lock_.get());

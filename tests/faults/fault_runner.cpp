@@ -223,6 +223,16 @@ bool HoldsLeftoverRecords() {
 }
 
 void ExpectNothingLeftAfter(const std::string& folder, const Fault& fault, const ProcessEnd& end) {
+    // A temporary file whose removal failed (ENOSPC on a full NTFS volume) was emptied first,
+    // unless it is a second name of a finished copy.
+    if (IsRemoval(fault) && !end.killed) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (platform::IsTemporaryName(entry.path().filename().string())) {
+                EXPECT_TRUE(entry.file_size() == 0 || entry.hard_link_count() > 1)
+                    << "a given-up temporary file kept its content";
+            }
+        }
+    }
     if (end.killed || IsRemoval(fault) || HoldsLeftoverRecords()) {
         ASSERT_TRUE(RunDriver({"write", folder + "/another", "1"}).succeeded());
     }
