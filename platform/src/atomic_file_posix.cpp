@@ -219,8 +219,8 @@ private:
     // The old file's content, once replaced, goes with its second name, also should the
     // removal fail (a full NTFS volume).
     bool RemoveSecondName() {
-        const FileDescriptor file(::openat(folder_, name_.c_str(),
-                                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const FileDescriptor file(::openat(
+            folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (file.valid() && EmptyAndRemove(folder_, name_, file.get())) {
             return true;
         }
@@ -245,7 +245,7 @@ private:
 // A file system that cannot make a second name for a file says so with EPERM (FUSE exFAT)
 // or EOPNOTSUPP: no missing right of the user's.
 FileError LinkError(int error) {
-    return error == EEXIST                       ? FileError::Exists
+    return error == EEXIST                        ? FileError::Exists
            : error == EPERM || Unsupported(error) ? FileError::WriteFailed
                                                   : InFolderError(error);
 }
@@ -286,8 +286,7 @@ void AtomicFile::Discard() {
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
 // the user's own) is still written, and a kill would leave it unrecorded, as before there was
 // a record.
-void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name,
-                      const struct stat& file) {
+void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file) {
     if (recorded_) {
         (void)record_.Note(kind, folderInfo_, folderPath_, name, file);
     }
@@ -332,8 +331,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
             return InFolderError(errno);
         }
         folderPath_ = AbsoluteFolder(target.folder.empty() ? "." : target.folder);
-        recorded_ = !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 &&
-                    record_.Open();
+        recorded_ =
+            !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 && record_.Open();
         FileError error = options_.replaceExisting ? FileError::None : HoldName();
         if (error == FileError::None) {
             error = OpenNamed();
@@ -358,9 +357,7 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
 // Where a file cannot get its name without replacing what has it, the name is taken first,
 // by an empty file that only a free name can get.
 FileError AtomicFile::HoldName() {
-    const FileDescriptor holder(::openat(folder_.get(), name_.c_str(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                         kTemporaryMode));
+    const FileDescriptor holder = CreateNewFile(folder_.get(), name_.c_str(), kTemporaryMode);
     if (!holder.valid()) {
         return errno == EEXIST ? FileError::Exists : InFolderError(errno);
     }
@@ -379,9 +376,7 @@ FileError AtomicFile::OpenNamed() {
     std::size_t keep = TemporaryKeep(folder_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string name = TemporaryName(name_, keep);
-        FileDescriptor file(::openat(folder_.get(), name.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     kTemporaryMode));
+        FileDescriptor file = CreateNewFile(folder_.get(), name.c_str(), kTemporaryMode);
         if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;

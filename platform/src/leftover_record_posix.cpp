@@ -37,7 +37,7 @@ bool IsOwn(const struct stat& info) {
 }
 
 std::string PasswdHome() {
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(kPasswdBuffer);
     if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
@@ -82,8 +82,8 @@ FileDescriptor OpenOwnFolder(const std::string& path, bool create, int depth = 0
         const FileDescriptor parent =
             OpenOwnFolder(slash == 0 ? "/" : path.substr(0, slash), true, depth + 1);
         const std::string name = path.substr(slash + 1);
-        if (!parent.valid() || (::mkdirat(parent.get(), name.c_str(), kPrivateFolderMode) != 0 &&
-                                errno != EEXIST)) {
+        if (!parent.valid() ||
+            (::mkdirat(parent.get(), name.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)) {
             return {};
         }
         folder = OpenFolder(parent.get(), name.c_str(), O_NOFOLLOW);
@@ -238,9 +238,7 @@ bool LeftoverRecord::Open() {
     }
     for (int attempt = 0; attempt < kRecordNameAttempts; ++attempt) {
         std::string name = std::string(kRecordPrefix) + RandomCharacters(kRecordRandomLength);
-        FileDescriptor file(::openat(state.get(), name.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     kRecordMode));
+        FileDescriptor file = CreateNewFile(state.get(), name.c_str(), kRecordMode);
         if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;
@@ -275,8 +273,8 @@ bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::strin
     std::string note;
     for (const std::string& field :
          {std::string(1, static_cast<char>(kind)), std::to_string(file.st_dev),
-          std::to_string(file.st_ino), std::to_string(folder.st_dev),
-          std::to_string(folder.st_ino), folderPath, name}) {
+          std::to_string(file.st_ino), std::to_string(folder.st_dev), std::to_string(folder.st_ino),
+          folderPath, name}) {
         note += field;
         note += '\0';
     }

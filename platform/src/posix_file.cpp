@@ -65,6 +65,11 @@ FileError FromErrno(int error, FileError otherwise) {
     }
 }
 
+FileDescriptor CreateNewFile(int folder, const char* name, mode_t mode) {
+    return FileDescriptor(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
 bool LockExclusively(int fd, int flags) {
     int result = 0;
     do {

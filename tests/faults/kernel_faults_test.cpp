@@ -59,7 +59,7 @@ protected:
 TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
     struct Case {
         std::string option;
-        bool saved;  // whether the save may still succeed
+        bool saved;                    // whether the save may still succeed
         std::string_view reason = {};  // what a failed save says, where it matters
     };
     // The first fsync is the file's, the second the folder's, after the rename.

@@ -48,7 +48,7 @@ enum class Kind { Tmpfs, Exfat, Ntfs };
 struct Volume {
     const char* name;
     Kind kind;
-    bool namedTemporaries;   // unnamed files refused, as by a file system without them
+    bool namedTemporaries;    // unnamed files refused, as by a file system without them
     std::size_t longestName;  // in Chinese characters: bytes, or UTF-16 units
 };
 
@@ -111,9 +111,9 @@ private:
                 }
                 loop_ = loop.out.substr(0, loop.out.find('\n'));
                 mounted_ = Run({"mount.exfat-fuse", loop_, point_});
-                return mounted_ ? std::nullopt
-                                : std::optional<std::string>("cannot mount FUSE exFAT: " +
-                                                             lastError_);
+                return mounted_
+                           ? std::nullopt
+                           : std::optional<std::string>("cannot mount FUSE exFAT: " + lastError_);
             }
             case Kind::Ntfs:
                 if (auto why = Need({"truncate", "mkfs.ntfs", "ntfs-3g"})) {
@@ -124,9 +124,9 @@ private:
                     return "cannot make an NTFS image: " + lastError_;
                 }
                 mounted_ = Run({"ntfs-3g", image, point_});
-                return mounted_ ? std::nullopt
-                                : std::optional<std::string>("cannot mount with ntfs-3g: " +
-                                                             lastError_);
+                return mounted_
+                           ? std::nullopt
+                           : std::optional<std::string>("cannot mount with ntfs-3g: " + lastError_);
         }
         return "an unknown kind of volume";
     }
