@@ -36,6 +36,12 @@ bool IsOwn(const struct stat& info) {
     return info.st_uid == ::geteuid();
 }
 
+// Whether a noted file may still be removed: the user's, or for root any user's, as root's
+// copies of another user's documents are given to that user before they are named.
+bool IsOwnLeftover(const struct stat& info) {
+    return IsOwn(info) || ::geteuid() == 0;
+}
+
 std::string PasswdHome() {
     passwd entry{};
     passwd* found = nullptr;
@@ -189,7 +195,7 @@ bool RemoveNoted(const Note& note) {
     if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT;
     }
-    if (!S_ISREG(info.st_mode) || !IsOwn(info) || !note.Names(info, kDevice, kInode)) {
+    if (!S_ISREG(info.st_mode) || !IsOwnLeftover(info) || !note.Names(info, kDevice, kInode)) {
         return true;  // the name leads to another file now
     }
     if (note.fields[kKind] == std::string(1, static_cast<char>(LeftoverRecord::Kind::NameHolder))) {
