@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct Volume {
     bool namedTemporaries;    // unnamed files refused, as by a file system without them
     std::size_t longestName;  // in Chinese characters: bytes, or UTF-16 units
 };
+
+void PrintTo(const Volume& volume, std::ostream* out) {
+    *out << volume.name;
+}
 
 constexpr Volume kVolumes[] = {
     {"tmpfs", Kind::Tmpfs, false, 85},
