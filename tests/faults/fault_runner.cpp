@@ -216,10 +216,12 @@ bool HoldsLeftovers(const std::string& folder, const Fault& fault) {
 
 bool HoldsLeftoverRecords() {
     const char* state = std::getenv(kStateHomeVariable);
+    if (state == nullptr) {
+        return false;
+    }
     const std::filesystem::path records = std::filesystem::path(state) / kRecordFolder;
     std::error_code error;
-    return state != nullptr && std::filesystem::exists(records, error) &&
-           !std::filesystem::is_empty(records, error);
+    return std::filesystem::exists(records, error) && !std::filesystem::is_empty(records, error);
 }
 
 void ExpectNothingLeftAfter(const std::string& folder, const Fault& fault, const ProcessEnd& end) {
