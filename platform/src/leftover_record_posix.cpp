@@ -53,23 +53,26 @@ std::string PasswdHome() {
     return found->pw_dir;
 }
 
-// Where the state folder may be, in order: $XDG_STATE_HOME or ~/.local/state, then the
-// user's own home from the password database (for a root run with another user's $HOME),
-// looked up once.
-std::vector<std::string> StateBases() {
-    std::vector<std::string> bases;
+// Whether path leads to a folder of another user's.
+bool IsOthersFolder(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && !IsOwn(info);
+}
+
+// Where the state folder goes: $XDG_STATE_HOME, or ~/.local/state. A setting that leads into
+// another user's folders (root run with another user's environment) gives way to the user's
+// own home from the password database, looked up once.
+std::string StateBase() {
     const char* state = std::getenv(kStateHomeVariable);
+    if (state != nullptr && state[0] == '/' && !IsOthersFolder(state)) {
+        return state;
+    }
     const char* home = std::getenv("HOME");
-    if (state != nullptr && state[0] == '/') {
-        bases.emplace_back(state);
-    } else if (home != nullptr && home[0] == '/') {
-        bases.push_back(std::string(home) + kStateUnderHome);
+    if (home != nullptr && home[0] == '/' && !IsOthersFolder(home)) {
+        return std::string(home) + kStateUnderHome;
     }
     static const std::string own = PasswdHome();
-    if (!own.empty()) {
-        bases.push_back(own + kStateUnderHome);
-    }
-    return bases;
+    return own.empty() ? std::string() : own + kStateUnderHome;
 }
 
 FileDescriptor OpenFolder(int at, const char* path, int flags) {
@@ -103,27 +106,25 @@ FileDescriptor OpenOwnFolder(const std::string& path, bool create, int depth = 0
 
 // The user's state folder: their own and private, or none.
 FileDescriptor OpenStateFolder(bool create) {
-    for (const std::string& base : StateBases()) {
-        const FileDescriptor parent = OpenOwnFolder(base, create);
-        if (!parent.valid()) {
-            continue;
-        }
-        FileDescriptor folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
-        if (!folder.valid() && errno == ENOENT && create &&
-            ::mkdirat(parent.get(), kStateFolderName, kPrivateFolderMode) == 0) {
-            folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
-        }
-        struct stat info {};
-        if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
-            continue;
-        }
-        // Ours, so ours to make private again.
-        if ((info.st_mode & kOthersBits) != 0 && ::fchmod(folder.get(), kPrivateFolderMode) != 0) {
-            continue;
-        }
-        return folder;
+    const std::string base = StateBase();
+    const FileDescriptor parent = base.empty() ? FileDescriptor() : OpenOwnFolder(base, create);
+    if (!parent.valid()) {
+        return {};
     }
-    return {};
+    FileDescriptor folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
+    if (!folder.valid() && errno == ENOENT && create &&
+        ::mkdirat(parent.get(), kStateFolderName, kPrivateFolderMode) == 0) {
+        folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
+    }
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
+        return {};
+    }
+    // Ours, so ours to make private again.
+    if ((info.st_mode & kOthersBits) != 0 && ::fchmod(folder.get(), kPrivateFolderMode) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 bool WriteAll(int fd, std::string_view data) {
