@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
+#include "leftover_record.h"
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
 
@@ -12,10 +15,15 @@ namespace ruvo::platform::detail {
 // gives up (or is destroyed) leaves nothing behind.
 //
 // Where the file system allows it the file has no name at all while it is written, so that
-// a killed writer leaves nothing to clean. Otherwise it has a temporary name and a mark no
-// document carries, and is held locked until it is renamed, so that a marked temporary file
-// nobody holds was left by a killed writer; such leftovers are removed when a writer that
-// needs a temporary name opens in the same folder.
+// a killed writer leaves nothing to clean, and it is linked to the target's name, which never
+// replaces anything. Otherwise (FUSE exFAT and NTFS, network shares) it has a temporary name,
+// noted in the user's leftover record before anything is written into it; where the file
+// system keeps them it also carries a mark no document carries and is held locked until it
+// is renamed, so that a marked temporary file nobody holds was left by a killed writer. A new
+// file that must not replace anything first takes the target's name with an empty file of
+// its own, created only where the name is free and noted the same way, and the complete
+// temporary file takes the name from that empty file, once it is checked to be still ours and
+// still empty. Leftovers go when the next writer of the same user opens.
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -35,16 +43,29 @@ public:
 
 private:
     [[nodiscard]] FileError OpenNamed();
+    [[nodiscard]] FileError HoldName();
     [[nodiscard]] FileError GiveFinalMode();
     [[nodiscard]] FileError NameWithoutReplacing();
+    [[nodiscard]] FileError PutOverHeldName();
+    [[nodiscard]] FileError CheckHeldName();
     [[nodiscard]] FileError NameTemporarily();
     [[nodiscard]] FileError Replace();
     void Discard();
+    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file);
 
     WriteOptions options_;
     std::string name_;  // the target's name within its folder
+    // Where the folder is, from the root, and what it is, for the leftover record.
+    std::string folderPath_;
+    struct stat folderInfo_ {};
     std::string temporaryName_;
     FileDescriptor folder_;
+    // The empty file that holds the target's name for a new file, while there is one.
+    struct stat nameHolder_ {};
+    bool holdsName_ = false;
+    LeftoverRecord record_;
+    bool recorded_ = false;
+    bool secondNameLeft_ = false;  // the temporary name of a copy linked to its own
     FileDescriptor file_;
     // The same open file as file_, past its close: it holds the lock of a named temporary
     // file and is what an unnamed file is named through.

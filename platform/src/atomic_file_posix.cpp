@@ -3,11 +3,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <random>
 #include <string_view>
 
+#include "access_acl.h"
 #include "atomic_file.h"
 #include "temporary_file.h"
 
@@ -15,8 +16,6 @@ namespace ruvo::platform {
 namespace detail {
 namespace {
 
-constexpr std::string_view kRandomAlphabet =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kTemporaryMode = 0600;
@@ -45,22 +44,54 @@ SplitPath Split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-std::string RandomSuffix() {
-    thread_local std::minstd_rand generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kRandomAlphabet.size() - 1);
-    std::string suffix;
-    for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) {
-        suffix += kRandomAlphabet[pick(generator)];
-    }
-    return suffix;
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// `.<name>.ruvo-tmp-XXXXXX`; the name is shortened when the whole would pass the file
-// system's limit, so that a long but valid target name still gets a temporary file.
-std::string TemporaryName(const std::string& name) {
+// At most limit bytes of the name's start, never ending inside a UTF-8 character (NTFS and
+// exFAT refuse a broken one with EILSEQ), and never nothing.
+std::string_view CutAtCharacter(std::string_view name, std::size_t limit) {
+    if (name.size() <= limit) {
+        return name;
+    }
+    std::size_t cut = std::max<std::size_t>(limit, 1);
+    while (cut > 1 && IsUtf8Continuation(name[cut])) {
+        --cut;
+    }
+    return name.substr(0, cut);
+}
+
+// The longest name the folder's file system takes. It counts bytes, or (NTFS, exFAT) UTF-16
+// units, of which a UTF-8 name never has more than bytes: a name that fits in bytes fits.
+std::size_t NameLimit(int folder) {
+    const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// `.<name>.ruvo-tmp-XXXXXX`, keeping at most keep bytes of the target's name, so that a long
+// but valid target name still gets a temporary file.
+std::string TemporaryName(const std::string& name, std::size_t keep) {
+    return "." + std::string(CutAtCharacter(name, keep)) + std::string(kTemporaryNameInfix) +
+           RandomCharacters(kTemporaryRandomLength);
+}
+
+// How much of the target's name a temporary name keeps within the file system's limit.
+std::size_t TemporaryKeep(int folder) {
     const std::size_t fixed = 1 + kTemporaryNameInfix.size() + kTemporaryRandomLength;
-    const std::size_t keep = name.size() + fixed > NAME_MAX ? NAME_MAX - fixed : name.size();
-    return "." + name.substr(0, keep) + std::string(kTemporaryNameInfix) + RandomSuffix();
+    const std::size_t limit = NameLimit(folder);
+    return limit > fixed ? limit - fixed : 1;
+}
+
+// The folder's path from the root, for the leftover record; empty when it cannot be told.
+std::string AbsoluteFolder(const std::string& folder) {
+    if (folder.starts_with('/')) {
+        return folder;
+    }
+    char working[PATH_MAX];
+    if (::getcwd(working, sizeof working) == nullptr) {
+        return {};
+    }
+    return std::string(working) + "/" + folder;
 }
 
 // Once the folder is open it exists: a missing entry later means something else (the folder
@@ -79,14 +110,6 @@ bool Unsupported(int error) {
 // say EINVAL.
 bool SyncFolder(int folder) {
     return ::fsync(folder) == 0 || errno == EINVAL;
-}
-
-bool LockExclusively(int fd, int flags) {
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX | flags);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
 }
 
 FileDescriptor OpenToLock(int folder, const char* name) {
@@ -116,21 +139,11 @@ void RemoveIfStale(int folder, const char* name) {
 }
 
 void RemoveStaleTemporaries(int folder) {
-    const int scan = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (scan < 0) {
-        return;
-    }
-    DIR* entries = ::fdopendir(scan);
-    if (entries == nullptr) {
-        ::close(scan);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        if (IsTemporaryName(entry->d_name)) {
-            RemoveIfStale(folder, entry->d_name);
+    ForEachEntry(folder, [folder](const char* name) {
+        if (IsTemporaryName(name)) {
+            RemoveIfStale(folder, name);
         }
-    }
-    ::closedir(entries);
+    });
 }
 
 // A second name for the file about to be replaced, so that it can be put back.
@@ -152,7 +165,7 @@ public:
             }
         }
         for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-            std::string name = TemporaryName(target);
+            std::string name = TemporaryName(target, TemporaryKeep(folder));
             if (::linkat(folder, target.c_str(), folder, name.c_str(), 0) == 0) {
                 struct stat linked {};
                 if (::fstatat(folder, name.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -175,7 +188,7 @@ public:
     // With its second name the mark goes too: the file is the user's again, or gone. A second
     // name that could not be removed keeps the mark, so that a later writer removes it.
     ~OldTarget() {
-        if (state_ != State::Kept || ::unlinkat(folder_, name_.c_str(), 0) == 0) {
+        if (state_ != State::Kept || RemoveSecondName()) {
             Unmark();
         }
     }
@@ -203,6 +216,17 @@ public:
     }
 
 private:
+    // The old file's content, once replaced, goes with its second name, also should the
+    // removal fail (a full NTFS volume).
+    bool RemoveSecondName() {
+        const FileDescriptor file(::openat(
+            folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.valid() && EmptyAndRemove(folder_, name_, file.get())) {
+            return true;
+        }
+        return ::unlinkat(folder_, name_.c_str(), 0) == 0;
+    }
+
     void Unmark() {
         if (marked_) {
             ClearTemporaryMark(lock_.get());
@@ -218,14 +242,12 @@ private:
     bool marked_ = false;
 };
 
-// Removes name when it still leads to the file open as ours.
-void RemoveIfOurs(int folder, const std::string& name, int ours) {
-    struct stat named {};
-    struct stat opened {};
-    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        ::fstat(ours, &opened) == 0 && SameFile(named, opened)) {
-        ::unlinkat(folder, name.c_str(), 0);
-    }
+// A file system that cannot make a second name for a file says so with EPERM (FUSE exFAT)
+// or EOPNOTSUPP: no missing right of the user's.
+FileError LinkError(int error) {
+    return error == EEXIST                        ? FileError::Exists
+           : error == EPERM || Unsupported(error) ? FileError::WriteFailed
+                                                  : InFolderError(error);
 }
 
 }  // namespace
@@ -236,10 +258,37 @@ AtomicFile::~AtomicFile() {
     }
 }
 
+// What is given up goes, emptied first: should the removal fail (a full NTFS volume answers
+// ENOSPC), no content stays behind, and the record keeps it for the next writer.
 void AtomicFile::Discard() {
+    bool allGone = true;
     if (!temporaryName_.empty()) {
-        ::unlinkat(folder_.get(), temporaryName_.c_str(), 0);
+        const int ours = file_.valid() ? file_.get() : keeper_.get();
+        allGone = EmptyAndRemove(folder_.get(), temporaryName_, ours);
         temporaryName_.clear();
+    }
+    if (holdsName_) {
+        struct stat named {};
+        if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(named, nameHolder_) && named.st_size == 0 &&
+            ::unlinkat(folder_.get(), name_.c_str(), 0) != 0 && errno != ENOENT) {
+            allGone = false;
+        }
+        holdsName_ = false;
+    }
+    if (allGone) {
+        record_.Remove();
+    } else {
+        record_.Leave();
+    }
+}
+
+// Noted before anything is written into it; a file that cannot be noted (no state folder of
+// the user's own) is still written, and a kill would leave it unrecorded, as before there was
+// a record.
+void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file) {
+    if (recorded_) {
+        (void)record_.Note(kind, folderInfo_, folderPath_, name, file);
     }
 }
 
@@ -248,7 +297,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     if (path.empty() || HoldsControlCharacter(path) || target.name.empty()) {
         return FileError::InvalidName;
     }
-    if (target.name.size() > NAME_MAX || path.size() >= PATH_MAX) {
+    // How long a name may be is the file system's to say, in bytes or in UTF-16 units.
+    if (path.size() >= PATH_MAX) {
         return FileError::NameTooLong;
     }
     // Opened first, so that a folder we could not sync fails the write before it starts.
@@ -257,6 +307,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     if (!folder_.valid()) {
         return FromErrno(errno, FileError::WriteFailed);
     }
+    // Before the name is looked at: a killed writer may have left an empty file holding it.
+    RemoveLeftoversOfEndedWriters();
     struct stat existing {};
     if (::fstatat(folder_.get(), target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode)) {
@@ -266,6 +318,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         if (!options.replaceExisting) {
             return FileError::Exists;
         }
+    } else if (errno == ENAMETOOLONG || errno == EILSEQ) {
+        return FromErrno(errno, FileError::WriteFailed);
     }
     name_ = std::move(target.name);
     options_ = options;
@@ -276,7 +330,15 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         if (!Unsupported(errno)) {
             return InFolderError(errno);
         }
-        if (const FileError error = OpenNamed(); error != FileError::None) {
+        folderPath_ = AbsoluteFolder(target.folder.empty() ? "." : target.folder);
+        recorded_ =
+            !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 && record_.Open();
+        FileError error = options_.replaceExisting ? FileError::None : HoldName();
+        if (error == FileError::None) {
+            error = OpenNamed();
+        }
+        if (error != FileError::None) {
+            Discard();
             return error;
         }
     } else if (options_.replaceExisting) {
@@ -292,26 +354,54 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     return FileError::None;
 }
 
+// Where a file cannot get its name without replacing what has it, the name is taken first,
+// by an empty file that only a free name can get.
+FileError AtomicFile::HoldName() {
+    const FileDescriptor holder = CreateNewFile(folder_.get(), name_.c_str(), kTemporaryMode);
+    if (!holder.valid()) {
+        return errno == EEXIST ? FileError::Exists : InFolderError(errno);
+    }
+    if (::fstat(holder.get(), &nameHolder_) != 0) {
+        const FileError error = InFolderError(errno);
+        ::unlinkat(folder_.get(), name_.c_str(), 0);
+        return error;
+    }
+    holdsName_ = true;
+    Note(LeftoverRecord::Kind::NameHolder, name_, nameHolder_);
+    return FileError::None;
+}
+
 FileError AtomicFile::OpenNamed() {
     RemoveStaleTemporaries(folder_.get());
+    std::size_t keep = TemporaryKeep(folder_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = TemporaryName(name_);
-        FileDescriptor file(::openat(folder_.get(), name.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                     kTemporaryMode));
+        std::string name = TemporaryName(name_, keep);
+        FileDescriptor file = CreateNewFile(folder_.get(), name.c_str(), kTemporaryMode);
         if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;
             }
+            // A limit the file system did not tell (one counted otherwise than asked): a
+            // shorter part of the target's name will do.
+            if (errno == ENAMETOOLONG && keep > 1) {
+                keep /= 2;
+                continue;
+            }
             return InFolderError(errno);
+        }
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) {
+            const FileError error = InFolderError(errno);
+            ::unlinkat(folder_.get(), name.c_str(), 0);
+            return error;
         }
         temporaryName_ = std::move(name);
         file_ = std::move(file);
-        // Unmarked where the file system keeps no marks: then it is never taken for a leftover.
+        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info);
+        // Unmarked where the file system keeps no marks: then only the record tells it ours.
         (void)MarkAsTemporary(file_.get());
         // Where locks are not supported nobody can take the file for a leftover either.
         const bool locked = LockExclusively(file_.get(), 0);
-        struct stat info {};
         if (locked && ::fstat(file_.get(), &info) == 0 && info.st_nlink == 0) {
             // Another writer removed it as a leftover before we held it: take a new name.
             temporaryName_.clear();
@@ -347,7 +437,8 @@ FileError AtomicFile::GiveFinalMode() {
             mode &= ~static_cast<mode_t>(S_IRWXG);
         }
     }
-    if (::fchmod(file_.get(), mode) != 0) {
+    // Entries a folder's default ACL gave the file would open with the group's bits.
+    if (!KeepOnlyModeBits(file_.get(), mode) || ::fchmod(file_.get(), mode) != 0) {
         return InFolderError(errno);
     }
     return FileError::None;
@@ -356,24 +447,61 @@ FileError AtomicFile::GiveFinalMode() {
 FileError AtomicFile::NameWithoutReplacing() {
     if (unnamed_) {
         if (NameUnnamed(keeper_.get(), folder_.get(), name_.c_str()) != 0) {
-            return errno == EEXIST ? FileError::Exists : InFolderError(errno);
+            return LinkError(errno);
         }
         return FileError::None;
     }
-    int result = RenameWithoutReplacing(folder_.get(), temporaryName_.c_str(), name_.c_str());
-    if (result != 0 && Unsupported(errno)) {
-        // A second name never replaces either; the temporary one then goes.
-        result = ::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0);
-        if (result == 0) {
-            Discard();
-        }
+    return PutOverHeldName();
+}
+
+// The complete file takes the name its empty holder kept free, once the holder is checked to
+// be still ours and still empty: whatever else has the name meanwhile is left alone. Where the
+// file system makes second names (ntfs-3g), the holder goes and the file is linked to the
+// name, which fails rather than replaces should anyone take the name in between (and
+// ntfs-3g's rename over a file breaks for long names). Elsewhere (FUSE exFAT) the name is
+// held anew and the file renamed over that holder.
+FileError AtomicFile::PutOverHeldName() {
+    if (const FileError error = CheckHeldName(); error != FileError::None) {
+        return error;
     }
-    if (result != 0) {
-        return errno == EEXIST ? FileError::Exists : InFolderError(errno);
+    if (::unlinkat(folder_.get(), name_.c_str(), 0) != 0 && errno != ENOENT) {
+        return InFolderError(errno);
+    }
+    holdsName_ = false;
+    if (::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+        // Should the temporary name stay, it is a second name of the copy, which the leftover
+        // record keeps for the next writer to remove, without emptying the copy.
+        secondNameLeft_ = ::unlinkat(folder_.get(), temporaryName_.c_str(), 0) != 0;
+    } else if (errno != EPERM && !Unsupported(errno)) {
+        return LinkError(errno);
+    } else if (const FileError error = HoldName(); error != FileError::None) {
+        return error;
+    } else if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) !=
+               0) {
+        return InFolderError(errno);
     }
     temporaryName_.clear();
+    holdsName_ = false;
     // The copy under its own name is no temporary file.
     ClearTemporaryMark(keeper_.get());
+    return FileError::None;
+}
+
+// Whether the name is still held by our empty file; a holder someone removed is made again.
+FileError AtomicFile::CheckHeldName() {
+    struct stat named {};
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            return InFolderError(errno);
+        }
+        holdsName_ = false;
+        return HoldName();
+    }
+    if (!holdsName_ || !SameFile(named, nameHolder_) || !S_ISREG(named.st_mode) ||
+        named.st_size != 0) {
+        holdsName_ = false;
+        return FileError::Exists;
+    }
     return FileError::None;
 }
 
@@ -383,13 +511,13 @@ FileError AtomicFile::NameTemporarily() {
     (void)LockExclusively(keeper_.get(), LOCK_NB);
     (void)MarkAsTemporary(keeper_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = TemporaryName(name_);
+        std::string name = TemporaryName(name_, TemporaryKeep(folder_.get()));
         if (NameUnnamed(keeper_.get(), folder_.get(), name.c_str()) == 0) {
             temporaryName_ = std::move(name);
             return FileError::None;
         }
         if (errno != EEXIST) {
-            return InFolderError(errno);
+            return LinkError(errno);
         }
     }
     return FileError::WriteFailed;
@@ -433,11 +561,16 @@ FileError AtomicFile::Commit() {
     } else if (error = NameWithoutReplacing();
                error == FileError::None && !SyncFolder(folder_.get())) {
         // The name may not last; a failed save leaves no copy rather than maybe one.
-        RemoveIfOurs(folder_.get(), name_, keeper_.get());
+        (void)EmptyAndRemove(folder_.get(), name_, keeper_.get());
         (void)SyncFolder(folder_.get());
         error = FileError::WriteFailed;
     }
     committed_ = error == FileError::None;
+    if (committed_ && secondNameLeft_) {
+        record_.Leave();
+    } else if (committed_) {
+        record_.Remove();
+    }
     return error;
 }
 

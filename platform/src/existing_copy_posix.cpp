@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "leftover_record.h"
 #include "posix_file.h"
 #include "ruvo/platform/existing_copy.h"
 
@@ -20,6 +21,8 @@ bool BelongsToUser(const struct stat& copy, const std::string& documentPath) {
 }  // namespace
 
 CopyNameHolder FindCopyNameHolder(const std::string& copyPath, const std::string& documentPath) {
+    // A name held by the empty file of a writer that was killed is free again.
+    detail::RemoveLeftoversOfEndedWriters();
     struct stat info {};
     // A name that cannot be looked at is left to the write, which reports why.
     if (::lstat(copyPath.c_str(), &info) != 0) {

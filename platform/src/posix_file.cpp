@@ -1,8 +1,13 @@
 #include "posix_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <random>
 
 namespace ruvo::platform::detail {
 namespace {
@@ -43,6 +48,9 @@ FileError FromErrno(int error, FileError otherwise) {
             return FileError::NoAccess;
         case ENAMETOOLONG:
             return FileError::NameTooLong;
+        // A name the file system cannot store (not UTF-8 where names are UTF-16).
+        case EILSEQ:
+            return FileError::InvalidName;
         case ENOSPC:
         case EDQUOT:
             return FileError::NoSpace;
@@ -55,6 +63,45 @@ FileError FromErrno(int error, FileError otherwise) {
         default:
             return otherwise;
     }
+}
+
+FileDescriptor CreateNewFile(int folder, const char* name, mode_t mode) {
+    return FileDescriptor(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+bool LockExclusively(int fd, int flags) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | flags);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+void ForEachEntry(int folder, const std::function<void(const char*)>& visit) {
+    const int scan = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scan < 0) {
+        return;
+    }
+    DIR* entries = ::fdopendir(scan);
+    if (entries == nullptr) {
+        ::close(scan);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        visit(entry->d_name);
+    }
+    ::closedir(entries);
+}
+
+std::string RandomCharacters(std::size_t count) {
+    thread_local std::minstd_rand generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kRandomAlphabet.size() - 1);
+    std::string characters;
+    for (std::size_t i = 0; i < count; ++i) {
+        characters += kRandomAlphabet[pick(generator)];
+    }
+    return characters;
 }
 
 bool IsReadOnly(const char* path, const struct stat& info) {

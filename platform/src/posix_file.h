@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ruvo/platform/file_error.h"
@@ -59,6 +62,22 @@ private:
 [[nodiscard]] inline bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// A new file under name in the open folder, for writing; fails with EEXIST, touching nothing,
+// when anything has the name, a symbolic link included.
+[[nodiscard]] FileDescriptor CreateNewFile(int folder, const char* name, mode_t mode);
+
+// Takes an exclusive lock (flock) on the open file, waiting for it unless flags hold LOCK_NB.
+[[nodiscard]] bool LockExclusively(int fd, int flags);
+
+// Calls visit with the name of each entry of the open folder; a folder that cannot be listed
+// has none.
+void ForEachEntry(int folder, const std::function<void(const char*)>& visit);
+
+// Letters and digits, of which random parts of our own file names are made.
+inline constexpr std::string_view kRandomAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+[[nodiscard]] std::string RandomCharacters(std::size_t count);
 
 // The process's file mode creation mask, read without changing it where the system allows.
 [[nodiscard]] mode_t CurrentUmask();

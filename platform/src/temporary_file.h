@@ -16,10 +16,6 @@ namespace ruvo::platform::detail {
 // alone, when something already has it. 0 on success, otherwise -1 with errno set.
 [[nodiscard]] int NameUnnamed(int file, int folder, const char* name);
 
-// Renames without replacing: EEXIST when the target exists; ENOSYS, EINVAL or EOPNOTSUPP
-// where the file system cannot do it in one step.
-[[nodiscard]] int RenameWithoutReplacing(int folder, const char* from, const char* to);
-
 // A mark no document can carry, set on the temporary files we create, so that a leftover of
 // a killed writer is removed only when it is provably ours. Where the file system keeps no
 // such marks, Mark fails and nothing is ever taken for a leftover.

@@ -2,8 +2,8 @@
 
 #include "temporary_file.h"
 
-// Kernels without unnamed files, one-step renames without replacing, or marks on files:
-// named temporary files, a link and an unlink, and no leftover is ever taken for ours.
+// Kernels without unnamed files or marks on files: named temporary files, and only the
+// leftover record tells a leftover ours.
 namespace ruvo::platform::detail {
 
 FileDescriptor OpenUnnamed(int /*folder*/) {
@@ -13,11 +13,6 @@ FileDescriptor OpenUnnamed(int /*folder*/) {
 
 int NameUnnamed(int /*file*/, int /*folder*/, const char* /*name*/) {
     errno = EOPNOTSUPP;
-    return -1;
-}
-
-int RenameWithoutReplacing(int /*folder*/, const char* /*from*/, const char* /*to*/) {
-    errno = ENOSYS;
     return -1;
 }
 

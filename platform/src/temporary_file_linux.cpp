@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -35,10 +34,6 @@ int NameUnnamed(int file, int folder, const char* name) {
     // /proc does not, and linkat never replaces an existing name.
     const std::string self = "/proc/self/fd/" + std::to_string(file);
     return ::linkat(AT_FDCWD, self.c_str(), folder, name, AT_SYMLINK_FOLLOW);
-}
-
-int RenameWithoutReplacing(int folder, const char* from, const char* to) {
-    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 }
 
 bool MarkAsTemporary(int file) {

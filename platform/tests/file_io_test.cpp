@@ -1,6 +1,9 @@
 #include "ruvo/platform/file_io.h"
 
+#include <acl/libacl.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +150,43 @@ TEST(WriteWholeFileTest, UnwritableFolderFails) {
     }
     EXPECT_EQ(static_cast<FileError>(*error), FileError::NoAccess);
     EXPECT_EQ(ReadTestFile(folder / "locked/copy"), "old");
+}
+
+// A folder whose default ACL lets another user read and write everything made in it: a copy
+// of a 0640 document closed to that user must stay closed to them, whichever way it is made.
+TEST(WriteWholeFileTest, AFoldersDefaultAclOpensNoCopy) {
+    if (!ruvo::testing::CanRunAsAnotherUser()) {
+        GTEST_SKIP() << "needs root and the user nobody";
+    }
+    const TempFolder folder;
+    const acl_t shared = ::acl_from_text("u::rwx,g::r-x,o::---,u:nobody:rwx,m::rwx");
+    ASSERT_NE(shared, nullptr);
+    const int set = ::acl_set_file(folder.path().c_str(), ACL_TYPE_DEFAULT, shared);
+    ::acl_free(shared);
+    if (set != 0) {
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACLs";
+    }
+    const WriteOptions closed{.mode = 0640, .applyUmask = false};
+    WriteOptions newOnly = closed;
+    newOnly.replaceExisting = false;
+    WriteTestFile(folder / "replaced", "old");
+    const struct {
+        const char* name;
+        WriteOptions options;
+    } cases[] = {{"new", newOnly}, {"replaced", closed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = folder / c.name;
+        ASSERT_EQ(WriteWholeFile(copy, AsBytes("secret"), c.options), FileError::None);
+        EXPECT_EQ(ModeOf(copy), 0640u);
+        EXPECT_EQ(::acl_extended_file(copy.c_str()), 0);
+        const auto opened = RunAsOrdinaryUser([&] {
+            const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+            return fd >= 0 ? 1 : 0;
+        });
+        ASSERT_TRUE(opened.has_value());
+        EXPECT_EQ(*opened, 0) << "another user can read the copy";
+    }
 }
 
 TEST(DeleteDocumentTest, DeletesOnlyWritableRegularFiles) {

@@ -51,16 +51,13 @@ protected:
             } else if (end.failed()) {
                 EXPECT_EQ(now, before);
             } else if (end.killed) {
-                EXPECT_TRUE(now == before || now == newContent) << now;
+                // A new file's name may be held by an empty file of the writer's own.
+                EXPECT_TRUE(now == before || now == newContent || (!targetExists && now.empty()))
+                    << now;
             } else {
                 ADD_FAILURE() << "the save ended with status " << end.code;
             }
-            // A killed writer, or one whose removal of its own temporary file failed, leaves
-            // it to the next save into the folder.
-            if (end.killed || IsRemoval(fault)) {
-                ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
-            }
-            EXPECT_FALSE(HoldsLeftovers(folder_.path(), fault));
+            ExpectNothingLeftAfter(folder_.path(), fault, end);
         }
         tally.Print(what);
     }

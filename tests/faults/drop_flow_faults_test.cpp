@@ -102,10 +102,7 @@ protected:
             if (end.failed()) {
                 EXPECT_TRUE(documentKept) << "failure reported, the document gone";
             }
-            if (end.killed || IsRemoval(fault)) {
-                ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
-            }
-            EXPECT_FALSE(HoldsLeftovers(folder_.path(), fault));
+            ExpectNothingLeftAfter(folder_.path(), fault, end);
         }
         tally.Print(std::string(direction.command) + " with delete, " + Describe(action));
     }

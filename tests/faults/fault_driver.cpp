@@ -2,7 +2,7 @@
 // strace and make a chosen system call fail or kill it there.
 //
 //   ruvo_fault_driver write|create <target> <size>     (create never replaces a file)
-//   ruvo_fault_driver stream <target> <size> <piece>
+//   ruvo_fault_driver stream <target> <size> <piece> [create]
 //   ruvo_fault_driver encrypt|decrypt <document> <password> <chunk> [delete] [replace]
 //   ruvo_fault_driver save-password <settings file> <password>
 //
@@ -69,13 +69,15 @@ int Run(const std::vector<std::string>& args) {
         }
         return Report(error);
     }
-    if (command == "stream" && args.size() == 4) {
+    if (command == "stream" && (args.size() == 4 || (args.size() == 5 && args[4] == "create"))) {
         const ruvo::Bytes content = ruvo::testing::NewContent(std::stoul(args[2]));
         const std::size_t piece = std::stoul(args[3]);
+        ruvo::platform::WriteOptions options;
+        options.replaceExisting = args.size() == 4;
         FileError error = FileError::None;
         {
             const ruvo::testing::SaveMarkers markers;
-            auto writer = ruvo::platform::AtomicFileWriter::Create(args[1]);
+            auto writer = ruvo::platform::AtomicFileWriter::Create(args[1], options);
             for (std::size_t at = 0; at < content.size(); at += piece) {
                 const std::size_t size = std::min(piece, content.size() - at);
                 (void)writer.Append(ruvo::ByteView(content).subspan(at, size));

@@ -1,16 +1,20 @@
 #include "fault_runner.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "fault_content.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
 namespace {
@@ -34,6 +38,29 @@ std::vector<std::string> DriverCommand(const DriverArgs& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
+
+constexpr const char* kStateHomeVariable = "XDG_STATE_HOME";
+constexpr const char* kRecordFolder = "ruvo";
+
+// A state folder of the tests' own for the whole run, so that no test reads or leaves a
+// record among the user's.
+class StateHome : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = std::make_unique<TempFolder>();
+        ::setenv(kStateHomeVariable, folder_->path().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv(kStateHomeVariable);
+        folder_.reset();
+    }
+
+private:
+    std::unique_ptr<TempFolder> folder_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kStateHome =
+    ::testing::AddGlobalTestEnvironment(new StateHome);
 
 }  // namespace
 
@@ -177,15 +204,42 @@ bool HoldsTemporaries(const std::string& folder) {
 }
 
 bool HoldsLeftovers(const std::string& folder, const Fault& fault) {
-    const bool killedBeforeTheMark =
-        fault.action == FaultAction::Kill && fault.call == "fsetxattr" && fault.nth == 1;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (platform::IsTemporaryName(entry.path().filename().string()) &&
-            !(killedBeforeTheMark && entry.is_regular_file() && entry.file_size() == 0)) {
+            !(fault.action == FaultAction::Kill && entry.is_regular_file() &&
+              entry.file_size() == 0)) {
             return true;
         }
     }
     return false;
+}
+
+bool HoldsLeftoverRecords() {
+    const char* state = std::getenv(kStateHomeVariable);
+    if (state == nullptr) {
+        return false;
+    }
+    const std::filesystem::path records = std::filesystem::path(state) / kRecordFolder;
+    std::error_code error;
+    return std::filesystem::exists(records, error) && !std::filesystem::is_empty(records, error);
+}
+
+void ExpectNothingLeftAfter(const std::string& folder, const Fault& fault, const ProcessEnd& end) {
+    // A temporary file whose removal failed (ENOSPC on a full NTFS volume) was emptied first,
+    // unless it is a second name of a finished copy.
+    if (IsRemoval(fault) && !end.killed) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (platform::IsTemporaryName(entry.path().filename().string())) {
+                EXPECT_TRUE(entry.file_size() == 0 || entry.hard_link_count() > 1)
+                    << "a given-up temporary file kept its content";
+            }
+        }
+    }
+    if (end.killed || IsRemoval(fault) || HoldsLeftoverRecords()) {
+        ASSERT_TRUE(RunDriver({"write", folder + "/another", "1"}).succeeded());
+    }
+    EXPECT_FALSE(HoldsLeftovers(folder, fault));
+    EXPECT_FALSE(HoldsLeftoverRecords()) << "a leftover record outlived the next save";
 }
 
 }  // namespace ruvo::testing

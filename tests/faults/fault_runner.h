@@ -84,8 +84,17 @@ inline constexpr std::string_view kAbsent = "<no file>";
 [[nodiscard]] bool HoldsTemporaries(const std::string& folder);
 
 // Whether a folder holds a temporary file the fault should not have left: a writer killed
-// between creating a named temporary file and marking it as ours leaves it, empty, for good,
-// as nothing proves it ours.
+// between creating a named temporary file and noting it in its leftover record leaves it,
+// empty, for good, as nothing proves it ours.
 [[nodiscard]] bool HoldsLeftovers(const std::string& folder, const Fault& fault);
+
+// Whether a leftover record of the tests' writers is left. Every driver these tests run keeps
+// its records in a state folder of the tests' own ($XDG_STATE_HOME, set for the whole run).
+[[nodiscard]] bool HoldsLeftoverRecords();
+
+// After a save that ended with the fault: where it may have left something to the next save
+// into the folder (it was killed, a removal failed, a record is left), runs that save; then
+// nothing of the writer's may be left, temporary file or record.
+void ExpectNothingLeftAfter(const std::string& folder, const Fault& fault, const ProcessEnd& end);
 
 }  // namespace ruvo::testing

@@ -59,7 +59,8 @@ protected:
 TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
     struct Case {
         std::string option;
-        bool saved;  // whether the save may still succeed
+        bool saved;                    // whether the save may still succeed
+        std::string_view reason = {};  // what a failed save says, where it matters
     };
     // The first fsync is the file's, the second the folder's, after the rename.
     const Case cases[] = {
@@ -67,7 +68,8 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         {"inject=fsync:error=EIO:when=2", false},
         {"inject=write:error=ENOSPC", false},
         {"inject=renameat,rename,renameat2:error=EXDEV", false},
-        {"inject=linkat:error=EPERM", false},  // the new file cannot get its name
+        // A file system without second names (FUSE exFAT) says EPERM: no missing right.
+        {"inject=linkat:error=EPERM", false, "write failed\n"},
         {"inject=flock:error=ENOLCK", true},
     };
     const std::string newContent(AsText(NewContent(kNewSize)));
@@ -76,6 +78,9 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         WriteTestFile(target_, kOld);
         const ProcessEnd end = RunUnderStrace({"-e", c.option}, write_);
         EXPECT_TRUE(c.saved ? end.succeeded() : end.failed()) << "status " << end.code;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(end.err, c.reason);
+        }
         EXPECT_EQ(Content(target_), end.succeeded() ? newContent : std::string(kOld));
         EXPECT_FALSE(HoldsTemporaries(folder_.path()));
     }

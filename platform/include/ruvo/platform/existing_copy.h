@@ -14,9 +14,10 @@ enum class CopyNameHolder {
     OtherEntry,  // a symbolic link, device, FIFO or socket
 };
 
-// Looks at copyPath without following a link there. A file belongs to the user when the
-// effective user owns it; root also counts a file of the document's owner as its own, so that
-// it can work in a user's folder for them.
+// Looks at copyPath without following a link there, once what this user's killed writers left
+// is gone (an empty file that held the name for a copy is no copy). A file belongs to the user
+// when the effective user owns it; root also counts a file of the document's owner as its
+// own, so that it can work in a user's folder for them.
 [[nodiscard]] CopyNameHolder FindCopyNameHolder(const std::string& copyPath,
                                                 const std::string& documentPath);
 

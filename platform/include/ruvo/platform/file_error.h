@@ -8,7 +8,7 @@ enum class FileError {
     NotFound,     // the file or a folder on its path does not exist
     IsFolder,     // a folder where a document was expected
     NoAccess,     // refused by permissions, a read-only file system, or an immutable file
-    InvalidName,  // empty, or holding a character of code 1 to 31
+    InvalidName,  // empty, holding a character of code 1 to 31, or not storable there
     NameTooLong,  // a name or path longer than the file system allows
     NoSpace,      // the file system is full
     ReadFailed,   // an I/O error while reading

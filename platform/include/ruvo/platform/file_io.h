@@ -41,17 +41,24 @@ struct WriteOptions {
 };
 
 // While it is written, a file has no name (on Linux) or a temporary one in the target's
-// folder, `.<name>.ruvo-tmp-<6 random characters>`, and is readable by its owner only. A
-// temporary name's file carries a mark no document can carry; a write that may replace a
-// file, or one that must use a temporary name, removes what killed writers left in its
-// folder: our own plain, marked files of such a name that no live writer holds locked.
+// folder, `.<name>.ruvo-tmp-<6 random characters>` (the target's name cut between UTF-8
+// characters to fit the file system's limit), and is readable by its owner only. A new file
+// that must not replace anything, where it cannot be linked to its name from no name, first
+// holds that name with an empty file of its own. Temporary files and name holders are noted
+// in the user's leftover record ($XDG_STATE_HOME/ruvo) before anything is written into them,
+// and every write, and every look at a copy's name, first removes what this user's killed
+// writers left: only files that are still the ones noted, plain and the user's, a temporary
+// file emptied before its name goes, a name holder only while it is empty. Where the file
+// system keeps them, a temporary file also carries a mark no document can carry, and a write
+// that may replace a file removes the marked files of that form that no live writer holds.
 inline constexpr std::string_view kTemporaryNameInfix = ".ruvo-tmp-";
 
 // Whether a file name (without its folder) has the form of those temporary files.
 [[nodiscard]] bool IsTemporaryName(std::string_view name);
 
 // Puts data at path atomically: a temporary file in the same folder, written, given its
-// mode, flushed and synced, then named (or renamed over the target) and the folder synced.
+// mode (and no ACL entries beyond it), flushed and synced, then named (or renamed over the
+// target) and the folder synced.
 // On any failure, a failed folder sync included, the temporary file is removed and an
 // existing file at path stays as it was.
 [[nodiscard]] FileError WriteWholeFile(const std::string& path, ByteView data,

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "posix_file.h"
+
+namespace ruvo::platform::detail {
+
+// What a writer made under a name in a document's folder and a kill would leave there: the
+// temporary file a copy is written into where it cannot be unnamed, and the empty file that
+// holds a new copy's name until the copy is put over it. Each writer notes them in a record
+// file of its own, in the user's state folder ($XDG_STATE_HOME/ruvo, by default
+// ~/.local/state/ruvo, 0700), before anything is written into them, and holds that record
+// locked while it lives. A record nobody holds was left by a writer that is gone; the next
+// writer of the same user removes what it names, and only a file that is still the one noted
+// (folder, name, device and inode), plain and the user's; a name-holding file only while it
+// is still empty. A temporary file is emptied before its name is removed, so that a removal
+// that fails (a full NTFS volume) leaves no content behind.
+//
+// Records in a folder or file that another user owns or could write are never read.
+class LeftoverRecord {
+public:
+    enum class Kind : char {
+        Temporary = 't',
+        NameHolder = 'n',
+    };
+
+    LeftoverRecord() = default;
+    ~LeftoverRecord() = default;
+    LeftoverRecord(const LeftoverRecord&) = delete;
+    LeftoverRecord& operator=(const LeftoverRecord&) = delete;
+
+    // Creates the record file, empty and locked; false where there is no state folder of
+    // the user's own to keep it in. Made before the first file it is to name, so that noting
+    // that file is one write.
+    [[nodiscard]] bool Open();
+    // Notes a file made under name in the folder at folderPath, and syncs the note: one
+    // write and one sync. False when it could not be noted: the file then stays unrecorded.
+    [[nodiscard]] bool Note(Kind kind, const struct stat& folder, const std::string& folderPath,
+                            const std::string& name, const struct stat& file);
+    // Removes the record: nothing it names is left.
+    void Remove();
+    // Ends the writer's hold on a record that still names something left behind, so that
+    // the next writer removes it.
+    void Leave();
+
+private:
+    FileDescriptor folder_;  // the state folder
+    FileDescriptor file_;
+    std::string name_;  // within the state folder
+};
+
+// Removes what this user's writers that are gone left behind, as their records name it.
+// Nothing fails: what cannot be removed now stays recorded for a later writer.
+void RemoveLeftoversOfEndedWriters();
+
+// Removes name when it still leads to the file open as ours, emptying the file first unless
+// another name leads to it too. True when name no longer leads to it.
+bool EmptyAndRemove(int folder, const std::string& name, int ours);
+
+}  // namespace ruvo::platform::detail

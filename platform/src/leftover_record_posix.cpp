@@ -1,0 +1,335 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "leftover_record.h"
+
+namespace ruvo::platform::detail {
+namespace {
+
+constexpr const char* kStateHomeVariable = "XDG_STATE_HOME";
+constexpr const char* kStateUnderHome = "/.local/state";  // the XDG default
+constexpr const char* kStateFolderName = "ruvo";
+constexpr std::string_view kRecordPrefix = "writer-";
+constexpr std::size_t kRecordRandomLength = 8;
+constexpr int kRecordNameAttempts = 20;
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kRecordMode = 0600;
+constexpr mode_t kOthersBits = 077;
+// Folders created above the state folder; ~/.local/state is two.
+constexpr int kMaxFoldersCreated = 4;
+// A record holds a writer's two or three notes; a larger file is none of ours.
+constexpr std::size_t kMaxRecordSize = 64 * 1024;
+constexpr std::size_t kPasswdBuffer = 16 * 1024;
+
+// A note's fields, each ended by a zero byte, as Note writes them.
+enum Field { kKind, kDevice, kInode, kFolderDevice, kFolderInode, kFolderPath, kName, kFields };
+
+bool IsOwn(const struct stat& info) {
+    return info.st_uid == ::geteuid();
+}
+
+// Whether a noted file may still be removed: the user's, or for root any user's, as root's
+// copies of another user's documents are given to that user before they are named.
+bool IsOwnLeftover(const struct stat& info) {
+    return IsOwn(info) || ::geteuid() == 0;
+}
+
+std::string PasswdHome() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(kPasswdBuffer);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr) {
+        return {};
+    }
+    return found->pw_dir;
+}
+
+// Whether path leads to a folder of another user's.
+bool IsOthersFolder(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && !IsOwn(info);
+}
+
+// Where the state folder goes: $XDG_STATE_HOME, or ~/.local/state. A setting that leads into
+// another user's folders (root run with another user's environment) gives way to the user's
+// own home from the password database, looked up once.
+std::string StateBase() {
+    const char* state = std::getenv(kStateHomeVariable);
+    if (state != nullptr && state[0] == '/' && !IsOthersFolder(state)) {
+        return state;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && !IsOthersFolder(home)) {
+        return std::string(home) + kStateUnderHome;
+    }
+    static const std::string own = PasswdHome();
+    return own.empty() ? std::string() : own + kStateUnderHome;
+}
+
+FileDescriptor OpenFolder(int at, const char* path, int flags) {
+    return FileDescriptor(::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
+}
+
+// The folder at path when it is the user's own; with create, made (0700) where missing, with
+// missing folders above it, each only inside a folder of the user's own.
+FileDescriptor OpenOwnFolder(const std::string& path, bool create, int depth = 0) {
+    FileDescriptor folder = OpenFolder(AT_FDCWD, path.c_str(), 0);
+    if (!folder.valid() && errno == ENOENT && create && depth < kMaxFoldersCreated) {
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || slash + 1 == path.size()) {
+            return {};
+        }
+        const FileDescriptor parent =
+            OpenOwnFolder(slash == 0 ? "/" : path.substr(0, slash), true, depth + 1);
+        const std::string name = path.substr(slash + 1);
+        if (!parent.valid() ||
+            (::mkdirat(parent.get(), name.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)) {
+            return {};
+        }
+        folder = OpenFolder(parent.get(), name.c_str(), O_NOFOLLOW);
+    }
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
+        return {};
+    }
+    return folder;
+}
+
+// The user's state folder: their own and private, or none.
+FileDescriptor OpenStateFolder(bool create) {
+    const std::string base = StateBase();
+    const FileDescriptor parent = base.empty() ? FileDescriptor() : OpenOwnFolder(base, create);
+    if (!parent.valid()) {
+        return {};
+    }
+    FileDescriptor folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
+    if (!folder.valid() && errno == ENOENT && create &&
+        ::mkdirat(parent.get(), kStateFolderName, kPrivateFolderMode) == 0) {
+        folder = OpenFolder(parent.get(), kStateFolderName, O_NOFOLLOW);
+    }
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
+        return {};
+    }
+    // Ours, so ours to make private again.
+    if ((info.st_mode & kOthersBits) != 0 && ::fchmod(folder.get(), kPrivateFolderMode) != 0) {
+        return {};
+    }
+    return folder;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t put = ::write(fd, data.data(), data.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+bool ReadAll(int fd, std::string& data) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 || data.size() + static_cast<std::size_t>(got) > kMaxRecordSize) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+struct Note {
+    std::vector<std::string> fields;
+
+    [[nodiscard]] bool Names(const struct stat& info, Field device, Field inode) const {
+        return fields[device] == std::to_string(info.st_dev) &&
+               fields[inode] == std::to_string(info.st_ino);
+    }
+};
+
+std::vector<Note> ParseNotes(const std::string& data) {
+    std::vector<Note> notes;
+    Note note;
+    std::size_t start = 0;
+    for (std::size_t end = data.find('\0'); end != std::string::npos;
+         start = end + 1, end = data.find('\0', start)) {
+        note.fields.push_back(data.substr(start, end - start));
+        if (note.fields.size() == kFields) {
+            notes.push_back(std::move(note));
+            note = {};
+        }
+    }
+    return notes;
+}
+
+// Removes what one note names when it is still that file, plain and the user's. True when
+// nothing of it is left to remove; false when it cannot be told now (the folder is not
+// there: a volume that is not plugged in), so that a later writer tries again.
+bool RemoveNoted(const Note& note) {
+    const FileDescriptor folder = OpenFolder(AT_FDCWD, note.fields[kFolderPath].c_str(), 0);
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0 ||
+        !note.Names(info, kFolderDevice, kFolderInode)) {
+        return false;
+    }
+    const char* name = note.fields[kName].c_str();
+    if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(info.st_mode) || !IsOwnLeftover(info) || !note.Names(info, kDevice, kInode)) {
+        return true;  // the name leads to another file now
+    }
+    if (note.fields[kKind] == std::string(1, static_cast<char>(LeftoverRecord::Kind::NameHolder))) {
+        // A name holder that is no longer empty was taken over by someone: not ours to remove.
+        return info.st_size != 0 || ::unlinkat(folder.get(), name, 0) == 0 || errno == ENOENT;
+    }
+    const FileDescriptor file(
+        ::openat(folder.get(), name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0) {
+        return false;
+    }
+    return !SameFile(opened, info) || EmptyAndRemove(folder.get(), name, file.get());
+}
+
+// One record: when its writer is gone (nobody holds it locked), what it names goes, and
+// then the record.
+void RemoveRecorded(int state, const char* recordName) {
+    const FileDescriptor record(
+        ::openat(state, recordName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!record.valid() || ::fstat(record.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !IsOwn(info) || (info.st_mode & kOthersBits) != 0 || info.st_nlink != 1 ||
+        !LockExclusively(record.get(), LOCK_NB)) {
+        return;
+    }
+    std::string data;
+    if (!ReadAll(record.get(), data)) {
+        return;
+    }
+    bool allGone = true;
+    for (const Note& note : ParseNotes(data)) {
+        allGone = RemoveNoted(note) && allGone;
+    }
+    if (allGone) {
+        ::unlinkat(state, recordName, 0);
+    }
+}
+
+}  // namespace
+
+bool LeftoverRecord::Open() {
+    FileDescriptor state = OpenStateFolder(true);
+    if (!state.valid()) {
+        return false;
+    }
+    for (int attempt = 0; attempt < kRecordNameAttempts; ++attempt) {
+        std::string name = std::string(kRecordPrefix) + RandomCharacters(kRecordRandomLength);
+        FileDescriptor file = CreateNewFile(state.get(), name.c_str(), kRecordMode);
+        if (!file.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return false;
+        }
+        // A writer cleaning up may have taken the new, empty record for an ended one's and
+        // removed it before we held it.
+        struct stat info {};
+        if (!LockExclusively(file.get(), LOCK_NB) || ::fstat(file.get(), &info) != 0 ||
+            info.st_nlink == 0) {
+            continue;
+        }
+        // The record's name lasts before any file it is to name is made.
+        if (::fsync(state.get()) != 0 && errno != EINVAL) {
+            ::unlinkat(state.get(), name.c_str(), 0);
+            return false;
+        }
+        folder_ = std::move(state);
+        file_ = std::move(file);
+        name_ = std::move(name);
+        return true;
+    }
+    return false;
+}
+
+bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::string& folderPath,
+                          const std::string& name, const struct stat& file) {
+    if (!file_.valid()) {
+        return false;
+    }
+    std::string note;
+    for (const std::string& field :
+         {std::string(1, static_cast<char>(kind)), std::to_string(file.st_dev),
+          std::to_string(file.st_ino), std::to_string(folder.st_dev), std::to_string(folder.st_ino),
+          folderPath, name}) {
+        note += field;
+        note += '\0';
+    }
+    return WriteAll(file_.get(), note) && ::fdatasync(file_.get()) == 0;
+}
+
+void LeftoverRecord::Remove() {
+    if (file_.valid()) {
+        ::unlinkat(folder_.get(), name_.c_str(), 0);
+    }
+    Leave();
+}
+
+void LeftoverRecord::Leave() {
+    file_.Reset();
+    folder_.Reset();
+}
+
+void RemoveLeftoversOfEndedWriters() {
+    const FileDescriptor state = OpenStateFolder(false);
+    if (!state.valid()) {
+        return;
+    }
+    ForEachEntry(state.get(), [&](const char* name) {
+        if (std::string_view(name).starts_with(kRecordPrefix)) {
+            RemoveRecorded(state.get(), name);
+        }
+    });
+}
+
+bool EmptyAndRemove(int folder, const std::string& name, int ours) {
+    struct stat named {};
+    struct stat opened {};
+    if (::fstat(ours, &opened) != 0) {
+        return false;
+    }
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT;
+    }
+    if (!SameFile(named, opened)) {
+        return true;
+    }
+    // A file with another name too (a copy linked to its own name before its temporary name
+    // went) keeps its content.
+    if (named.st_nlink == 1) {
+        (void)::ftruncate(ours, 0);
+    }
+    return ::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+}  // namespace ruvo::platform::detail
