@@ -196,7 +196,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
-    flowRunner_ = new FlowRunner(*this);
+    flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     SetDropFlows(&EncryptRequested, &DecryptRequested);
     ConnectHandlers();
