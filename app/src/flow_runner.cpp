@@ -1,20 +1,14 @@
 #include "ruvo/app/flow_runner.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QProgressBar>
-#include <QWidget>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace ruvo::app {
 namespace {
 
-// Under the status line, in the window's bottom margin.
-constexpr QRect kBarGeometry{6, 249, 258, 3};
-constexpr auto kBarStyle =
-    "QProgressBar { border: none; background: rgb(225, 225, 225); }"
-    "QProgressBar::chunk { background: rgb(6, 176, 37); }";
 constexpr int kFullPercent = 100;
 
 int PercentOf(std::int64_t done, std::int64_t total) {
@@ -26,18 +20,14 @@ int PercentOf(std::int64_t done, std::int64_t total) {
 
 }  // namespace
 
-FlowRunner::FlowRunner(QWidget& window) : QObject(&window) {
-    bar_ = new QProgressBar(&window);
-    bar_->setObjectName(QStringLiteral("flowProgressBar"));
-    bar_->setGeometry(kBarGeometry);
-    bar_->setRange(0, kFullPercent);
-    bar_->setTextVisible(false);
-    bar_->setStyleSheet(QString::fromLatin1(kBarStyle));
-    bar_->hide();
+FlowRunner::FlowRunner(QProgressBar& bar, QObject* parent) : QObject(parent), bar_(bar) {
+    bar_.setRange(0, kFullPercent);
+    bar_.hide();
 
     progressDelay_.setSingleShot(true);
     progressDelay_.setInterval(kProgressDelay);
     connect(&progressDelay_, &QTimer::timeout, this, &FlowRunner::ShowBusy);
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, &bar_, &QProgressBar::setValue);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &FlowRunner::OnFlowFinished);
 }
 
@@ -50,36 +40,30 @@ FlowRunner::~FlowRunner() {
 
 void FlowRunner::Start(Flow flow, Request request) {
     running_ = true;
-    lastPercent_ = -1;
-    bar_->setValue(0);
-    // Reports come from the flow's thread; only a new percentage crosses to this one.
-    request.options.progress = [this](std::int64_t done, std::int64_t total) {
-        const int percent = PercentOf(done, total);
-        if (lastPercent_.exchange(percent) != percent) {
-            QMetaObject::invokeMethod(
-                this, [this, percent] { ShowProgress(percent); }, Qt::QueuedConnection);
-        }
-    };
+    bar_.setValue(0);
     progressDelay_.start();
-    watcher_.setFuture(QtConcurrent::run(
-        [flow = std::move(flow), request = std::move(request)] { return flow(request); }));
-}
-
-void FlowRunner::ShowProgress(int percent) {
-    if (IsRunning()) {
-        bar_->setValue(percent);
-    }
+    watcher_.setFuture(
+        QtConcurrent::run([flow = std::move(flow), request = std::move(request)](
+                              QPromise<documents::DocumentOutcome>& promise) mutable {
+            promise.setProgressRange(0, kFullPercent);
+            // Called on the flow's threads while it runs; the promise takes only a percentage
+            // that has grown, and its watcher shows it on the window's thread.
+            request.options.progress = [&promise](std::int64_t done, std::int64_t total) {
+                promise.setProgressValue(PercentOf(done, total));
+            };
+            promise.addResult(flow(request));
+        }));
 }
 
 void FlowRunner::ShowBusy() {
-    bar_->show();
+    bar_.show();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     busyShown_ = true;
 }
 
 void FlowRunner::OnFlowFinished() {
     progressDelay_.stop();
-    bar_->hide();
+    bar_.hide();
     if (busyShown_) {
         QApplication::restoreOverrideCursor();
         busyShown_ = false;

@@ -15,7 +15,6 @@
 #include <QPushButton>
 
 #include "ruvo/app/drop_target.h"
-#include "ruvo/app/drop_text.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/app/gap_label.h"
 #include "ruvo/app/typing_limit.h"
@@ -76,6 +75,9 @@ constexpr QColor kEntryTextColour{255, 0, 0};
 constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
+
+// The line end that follows every path of a list of several dropped together.
+constexpr std::string_view kListLineEnd = "\r\n";
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -146,6 +148,17 @@ QString PasswordFromGb18030(const std::string& bytes) {
     return {};
 }
 
+// Several dropped paths as one text, as the drop of a list is delivered on the system the window
+// was first made for: every path followed by CR LF, the last one included.
+std::string ListText(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) {
+        text += path;
+        text += kListLineEnd;
+    }
+    return text;
+}
+
 // The status line is one line and does not wrap: a text too wide for it ends in a visible
 // "…", and its tooltip holds the whole of it.
 QString FittedStatus(const QLabel& statusLine, const QString& text) {
@@ -183,7 +196,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
-    flowRunner_ = new FlowRunner(*this);
+    flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     SetDropFlows(&EncryptRequested, &DecryptRequested);
     ConnectHandlers();
@@ -230,14 +243,16 @@ void MainWindow::ConnectHandlers() {
             &MainWindow::OnShowPasswordClicked);
     connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
     connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
-    connect(encryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(documents::Operation::Encryption, encryptFlow_, encryptedCopyToReplace_,
-                    *ui_->deleteAfterEncryptCheck, text);
-    });
-    connect(decryptionTarget_, &DropTarget::filesDropped, this, [this](const QByteArray& text) {
-        RunDropFlow(documents::Operation::Decryption, decryptFlow_, decryptedCopyToReplace_,
-                    *ui_->deleteAfterDecryptCheck, text);
-    });
+    connect(encryptionTarget_, &DropTarget::filesDropped, this,
+            [this](const std::vector<std::string>& paths) {
+                RunDropFlow(documents::Operation::Encryption, encryptFlow_, encryptedCopyToReplace_,
+                            *ui_->deleteAfterEncryptCheck, paths);
+            });
+    connect(decryptionTarget_, &DropTarget::filesDropped, this,
+            [this](const std::vector<std::string>& paths) {
+                RunDropFlow(documents::Operation::Decryption, decryptFlow_, decryptedCopyToReplace_,
+                            *ui_->deleteAfterDecryptCheck, paths);
+            });
 }
 
 void MainWindow::OnMainWindowCreated() {
@@ -309,17 +324,16 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
 
 void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                              const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
-                             const QByteArray& dropText) {
-    FlowRunner::Request request;
-    request.path = dropText.toStdString();
-    // The boxes show what was dropped before anything is asked or written, and keep it while
-    // a long flow runs.
-    ShowNameParts(documents::GetBaseName(request.path, platform::NativePathStyle()),
-                  documents::GetExtension(request.path, platform::NativePathStyle()));
-    if (HoldsSeveralPaths(request.path)) {
-        RefuseSeveralDocuments(operation, request.path);
+                             const std::vector<std::string>& paths) {
+    if (paths.size() != 1) {
+        RefuseSeveralDocuments(operation, paths);
         return;
     }
+    FlowRunner::Request request;
+    request.path = paths.front();
+    // The boxes show what was dropped before anything is asked or written, and keep it while
+    // a long flow runs.
+    ShowNameParts(request.path);
     request.password = Password();
     request.options.deleteOriginal = deleteOption.isChecked();
     // Asked before anything is written. Without the user's 是 the flow leaves the file alone
@@ -352,9 +366,11 @@ void MainWindow::SetBusy(bool busy) {
 // boxes show the last name with the list's line end, and a last name the rules refuse is
 // refused as a single one would be.
 void MainWindow::RefuseSeveralDocuments(documents::Operation operation,
-                                        const std::string& dropText) {
+                                        const std::vector<std::string>& paths) {
+    const std::string listText = ListText(paths);
+    ShowNameParts(listText);
     const documents::CopyPlan plan =
-        documents::PlanCopy(operation, dropText, platform::NativePathStyle());
+        documents::PlanCopy(operation, listText, platform::NativePathStyle());
     if (plan.refusal != documents::NameRefusal::None) {
         documents::DocumentOutcome refused;
         refused.operation = operation;
@@ -379,9 +395,12 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
     return presenter_(question) == MessageBoxAnswer::Yes;
 }
 
-void MainWindow::ShowNameParts(const std::string& baseName, const std::string& extension) {
-    ui_->nameEdit->setText(QFile::decodeName(QByteArray::fromStdString(baseName)));
-    ui_->extensionEdit->setText(QFile::decodeName(QByteArray::fromStdString(extension)));
+void MainWindow::ShowNameParts(const std::string& path) {
+    const platform::PathStyle style = platform::NativePathStyle();
+    ui_->nameEdit->setText(
+        QFile::decodeName(QByteArray::fromStdString(documents::GetBaseName(path, style))));
+    ui_->extensionEdit->setText(
+        QFile::decodeName(QByteArray::fromStdString(documents::GetExtension(path, style))));
 }
 
 void MainWindow::ShowWords(const wording::OutcomeWords& words) {

@@ -7,7 +7,7 @@
 
 #include "ruvo/app/drop_effect.h"
 #include "ruvo/app/drop_target.h"
-#include "ruvo/app/drop_text.h"
+#include "ruvo/app/dropped_files.h"
 
 namespace ruvo::app {
 namespace {
@@ -89,9 +89,8 @@ void WindowDropZone::Drop(QDropEvent& event) const {
     // of a move after which it would delete what was dragged.
     event.setDropAction(Qt::CopyAction);
     event.accept();
-    const std::string text = JoinDropText(*DroppedFiles(*event.mimeData()));
-    // The holder may disarm while handling the drop; the signal needs only the text.
-    emit holder_->filesDropped(QByteArray::fromStdString(text));
+    // The holder may disarm while handling the drop; the signal needs only the paths.
+    emit holder_->filesDropped(*DroppedFiles(*event.mimeData()));
 }
 
 void WindowDropZone::Refuse(QDropEvent& event) {

@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "ruvo/app/drop_text.h"
+#include "ruvo/app/dropped_files.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "window_fixture.h"
 
@@ -255,6 +255,7 @@ TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
     EXPECT_FALSE(QFile::exists(folder_.filePath(QString::fromUtf8("a_解密_.txt"))));
 }
 
+// The name boxes and the name rules see the list as one text, every path followed by CR LF.
 TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     MainWindow& window = StartWindow();
     const QStringList documents = {WriteFile(QStringLiteral("a.txt"), "1"),
@@ -266,7 +267,8 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
 
     EXPECT_EQ(FolderEntries().size(), 3);
     EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
-    // The last document's extension keeps the line end of the joined text.
+    // The last document's name, its extension keeping the line end of the joined text.
+    EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("c"));
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt\r\n"));
 
     // A last name the name rules refuse is refused as a single one is.
@@ -281,9 +283,8 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     EXPECT_EQ(FolderEntries().size(), 4);
 }
 
-// A line end inside one name is part of that name: the flow gets the path as it is. The
-// window tells it from a list of several by the list's own line ends, and runs no flow for a
-// list.
+// A line end inside one name is part of that name: the flow gets the path as it is. A list of
+// several, the same name twice here, runs no flow.
 TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("a\r\nb.txt"), "x");
@@ -299,23 +300,7 @@ TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
     EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
 }
 
-TEST(DropTextTest, JoinsPathsAsTheDropDelivers) {
-    const struct {
-        std::vector<std::string> paths;
-        std::string text;
-    } cases[] = {
-        {{}, ""},
-        {{"/d/报表.xlsx"}, "/d/报表.xlsx"},
-        {{"/d/folder/"}, "/d/folder/"},
-        {{"/d/a\r\nb.txt"}, "/d/a\r\nb.txt"},
-        {{"/d/a", "/d/b", "/d/c"}, "/d/a\r\n/d/b\r\n/d/c\r\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(JoinDropText(c.paths), c.text);
-    }
-}
-
-TEST(DropTextTest, OnlyLocalFileListsCount) {
+TEST(DroppedFilesTest, OnlyLocalFileListsCount) {
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.txt"));
     QMimeData web;
@@ -334,7 +319,7 @@ TEST(DropTextTest, OnlyLocalFileListsCount) {
 }
 
 // The names' bytes as the URL list carries them, percent-encoded, whatever they are.
-TEST(DropTextTest, PathsAreTheBytesOfTheNames) {
+TEST(DroppedFilesTest, PathsAreTheBytesOfTheNames) {
     const struct {
         const char* uriList;
         std::string path;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
+#include <string>
+#include <vector>
 
 namespace ruvo::app {
 
@@ -24,8 +25,9 @@ public:
     [[nodiscard]] bool IsArmed() const { return zone_ != nullptr; }
 
 signals:
-    // Once per drop, with the text of the drop in the file system's encoding.
-    void filesDropped(const QByteArray& dropText);
+    // Once per drop, with the dropped paths in the file system's encoding, one at least, in the
+    // order the drag lists them.
+    void filesDropped(const std::vector<std::string>& paths);
 
 private:
     WindowDropZone* zone_ = nullptr;

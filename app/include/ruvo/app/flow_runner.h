@@ -3,7 +3,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTimer>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -11,13 +10,12 @@
 #include "ruvo/documents/document_flow.h"
 
 class QProgressBar;
-class QWidget;
 
 namespace ruvo::app {
 
 // Runs a drop's document flow on a pool thread and hands its outcome back to the window's
 // thread; the window's event loop goes on meanwhile. A flow that lasts longer than a moment
-// shows its progress in a thin bar under the status line.
+// shows its progress in the window's progress bar.
 class FlowRunner : public QObject {
     Q_OBJECT
 
@@ -33,8 +31,8 @@ public:
     // How long a flow runs before its progress is shown.
     static constexpr std::chrono::milliseconds kProgressDelay{250};
 
-    // Adds the progress bar, hidden, to the window.
-    explicit FlowRunner(QWidget& window);
+    // Shows progress in the bar, which stays hidden while no flow runs.
+    FlowRunner(QProgressBar& bar, QObject* parent);
     // Waits for a running flow: its copy is never left half-written.
     ~FlowRunner() override;
 
@@ -52,16 +50,14 @@ signals:
     void finished(const documents::DocumentOutcome& outcome);
 
 private:
-    void ShowProgress(int percent);
     void ShowBusy();
     void OnFlowFinished();
 
-    QProgressBar* bar_ = nullptr;
+    QProgressBar& bar_;
     QTimer progressDelay_;
     QFutureWatcher<documents::DocumentOutcome> watcher_;
     bool running_ = false;
     bool busyShown_ = false;
-    std::atomic<int> lastPercent_{-1};  // written by the flow's thread
 };
 
 }  // namespace ruvo::app

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ruvo/app/flow_runner.h"
 #include "ruvo/app/message_box.h"
@@ -83,13 +84,15 @@ private:
 
     void RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                      const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
-                     const QByteArray& dropText);
-    void RefuseSeveralDocuments(documents::Operation operation, const std::string& dropText);
+                     const std::vector<std::string>& paths);
+    void RefuseSeveralDocuments(documents::Operation operation,
+                                const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
     // Disables the controls and drops while a flow runs.
     void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
-    void ShowNameParts(const std::string& baseName, const std::string& extension);
+    // The path's base name and extension in the name boxes.
+    void ShowNameParts(const std::string& path);
     void ShowWords(const wording::OutcomeWords& words);
 
     void OnRandomPasswordClicked();

@@ -20,7 +20,6 @@ public:
     void Revoke();
     // A busy window takes no drop, whichever target holds the zone.
     void SetBusy(bool busy);
-    [[nodiscard]] DropTarget* Holder() const { return holder_; }
 
     // The window's drag handlers hand their events here.
     void DragEnter(QDragEnterEvent& event) const;

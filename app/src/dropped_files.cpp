@@ -1,15 +1,12 @@
-#include "ruvo/app/drop_text.h"
+#include "ruvo/app/dropped_files.h"
 
+#include <QList>
 #include <QMimeData>
+#include <QUrl>
 
 #include "ruvo/app/dropped_path.h"
 
 namespace ruvo::app {
-namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-
-}  // namespace
 
 std::optional<std::vector<std::string>> DroppedFiles(const QMimeData& data) {
     if (!data.hasUrls()) {
@@ -28,23 +25,6 @@ std::optional<std::vector<std::string>> DroppedFiles(const QMimeData& data) {
         paths.push_back(DroppedPath(url));
     }
     return paths;
-}
-
-std::string JoinDropText(const std::vector<std::string>& paths) {
-    if (paths.size() == 1) {
-        return paths.front();
-    }
-    std::string text;
-    for (const std::string& path : paths) {
-        text += path;
-        text += kLineEnd;
-    }
-    return text;
-}
-
-bool HoldsSeveralPaths(std::string_view dropText) {
-    return dropText.ends_with(kLineEnd) &&
-           dropText.find(kLineEnd) < dropText.size() - kLineEnd.size();
 }
 
 }  // namespace ruvo::app
