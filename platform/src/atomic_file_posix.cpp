@@ -297,7 +297,7 @@ FileError AtomicFile::OpenNamed() {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string name = TemporaryName(name_);
         FileDescriptor file(::openat(folder_.get(), name.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                      kTemporaryMode));
         if (!file.valid()) {
             if (errno == EEXIST) {
