@@ -71,15 +71,16 @@ StreamResult ExpectEnd(DocumentReader& reader) {
 
 // Gives the copy its name. A checked copy is named only once the whole of it passed, and then
 // its name must lead to the file that was checked; one that did not pass is dropped unnamed.
-StreamResult Name(AtomicFileWriter& copy, const CopyTarget& target,
-                  std::optional<CopyCheck>& check, std::uint64_t dataLength) {
+StreamResult Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
+                  std::uint64_t dataLength) {
     if (check && !check->Passed(dataLength)) {
         return {StreamStop::Mismatch};
     }
     if (const FileError error = copy.Commit(); error != FileError::None) {
         return WriteStop(error);
     }
-    return !check || copy.NamedAt(target.path) ? StreamResult{} : StreamResult{StreamStop::Mismatch};
+    return !check || copy.NamedAt(target.path) ? StreamResult{}
+                                               : StreamResult{StreamStop::Mismatch};
 }
 
 StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
@@ -111,8 +112,8 @@ public:
     BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
         : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
         for (std::size_t i = 0; i < count_; ++i) {
-            buffers_[i] =
-                workspace.Buffer(static_cast<BufferSlot>(static_cast<std::size_t>(first) + i), size);
+            buffers_[i] = workspace.Buffer(
+                static_cast<BufferSlot>(static_cast<std::size_t>(first) + i), size);
         }
     }
 
@@ -171,9 +172,9 @@ std::size_t ContainerPieceSize(std::size_t pieceSize, std::uint64_t containerSiz
 
 // A piece of a container's data, and what it came from.
 struct DataPiece {
-    ByteView data;                  // header and padding removed; may be empty
-    ByteView source;                // the container's bytes it came from; none after the last
-    std::span<std::uint8_t> room;   // the whole buffer that data begins
+    ByteView data;                 // header and padding removed; may be empty
+    ByteView source;               // the container's bytes it came from; none after the last
+    std::span<std::uint8_t> room;  // the whole buffer that data begins
 };
 
 // The data of an encrypted container, deciphered a piece at a time out of the pieces read.
@@ -264,14 +265,14 @@ private:
     DocumentReader& encrypted_;
     ContainerDecoder decoder_;
     std::size_t pieceSize_;
-    BufferRing input_;                 // pieces read from the file
-    BufferRing output_;                // their data, deciphered
-    OverlappedReader reader_;          // waits for its read when it goes
-    std::size_t wanted_ = 0;           // bytes of the read in flight
-    std::span<std::uint8_t> reading_;  // where the read in flight goes
+    BufferRing input_;                  // pieces read from the file
+    BufferRing output_;                 // their data, deciphered
+    OverlappedReader reader_;           // waits for its read when it goes
+    std::size_t wanted_ = 0;            // bytes of the read in flight
+    std::span<std::uint8_t> reading_;   // where the read in flight goes
     std::optional<DataPiece> pending_;  // deciphered, not yet handed out
-    std::uint64_t requested_ = 0;  // bytes asked of the file
-    std::uint64_t consumed_ = 0;   // bytes read from the file
+    std::uint64_t requested_ = 0;       // bytes asked of the file
+    std::uint64_t consumed_ = 0;        // bytes read from the file
 };
 
 StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
@@ -284,7 +285,8 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         return CodecStop(encoder.fault());
     }
     // One piece is read while the one before is enciphered into an output buffer, and the
-    // output before that is written. A piece of whole blocks gains at most one block.
+    // output before that is written (and, for a checked copy, read back and checked). A piece
+    // of whole blocks gains at most one block.
     const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
     const std::size_t outputSize = pieceSize + cipher::kContainerBlockSize;
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
@@ -327,11 +329,10 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
             return {StreamStop::Changed};
         }
         const ByteView written = out.first(step.written);
-        if (const StreamResult handed =
-                WritePiece(writer, check, written,
-                           [&check, data, written, out] {
-                               check->TakeEncipheredPiece(data, written, out);
-                           });
+        const auto checkPiece = [&check, data, written, out] {
+            check->TakeEncipheredPiece(data, written, out);
+        };
+        if (const StreamResult handed = WritePiece(writer, check, written, checkPiece);
             !handed.ok()) {
             return handed;
         }
@@ -364,11 +365,10 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
         if (piece.source.empty()) {
             return FinishCopy(writer, copy, target, check, data.dataLength());
         }
-        if (const StreamResult handed =
-                WritePiece(writer, check, piece.data,
-                           [&check, piece] {
-                               check->TakeDecipheredPiece(piece.source, piece.data, piece.room);
-                           });
+        const auto checkPiece = [&check, piece] {
+            check->TakeDecipheredPiece(piece.source, piece.data, piece.room);
+        };
+        if (const StreamResult handed = WritePiece(writer, check, piece.data, checkPiece);
             !handed.ok()) {
             return handed;
         }

@@ -129,8 +129,8 @@ StreamResult WriteCopy(const Job& job, const Direction& direction, const std::st
     const CopyTarget target{.path = copyPath,
                             .options = document.CopyOptions(job.options.replaceExisting),
                             .readBack = job.options.deleteOriginal};
-    return direction.transform(document, target, job.password, job.options.chunkSize,
-                               job.workspace, progress.Reports());
+    return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
+                               progress.Reports());
 }
 
 // The document goes only once every byte of its copy was read back from the copy's file and

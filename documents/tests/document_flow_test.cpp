@@ -186,19 +186,22 @@ TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
         void (*change)(const std::string& path);
     };
     const Case cases[] = {
-        {"rewritten in place", [](const std::string& path) {
+        {"rewritten in place",
+         [](const std::string& path) {
              FILE* file = std::fopen(path.c_str(), "r+b");
              ASSERT_NE(file, nullptr);
              std::fputc('e', file);
              std::fclose(file);
          }},
-        {"grown", [](const std::string& path) {
+        {"grown",
+         [](const std::string& path) {
              FILE* file = std::fopen(path.c_str(), "ab");
              ASSERT_NE(file, nullptr);
              std::fputc('e', file);
              std::fclose(file);
          }},
-        {"replaced", [](const std::string& path) {
+        {"replaced",
+         [](const std::string& path) {
              WriteTestFile(path + ".new", std::string(100000, 'd'));
              ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
          }},

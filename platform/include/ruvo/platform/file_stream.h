@@ -105,7 +105,7 @@ private:
     std::unique_ptr<detail::AtomicFile> file_;  // none once committed or failed
     FileError error_ = FileError::None;
     std::uint64_t written_ = 0;
-    std::uint64_t writebackStart_ = 0;  // bytes before it are on their way to disk
+    std::uint64_t writebackStart_ = 0;            // bytes before it are on their way to disk
     std::optional<detail::FileStamp> committed_;  // the file as it was named
 };
 
