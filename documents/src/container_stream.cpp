@@ -138,15 +138,15 @@ BufferRing Outputs(FlowWorkspace& workspace, std::size_t size) {
     return {workspace, BufferSlot::FirstOutput, 2, size};
 }
 
-// The check of a copy to be read back, with a buffer for the pieces read back.
+// The check of a copy to be read back, with its room for what it reads back.
 std::optional<CopyCheck> CheckFor(const CopyTarget& target, const AtomicFileWriter& copy,
                                   std::uint64_t containerSize, std::string_view password,
-                                  FlowWorkspace& workspace, std::size_t largestPiece) {
+                                  FlowWorkspace& workspace) {
     if (!target.readBack) {
         return std::nullopt;
     }
     return std::optional<CopyCheck>(std::in_place, copy, containerSize, password,
-                                    workspace.Buffer(BufferSlot::ReadBack, largestPiece));
+                                    workspace.Buffer(BufferSlot::ReadBack, CopyCheck::RoomSize()));
 }
 
 // The thread for the work of a document that spans several pieces; one piece has nothing to
@@ -172,9 +172,8 @@ std::size_t ContainerPieceSize(std::size_t pieceSize, std::uint64_t containerSiz
 
 // A piece of a container's data, and what it came from.
 struct DataPiece {
-    ByteView data;                 // header and padding removed; may be empty
-    ByteView source;               // the container's bytes it came from; none after the last
-    std::span<std::uint8_t> room;  // the whole buffer that data begins
+    ByteView data;    // header and padding removed; may be empty
+    ByteView source;  // the container's bytes it came from; none after the last
 };
 
 // The data of an encrypted container, deciphered a piece at a time out of the pieces read.
@@ -210,9 +209,9 @@ public:
     [[nodiscard]] std::uint64_t consumed() const { return consumed_; }
 
     // The next piece, deciphered; one without a source after the last, once the end of the file
-    // has been confirmed. A piece's data and room stay untouched until the next but one is
-    // asked for, so that it can be written while the next is deciphered; its source, with a
-    // third input buffer, until the one after that is read.
+    // has been confirmed. A piece's data stays untouched until the next but one is asked for,
+    // so that it can be written while the next is deciphered; its source, with a third input
+    // buffer, until the one after that is read.
     StreamResult Next(DataPiece& piece) {
         if (!pending_) {
             if (decoder_.complete()) {
@@ -258,7 +257,7 @@ private:
         if (!step.ok()) {
             return CodecStop(step.fault);
         }
-        pending_ = DataPiece{room.first(step.written), read, room};
+        pending_ = DataPiece{room.first(step.written), read};
         return {};
     }
 
@@ -288,15 +287,14 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     // output before that is written (and, for a checked copy, read back and checked). A piece
     // of whole blocks gains at most one block.
     const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
-    const std::size_t outputSize = pieceSize + cipher::kContainerBlockSize;
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
-    BufferRing output = Outputs(workspace, outputSize);
+    BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
     std::optional<CopyCheck> check =
-        CheckFor(target, copy, encoder.containerSize(), password, workspace, outputSize);
+        CheckFor(target, copy, encoder.containerSize(), password, workspace);
     // An empty document gives an empty copy, as the container cannot describe it.
     if (encoder.complete()) {
         const StreamResult end = ExpectEnd(document);
@@ -329,8 +327,8 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
             return {StreamStop::Changed};
         }
         const ByteView written = out.first(step.written);
-        const auto checkPiece = [&check, data, written, out] {
-            check->TakeEncipheredPiece(data, written, out);
+        const auto checkPiece = [&check, data, written] {
+            check->TakeEncipheredPiece(data, written);
         };
         if (const StreamResult handed = WritePiece(writer, check, written, checkPiece);
             !handed.ok()) {
@@ -354,8 +352,7 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
-    std::optional<CopyCheck> check =
-        CheckFor(target, copy, encrypted.size(), password, workspace, data.pieceSize());
+    std::optional<CopyCheck> check = CheckFor(target, copy, encrypted.size(), password, workspace);
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()));
     while (true) {
         DataPiece piece;
@@ -366,7 +363,7 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
             return FinishCopy(writer, copy, target, check, data.dataLength());
         }
         const auto checkPiece = [&check, piece] {
-            check->TakeDecipheredPiece(piece.source, piece.data, piece.room);
+            check->TakeDecipheredPiece(piece.source, piece.data);
         };
         if (const StreamResult handed = WritePiece(writer, check, piece.data, checkPiece);
             !handed.ok()) {

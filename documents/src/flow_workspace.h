@@ -34,7 +34,7 @@ private:
 // The places a flow keeps its pieces: two for pieces read and two for pieces transformed (one
 // is filled while the other is used); when the copy is checked as it is written, a third for
 // pieces read, as the piece written last is checked while the next is transformed and the one
-// after is read, and one for the copy's bytes read back.
+// after is read, and one for the check's slices of the copy read back and deciphered.
 enum class BufferSlot : std::size_t {
     FirstInput,
     SecondInput,

@@ -87,6 +87,22 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
     }
 }
 
+// A piece larger than the check's slices is read back and compared slice by slice; slices
+// and pieces end apart, the last slice of a piece shorter than the others.
+TEST(StreamingTest, LargePiecesAreCheckedSliceBySlice) {
+    const std::string content = RandomContent(3 * CopyCheck::kSliceSize + 13, 5);
+    for (const std::size_t chunk : {kDefaultChunkSize, CopyCheck::kSliceSize + 24}) {
+        SCOPED_TRACE(chunk);
+        const TempFolder folder;
+        WriteTestFile(folder / "doc.bin", content);
+        EXPECT_TRUE(RunFlow(true, MakeRequest(folder / "doc.bin", chunk, true)).originalDeleted());
+        EXPECT_TRUE(
+            RunFlow(false, MakeRequest(folder / "doc-加密-.bin", chunk, true)).originalDeleted());
+        EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), content);
+        EXPECT_EQ(folder.Entries(), Entries{"doc_解密_.bin"});
+    }
+}
+
 // Progress counts the document's bytes once, also when the document is to be deleted: the
 // check of the copy goes along with the transform.
 TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
@@ -215,9 +231,8 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
         {"decrypted, a changed byte", false, container, flipped, false},
         {"decrypted, a byte less", false, container, content.substr(0, 99), false},
     };
-    constexpr std::size_t kRoom = kSmallChunk + cipher::kContainerBlockSize;
-    std::vector<std::uint8_t> readBack(kRoom);
-    std::vector<std::uint8_t> written(kRoom);
+    std::vector<std::uint8_t> room(CopyCheck::RoomSize());
+    std::vector<std::uint8_t> written(kSmallChunk + cipher::kContainerBlockSize);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
@@ -229,7 +244,7 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
         cipher::ContainerEncoder encoder(c.source.size(), kPassword);
         cipher::ContainerDecoder decoder(c.source.size(), kPassword);
         CopyCheck check(copy, c.encrypted ? encoder.containerSize() : c.source.size(), kPassword,
-                        readBack);
+                        room);
         for (std::size_t at = 0; at < c.source.size(); at += kSmallChunk) {
             const ByteView piece = AsBytes(std::string_view(c.source).substr(at, kSmallChunk));
             const cipher::CodecStep step =
@@ -237,9 +252,9 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
             ASSERT_TRUE(step.ok());
             const ByteView put = std::span(written).first(step.written);
             if (c.encrypted) {
-                check.TakeEncipheredPiece(piece, put, written);
+                check.TakeEncipheredPiece(piece, put);
             } else {
-                check.TakeDecipheredPiece(piece, put, written);
+                check.TakeDecipheredPiece(piece, put);
             }
         }
         const std::uint64_t dataLength =
