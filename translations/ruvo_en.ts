@@ -343,5 +343,13 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>无法删除原文件</source>
         <translation>Cannot delete the original</translation>
     </message>
+    <message>
+        <source>这是本次运行所用的密码文件，不处理</source>
+        <translation>This is the password file of this run; not handled</translation>
+    </message>
+    <message>
+        <source>这是本软件的设置文件，不处理</source>
+        <translation>This is Ruvo's settings file; not handled</translation>
+    </message>
 </context>
 </TS>

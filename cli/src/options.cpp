@@ -22,8 +22,9 @@ Options:
       --delete             delete each document once its copy is complete and checked
       --overwrite          replace a file of yours that already has the copy's name;
                            without it such a document is refused and the file kept
-                           (a read-only file, another user's file and a folder are
-                           never replaced)
+                           (a read-only file, another user's file, a folder, a copy
+                           this run wrote and this run's password file are never
+                           replaced)
   -q, --quiet              print only failures
       --password-file FILE read the password from FILE (one trailing line end is dropped)
       --password-stdin     read the password from standard input (one trailing line end
@@ -36,6 +37,9 @@ Without a password option the password is asked on the terminal without echo, tw
 when encrypting. A password is never taken from the command line, where other users of
 the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
 window. Encryption refuses an empty password.
+
+A run never handles its own password file or the window's settings file, however
+it meets them; each gets a line of its own.
 
 Names that start with - follow --, which ends the options.
 

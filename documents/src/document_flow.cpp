@@ -108,7 +108,13 @@ struct Job {
     std::string_view password;
     const FlowOptions& options;
     FlowWorkspace& workspace;
+    KeptFiles* kept;  // those of the batch; none for a document on its own
 };
+
+// A file the user may replace is replaced only when asked, and never when the batch keeps it.
+bool MayReplace(const Job& job, const std::string& copyPath) {
+    return job.options.replaceExisting && (job.kept == nullptr || !job.kept->Holds(copyPath));
+}
 
 // Neither direction handles more than a container can hold; larger documents are turned away
 // before any of it is read.
@@ -120,14 +126,14 @@ platform::DocumentReader OpenDocument(const std::string& path) {
 // Reads the document and writes its copy, read back and checked as it is written when the
 // document is to go.
 StreamResult WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
-                       platform::DocumentReader& document) {
+                       bool replace, platform::DocumentReader& document) {
     if (document.error() != FileError::None) {
         return {StreamStop::ReadFailed, document.error()};
     }
     FlowProgress progress(job.options);
     progress.Begin(document.size());
     const CopyTarget target{.path = copyPath,
-                            .options = document.CopyOptions(job.options.replaceExisting),
+                            .options = document.CopyOptions(replace),
                             .readBack = job.options.deleteOriginal};
     return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
                                progress.Reports());
@@ -160,19 +166,23 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
     }
     // Before the document is read, so that a copy that may not be written costs nothing; the
     // write itself never replaces what appears meanwhile unless asked to.
-    if (const std::optional<FlowFailure> taken = NameTaken(
-            platform::FindCopyNameHolder(plan.copyPath, job.path), job.options.replaceExisting)) {
+    const bool replace = MayReplace(job, plan.copyPath);
+    if (const std::optional<FlowFailure> taken =
+            NameTaken(platform::FindCopyNameHolder(plan.copyPath, job.path), replace)) {
         outcome.failure = *taken;
         return outcome;
     }
     platform::DocumentReader document = OpenDocument(job.path);
-    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, document);
+    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, replace, document);
         !written.ok()) {
         outcome.failure = StreamFailure(written);
         return outcome;
     }
     outcome.end = FlowEnd::CopyWritten;
     outcome.copyPath = plan.copyPath;
+    if (job.kept != nullptr) {
+        job.kept->Add(plan.copyPath);
+    }
     if (job.options.deleteOriginal) {
         DeleteOriginal(job, document, outcome);
     }
@@ -193,18 +203,18 @@ std::optional<std::string> CopyToReplace(const std::string& path, const Directio
 DocumentOutcome EncryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace}, kEncryption);
+    return Run({path, password, options, workspace, nullptr}, kEncryption);
 }
 
 DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace}, kDecryption);
+    return Run({path, password, options, workspace, nullptr}, kDecryption);
 }
 
 DocumentOutcome RunFlow(Operation operation, const std::string& path, std::string_view password,
-                        const FlowOptions& options, FlowWorkspace& workspace) {
-    return Run({path, password, options, workspace},
+                        const FlowOptions& options, FlowWorkspace& workspace, KeptFiles& kept) {
+    return Run({path, password, options, workspace, &kept},
                operation == Operation::Encryption ? kEncryption : kDecryption);
 }
 

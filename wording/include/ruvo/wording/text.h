@@ -50,6 +50,9 @@ enum class Text {
     ReadOnlyOriginal,
     LinkKept,
     CannotDelete,
+    // A file the command-line tool finds among its documents and never handles: one it runs on.
+    RunsPasswordFile,
+    SettingsFile,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
@@ -58,6 +61,7 @@ enum class Text {
     ClassCannotWrite,
     ClassCheckFailed,
     ClassCopyNameTaken,
+    ClassOwnFile,
     ClassIncomplete,
 };
 
