@@ -101,8 +101,8 @@ detail::FileStamp StampOf(const struct stat& info) {
     const auto nanoseconds = [](const struct timespec& time) {
         return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
     };
-    return {.device = static_cast<std::uint64_t>(info.st_dev),
-            .inode = static_cast<std::uint64_t>(info.st_ino),
+    return {.identity = {.device = static_cast<std::uint64_t>(info.st_dev),
+                         .inode = static_cast<std::uint64_t>(info.st_ino)},
             .size = static_cast<std::uint64_t>(info.st_size),
             .modifiedNs = nanoseconds(info.st_mtim),
             .changedNs = nanoseconds(info.st_ctim)};
@@ -182,9 +182,8 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
 
 bool DocumentReader::UnchangedAt(const std::string& path) const {
     struct stat now {};
-    struct stat named {};
-    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && ::stat(path.c_str(), &named) == 0 &&
-           detail::SameFile(now, named) && StampOf(now) == opened_;
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_ &&
+           IdentifyFile(path) == opened_.identity;
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
@@ -274,8 +273,7 @@ bool AtomicFileWriter::NamedAt(const std::string& path) const {
         return false;
     }
     const detail::FileStamp now = StampOf(named);
-    return now.device == committed_->device && now.inode == committed_->inode &&
-           now.size == written_;
+    return now.identity == committed_->identity && now.size == written_;
 }
 
 FileError WriteWholeFile(const std::string& path, ByteView data, const WriteOptions& options) {

@@ -8,6 +8,7 @@
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/file_io.h"
 
 namespace ruvo::platform {
@@ -17,8 +18,7 @@ class AtomicFile;
 
 // Which file, and the state of its content and attributes, as the system reports them.
 struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    FileIdentity identity;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;  // the content, in nanoseconds since the epoch
     std::int64_t changedNs = 0;   // the content or the attributes
