@@ -76,12 +76,10 @@ for round in $(seq "$rounds"); do
     cp doc.bin gone.bin
     deleted_run encrypt_delete gone.bin gone-加密-.bin encrypt
     cmp -s gone-加密-.bin doc-加密-.bin || { echo "encrypt --delete: other copy" >&2; exit 1; }
-    mv gone-加密-.bin gone-加密-.bin.kept
 
     run decrypt "$cli" decrypt -q --password-file password doc-加密-.bin
     cmp -s doc_解密_.bin doc.bin || { echo "decrypted copy differs" >&2; exit 1; }
     rm -f doc_解密_.bin doc-加密-.bin
-    mv gone-加密-.bin.kept gone-加密-.bin
     deleted_run decrypt_delete gone-加密-.bin gone_解密_.bin decrypt
     cmp -s gone_解密_.bin doc.bin || { echo "decrypt --delete: copy differs" >&2; exit 1; }
     rm -f gone_解密_.bin
@@ -112,7 +110,7 @@ printf '  %-24s %8s %8s %10s %8s %10s\n' "" median best "/ cp+sync" best "peak R
 for row in "${rows[@]}"; do
     times=${row%%|*}
     peak_kib=$(cut -d' ' -f2 "$times.times" | sort -n | tail -n1)
-    printf '  %-24s %7ss %7ss %10s %8s %7.1f MiB\n' "${row#*|}" \
+    printf '  %-24s %7.2fs %7.2fs %10.2f %8.2f %7.1f MiB\n' "${row#*|}" \
         "$(seconds "$times" | median)" "$(seconds "$times" | best)" \
         "$(round_ratios "$times" | median)" "$(round_ratios "$times" | best)" \
         "$(awk -v k="$peak_kib" 'BEGIN { print k / 1024 }')"
