@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# A document's whole journey, timed: ruvo-cli encrypting a large document against cp of the
-# same file, page cache warm, in alternating rounds of one run; and ruvo-cli's peak resident
-# memory for that document. Then, unless told otherwise, a document just under the format's
-# 2 GiB limit is encrypted and decrypted with the address space capped, to show that memory
-# does not grow with the document. Run on demand (not part of the tests):
+# A document's whole journey, timed: ruvo-cli encrypting and decrypting a large document, each
+# with and without --delete (the copy read back and checked before the document goes), against
+# cp of the same file with and without a sync, page cache warm, in alternating rounds of one
+# run; and ruvo-cli's peak resident memory for each. Then, unless told otherwise, a document
+# just under the format's 2 GiB limit is encrypted and decrypted with the address space capped,
+# to show that memory does not grow with the document. Run on demand (not part of the tests):
 #
 #   bench/end_to_end.sh [BUILD_DIR] [SIZE_MIB] [ROUNDS]
 #
 # BUILD_DIR holds a Release build with the command-line tool (default build/release);
 # SIZE_MIB is the document's size (default 1024); ROUNDS the rounds of each (default 5).
-# RUVO_BENCH_DIR names the folder for the documents (default /var/tmp; it needs about three
+# RUVO_BENCH_DIR names the folder for the documents (default /var/tmp; it needs about four
 # times the document's size, and five GiB more for the limit check unless
 # RUVO_BENCH_SKIP_LIMIT=1). Needs /usr/bin/time (Debian package `time`).
 set -euo pipefail
@@ -22,6 +23,8 @@ rounds=${3:-5}
 address_space_limit_mib=256
 # Data length of the largest document the format holds: its container is 2^31 - 8 bytes.
 largest_document=$((2147483647 - 7 - 4))
+# Each run's measure against cp, then sync, in the same round: the most each may take.
+delete_target=1.5
 
 . bench/common.sh "$build" ruvo-end-to-end
 
@@ -30,41 +33,91 @@ head -c $((size_mib * 1024 * 1024)) /dev/urandom >doc.bin
 printf 'end-to-end benchmark\n' >password
 cat doc.bin >/dev/null
 
-: >cp.times
-: >cp_sync.times
-: >ruvo.times
-for round in $(seq "$rounds"); do
-    timed '%e %M' cp doc.bin copy.bin | cut -d' ' -f1 >>cp.times
-    rm -f copy.bin
-    # cp leaves its copy in the page cache; the atomic copy of ruvo-cli is synced to disk.
-    timed '%e %M' sh -c 'cp doc.bin copy.bin && sync copy.bin' | cut -d' ' -f1 >>cp_sync.times
-    rm -f copy.bin
-    timed '%e %M' "$cli" encrypt -q --password-file password doc.bin >>ruvo.times
-    cmp -s -n 8 doc-加密-.bin doc.bin && { echo "copy not encrypted" >&2; exit 1; }
-    rm -f doc-加密-.bin
-    echo "round $round: cp $(tail -n1 cp.times) s, cp+sync $(tail -n1 cp_sync.times) s," \
-        "ruvo-cli $(tail -n1 ruvo.times | cut -d' ' -f1) s"
+# The rows, in the order each round runs them: times file, label.
+rows=(
+    "cp|cp"
+    "cp_sync|cp, then sync the copy"
+    "encrypt|encrypt"
+    "encrypt_delete|encrypt --delete"
+    "decrypt|decrypt"
+    "decrypt_delete|decrypt --delete"
+)
+for row in "${rows[@]}"; do
+    : >"${row%%|*}.times"
 done
 
-cut -d' ' -f1 ruvo.times >ruvo_s.times
-peak_kib=$(cut -d' ' -f2 ruvo.times | sort -n | tail -n1)
+# Times one command into its row's file as "seconds peak-KiB".
+run() {
+    local times=$1
+    shift
+    timed '%e %M' "$@" >>"$times.times"
+}
+
+# The document --delete removes, made before the timed run; the run must leave its copy and
+# remove the document.
+deleted_run() {
+    local times=$1 document=$2 copy=$3 operation=$4
+    run "$times" "$cli" "$operation" -q --delete --password-file password "$document"
+    if [ -e "$document" ] || [ ! -e "$copy" ]; then
+        echo "$operation --delete: the document stayed or no copy was made" >&2
+        exit 1
+    fi
+}
+
+for round in $(seq "$rounds"); do
+    run cp cp doc.bin copy.bin
+    rm -f copy.bin
+    # cp leaves its copy in the page cache; the atomic copy of ruvo-cli is synced to disk.
+    run cp_sync sh -c 'cp doc.bin copy.bin && sync copy.bin'
+    rm -f copy.bin
+
+    run encrypt "$cli" encrypt -q --password-file password doc.bin
+    cmp -s -n 8 doc-加密-.bin doc.bin && { echo "copy not encrypted" >&2; exit 1; }
+    cp doc.bin gone.bin
+    deleted_run encrypt_delete gone.bin gone-加密-.bin encrypt
+    cmp -s gone-加密-.bin doc-加密-.bin || { echo "encrypt --delete: other copy" >&2; exit 1; }
+
+    run decrypt "$cli" decrypt -q --password-file password doc-加密-.bin
+    cmp -s doc_解密_.bin doc.bin || { echo "decrypted copy differs" >&2; exit 1; }
+    rm -f doc_解密_.bin doc-加密-.bin
+    deleted_run decrypt_delete gone-加密-.bin gone_解密_.bin decrypt
+    cmp -s gone_解密_.bin doc.bin || { echo "decrypt --delete: copy differs" >&2; exit 1; }
+    rm -f gone_解密_.bin
+
+    line="round $round:"
+    for row in "${rows[@]}"; do
+        line="$line ${row#*|} $(tail -n1 "${row%%|*}.times" | cut -d' ' -f1) s,"
+    done
+    echo "${line%,}"
+done
+
+# Seconds of a row, one round a line.
+seconds() {
+    cut -d' ' -f1 "$1.times"
+}
+
+# Each round's time of a row over that round's cp + sync: pairing the rounds keeps the measure
+# of a run on a machine whose speed drifts.
+round_ratios() {
+    paste -d' ' <(seconds "$1") <(seconds cp_sync) | awk '{ printf "%.3f\n", $1 / $2 }'
+}
+
 echo
 echo "$rounds rounds, $size_mib MiB, page cache warm (a busy machine spreads the rounds;"
-echo "the best round shows what the machine allows):"
-printf '  %-24s %8s %8s\n' "" median best
-for what in cp cp_sync ruvo_s; do
-    case $what in
-        cp) label="cp" ;;
-        cp_sync) label="cp, then sync the copy" ;;
-        ruvo_s) label="ruvo-cli encrypt" ;;
-    esac
-    printf '  %-24s %7ss %7ss\n' "$label" "$(median <$what.times)" "$(best <$what.times)"
+echo "the best round shows what the machine allows). Against cp + sync: the median of the"
+echo "rounds' own ratios, and the best:"
+printf '  %-24s %8s %8s %10s %8s %10s\n' "" median best "/ cp+sync" best "peak RSS"
+for row in "${rows[@]}"; do
+    times=${row%%|*}
+    peak_kib=$(cut -d' ' -f2 "$times.times" | sort -n | tail -n1)
+    printf '  %-24s %7.2fs %7.2fs %10.2f %8.2f %7.1f MiB\n' "${row#*|}" \
+        "$(seconds "$times" | median)" "$(seconds "$times" | best)" \
+        "$(round_ratios "$times" | median)" "$(round_ratios "$times" | best)" \
+        "$(awk -v k="$peak_kib" 'BEGIN { print k / 1024 }')"
 done
-for what in median best; do
-    echo "  ruvo-cli / cp, $what: $(ratio "$($what <ruvo_s.times)" "$($what <cp.times)")" \
-        "(target at most 2); / cp+sync: $(ratio "$($what <ruvo_s.times)" "$($what <cp_sync.times)")"
-done
-awk -v k="$peak_kib" 'BEGIN { printf "  ruvo-cli peak RSS: %.1f MiB (target at most 64)\n", k / 1024 }'
+echo "  targets: encrypt at most 2 x cp; each ruvo-cli row at most $delete_target x cp + sync;"
+echo "  peak RSS at most 64 MiB"
+echo "  encrypt / cp, median: $(ratio "$(seconds encrypt | median)" "$(seconds cp | median)")"
 rm -f doc.bin
 
 if [ "${RUVO_BENCH_SKIP_LIMIT:-0}" = 1 ]; then

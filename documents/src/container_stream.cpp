@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <span>
 
+#include "copy_check.h"
 #include "overlapped_io.h"
 #include "ruvo/cipher/container_codec.h"
 #include "ruvo/table_row.h"
@@ -67,39 +69,84 @@ StreamResult ExpectEnd(DocumentReader& reader) {
     return piece.count == 0 ? StreamResult{} : StreamResult{StreamStop::Changed};
 }
 
-StreamResult Commit(AtomicFileWriter& copy) {
-    const FileError error = copy.Commit();
+// Gives the copy its name. A checked copy is named only once the whole of it passed, and then
+// its name must lead to the file that was checked; one that did not pass is dropped unnamed.
+StreamResult Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
+                  std::uint64_t dataLength) {
+    if (check && !check->Passed(dataLength)) {
+        return {StreamStop::Mismatch};
+    }
+    if (const FileError error = copy.Commit(); error != FileError::None) {
+        return WriteStop(error);
+    }
+    return !check || copy.NamedAt(target.path) ? StreamResult{}
+                                               : StreamResult{StreamStop::Mismatch};
+}
+
+StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
+                        std::optional<CopyCheck>& check, std::uint64_t dataLength) {
+    const FileError error = writer.Finish();
+    return error == FileError::None ? Name(copy, target, check, dataLength) : WriteStop(error);
+}
+
+// Hands a piece to the writer once the one before is written and, for a checked copy, has
+// passed; afterWrite checks this one on the writer's thread.
+StreamResult WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>& check,
+                        ByteView piece, std::function<void()> afterWrite) {
+    if (const FileError error = writer.Finish(); error != FileError::None) {
+        return WriteStop(error);
+    }
+    if (check && !check->passing()) {
+        return {StreamStop::Mismatch};
+    }
+    const FileError error = writer.Submit(piece, check ? std::move(afterWrite) : nullptr);
     return error == FileError::None ? StreamResult{} : WriteStop(error);
 }
 
-StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy) {
-    const FileError error = writer.Finish();
-    return error == FileError::None ? Commit(copy) : WriteStop(error);
-}
-
-// Two buffers used in turn: one is filled while the other is read from, by the codec or by
-// a write in flight.
-class BufferPair {
+// Buffers used in turn: one is filled while the others are read from, by the codec, by a write
+// in flight, or by the check of a piece written.
+class BufferRing {
 public:
-    BufferPair(FlowWorkspace& workspace, BufferSlot first, BufferSlot second, std::size_t size)
-        : buffers_{workspace.Buffer(first, size), workspace.Buffer(second, size)} {}
+    static constexpr std::size_t kMostBuffers = 3;
+
+    BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
+        : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            buffers_[i] = workspace.Buffer(
+                static_cast<BufferSlot>(static_cast<std::size_t>(first) + i), size);
+        }
+    }
 
     [[nodiscard]] std::span<std::uint8_t> Next() {
-        next_ = 1 - next_;
+        next_ = (next_ + 1) % count_;
         return buffers_[next_];
     }
 
 private:
-    std::array<std::span<std::uint8_t>, 2> buffers_;
-    std::size_t next_ = 1;
+    std::array<std::span<std::uint8_t>, kMostBuffers> buffers_;
+    std::size_t count_;
+    std::size_t next_;
 };
 
-BufferPair Inputs(FlowWorkspace& workspace, std::size_t size) {
-    return {workspace, BufferSlot::FirstInput, BufferSlot::SecondInput, size};
+// A checked copy keeps a third piece read: the piece written last is checked against its
+// document piece while the next is transformed and the one after is read.
+BufferRing Inputs(FlowWorkspace& workspace, std::size_t size, bool readBack) {
+    return {workspace, BufferSlot::FirstInput, readBack ? 3U : 2U, size};
 }
 
-BufferPair Outputs(FlowWorkspace& workspace, std::size_t size) {
-    return {workspace, BufferSlot::FirstOutput, BufferSlot::SecondOutput, size};
+BufferRing Outputs(FlowWorkspace& workspace, std::size_t size) {
+    return {workspace, BufferSlot::FirstOutput, 2, size};
+}
+
+// The check of a copy to be read back, with its room for what it reads back.
+std::optional<CopyCheck> CheckFor(const CopyTarget& target, const AtomicFileWriter& copy,
+                                  std::uint64_t containerSize, std::string_view password,
+                                  FlowWorkspace& workspace) {
+    if (!target.readBack) {
+        return std::nullopt;
+    }
+    return std::optional<CopyCheck>(std::in_place, copy, containerSize, password,
+                                    workspace.Buffer(BufferSlot::ReadBack, CopyCheck::RoomSize()));
 }
 
 // The thread for the work of a document that spans several pieces; one piece has nothing to
@@ -123,15 +170,21 @@ std::size_t ContainerPieceSize(std::size_t pieceSize, std::uint64_t containerSiz
         std::min<std::uint64_t>(pieceSize, std::max(kBlock, containerSize)));
 }
 
+// A piece of a container's data, and what it came from.
+struct DataPiece {
+    ByteView data;    // header and padding removed; may be empty
+    ByteView source;  // the container's bytes it came from; none after the last
+};
+
 // The data of an encrypted container, deciphered a piece at a time out of the pieces read.
 class ContainerData {
 public:
     ContainerData(DocumentReader& encrypted, std::string_view password, std::size_t pieceSize,
-                  FlowWorkspace& workspace)
+                  FlowWorkspace& workspace, bool readBack)
         : encrypted_(encrypted),
           decoder_(encrypted.size(), password),
           pieceSize_(ContainerPieceSize(pieceSize, encrypted.size())),
-          input_(Inputs(workspace, pieceSize_)),
+          input_(Inputs(workspace, pieceSize_, readBack)),
           output_(Outputs(workspace, pieceSize_)),
           reader_(encrypted, OverlapOn(workspace.reads(), severalPieces())) {}
 
@@ -155,22 +208,22 @@ public:
     [[nodiscard]] std::uint64_t dataLength() const { return decoder_.dataLength().value_or(0); }
     [[nodiscard]] std::uint64_t consumed() const { return consumed_; }
 
-    // The next piece of data, header and padding removed; empty after the last one, once the
-    // end of the file has been confirmed. A piece stays valid until the next but one is asked
-    // for, so that it can be written while the next is deciphered.
-    StreamResult Next(ByteView& data) {
-        while (pending_.empty()) {
+    // The next piece, deciphered; one without a source after the last, once the end of the file
+    // has been confirmed. A piece's data stays untouched until the next but one is asked for,
+    // so that it can be written while the next is deciphered; its source, with a third input
+    // buffer, until the one after that is read.
+    StreamResult Next(DataPiece& piece) {
+        if (!pending_) {
             if (decoder_.complete()) {
-                data = {};
+                piece = {};
                 return ExpectEnd(encrypted_);
             }
             if (const StreamResult decoded = DecodePiece(); !decoded.ok()) {
                 return decoded;
             }
         }
-        data = pending_;
-        pending_ = {};
-        handedOut_ = true;
+        piece = *pending_;
+        pending_.reset();
         return {};
     }
 
@@ -198,33 +251,27 @@ private:
         if (requested_ < encrypted_.size()) {
             StartReading();
         }
-        // The buffer handed out last may still be being written; a piece that gave no data
-        // leaves its buffer free.
-        if (handedOut_) {
-            decodeInto_ = output_.Next();
-            handedOut_ = false;
-        }
-        const cipher::CodecStep step = decoder_.Decode(read, decodeInto_);
+        // The buffer handed out last may still be being written.
+        const std::span<std::uint8_t> room = output_.Next();
+        const cipher::CodecStep step = decoder_.Decode(read, room);
         if (!step.ok()) {
             return CodecStop(step.fault);
         }
-        pending_ = decodeInto_.first(step.written);
+        pending_ = DataPiece{room.first(step.written), read};
         return {};
     }
 
     DocumentReader& encrypted_;
     ContainerDecoder decoder_;
     std::size_t pieceSize_;
-    BufferPair input_;                 // pieces read from the file
-    BufferPair output_;                // their data, deciphered
-    OverlappedReader reader_;          // waits for its read when it goes
-    std::size_t wanted_ = 0;           // bytes of the read in flight
-    std::span<std::uint8_t> reading_;  // where the read in flight goes
-    std::span<std::uint8_t> decodeInto_;
-    ByteView pending_;             // deciphered data not yet handed out
-    bool handedOut_ = true;        // decodeInto_ holds data handed out
-    std::uint64_t requested_ = 0;  // bytes asked of the file
-    std::uint64_t consumed_ = 0;   // bytes read from the file
+    BufferRing input_;                  // pieces read from the file
+    BufferRing output_;                 // their data, deciphered
+    OverlappedReader reader_;           // waits for its read when it goes
+    std::size_t wanted_ = 0;            // bytes of the read in flight
+    std::span<std::uint8_t> reading_;   // where the read in flight goes
+    std::optional<DataPiece> pending_;  // deciphered, not yet handed out
+    std::uint64_t requested_ = 0;       // bytes asked of the file
+    std::uint64_t consumed_ = 0;        // bytes read from the file
 };
 
 StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
@@ -237,18 +284,21 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         return CodecStop(encoder.fault());
     }
     // One piece is read while the one before is enciphered into an output buffer, and the
-    // output before that is written. A piece of whole blocks gains at most one block.
+    // output before that is written (and, for a checked copy, read back and checked). A piece
+    // of whole blocks gains at most one block.
     const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
-    BufferPair input = Inputs(workspace, pieceSize);
-    BufferPair output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
+    BufferRing input = Inputs(workspace, pieceSize, target.readBack);
+    BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
+    std::optional<CopyCheck> check =
+        CheckFor(target, copy, encoder.containerSize(), password, workspace);
     // An empty document gives an empty copy, as the container cannot describe it.
     if (encoder.complete()) {
         const StreamResult end = ExpectEnd(document);
-        return end.ok() ? Commit(copy) : end;
+        return end.ok() ? Name(copy, target, check, 0) : end;
     }
     const bool severalPieces = document.size() >= pieceSize;
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces));
@@ -276,13 +326,17 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         if (atEnd && !encoder.complete()) {
             return {StreamStop::Changed};
         }
-        if (const FileError error = writer.Submit(out.first(step.written));
-            error != FileError::None) {
-            return WriteStop(error);
+        const ByteView written = out.first(step.written);
+        const auto checkPiece = [&check, data, written] {
+            check->TakeEncipheredPiece(data, written);
+        };
+        if (const StreamResult handed = WritePiece(writer, check, written, checkPiece);
+            !handed.ok()) {
+            return handed;
         }
         Report(progress, read);
         if (atEnd) {
-            return FinishCopy(writer, copy);
+            return FinishCopy(writer, copy, target, check, document.size());
         }
     }
 }
@@ -290,7 +344,7 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
 StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
                      std::size_t pieceSize, FlowWorkspace& workspace,
                      const StreamProgress& progress) {
-    ContainerData data(encrypted, password, pieceSize, workspace);
+    ContainerData data(encrypted, password, pieceSize, workspace, target.readBack);
     if (const StreamResult start = data.Start(); !start.ok()) {
         return start;
     }
@@ -298,57 +352,24 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
     if (copy.error() != FileError::None) {
         return WriteStop(copy.error());
     }
+    std::optional<CopyCheck> check = CheckFor(target, copy, encrypted.size(), password, workspace);
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()));
     while (true) {
-        ByteView piece;
+        DataPiece piece;
         if (const StreamResult next = data.Next(piece); !next.ok()) {
             return next;
         }
-        if (piece.empty()) {
-            return FinishCopy(writer, copy);
+        if (piece.source.empty()) {
+            return FinishCopy(writer, copy, target, check, data.dataLength());
         }
-        if (const FileError error = writer.Submit(piece); error != FileError::None) {
-            return WriteStop(error);
+        const auto checkPiece = [&check, piece] {
+            check->TakeDecipheredPiece(piece.source, piece.data);
+        };
+        if (const StreamResult handed = WritePiece(writer, check, piece.data, checkPiece);
+            !handed.ok()) {
+            return handed;
         }
         Report(progress, data.consumed());
-    }
-}
-
-StreamResult Holds(const std::string& encryptedPath, const std::string& plainPath,
-                   std::string_view password, std::size_t pieceSize, FlowWorkspace& workspace,
-                   const StreamProgress& progress) {
-    DocumentReader encrypted = DocumentReader::Open(encryptedPath);
-    if (encrypted.error() != FileError::None) {
-        return ReadStop(encrypted.error());
-    }
-    DocumentReader plain = DocumentReader::Open(plainPath);
-    if (plain.error() != FileError::None) {
-        return ReadStop(plain.error());
-    }
-    ContainerData data(encrypted, password, pieceSize, workspace);
-    if (!data.Start().ok() || data.dataLength() != plain.size()) {
-        return {StreamStop::Mismatch};
-    }
-    const std::span<std::uint8_t> expected = workspace.Buffer(BufferSlot::Check, data.pieceSize());
-    std::uint64_t compared = 0;
-    while (true) {
-        ByteView piece;
-        if (const StreamResult next = data.Next(piece); !next.ok()) {
-            return next;
-        }
-        if (piece.empty()) {
-            return ExpectEnd(plain).ok() ? StreamResult{} : StreamResult{StreamStop::Mismatch};
-        }
-        const std::span<std::uint8_t> own = expected.first(piece.size());
-        const DocumentReader::Piece read = plain.Read(own);
-        if (read.error != FileError::None) {
-            return ReadStop(read.error);
-        }
-        if (read.count != piece.size() || !std::ranges::equal(own, piece)) {
-            return {StreamStop::Mismatch};
-        }
-        compared += piece.size();
-        Report(progress, compared);
     }
 }
 
@@ -383,14 +404,6 @@ StreamResult DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
                             FlowWorkspace& workspace, const StreamProgress& progress) {
     return WithPieces([&] {
         return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress);
-    });
-}
-
-StreamResult ContainerHolds(const std::string& encryptedPath, const std::string& plainPath,
-                            std::string_view password, std::size_t pieceSize,
-                            FlowWorkspace& workspace, const StreamProgress& progress) {
-    return WithPieces([&] {
-        return Holds(encryptedPath, plainPath, password, PieceSize(pieceSize), workspace, progress);
     });
 }
 

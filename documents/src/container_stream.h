@@ -24,7 +24,7 @@ enum class StreamStop {
     NotAContainer,  // the length in the first block does not fit the size: a wrong password
     Incomplete,     // the size is not that of any container: not a whole number of blocks
     TooLarge,       // longer than the format can describe
-    Mismatch,       // a copy read back does not match its document
+    Mismatch,       // a copy read back does not hold its document
 };
 
 struct StreamResult {
@@ -45,6 +45,11 @@ using StreamProgress = std::function<void(std::uint64_t done)>;
 struct CopyTarget {
     std::string path;
     platform::WriteOptions options;
+    // Whether the copy is read back and checked as it is written (see copy_check.h), as it
+    // must be before its document may go. A checked copy that does not pass is never named:
+    // the stream stops with Mismatch, as it does when the name, once given, does not lead to
+    // the file checked.
+    bool readBack = false;
 };
 
 // Enciphers the document into a container and puts it in place at the copy's path atomically.
@@ -59,13 +64,5 @@ struct CopyTarget {
                                           const CopyTarget& copy, std::string_view password,
                                           std::size_t pieceSize, FlowWorkspace& workspace,
                                           const StreamProgress& progress);
-
-// Whether the encrypted file on disk deciphers under the password to exactly the plain file on
-// disk; Done when it does. An empty encrypted file holds the empty document. Progress counts
-// the plain bytes compared.
-[[nodiscard]] StreamResult ContainerHolds(const std::string& encryptedPath,
-                                          const std::string& plainPath, std::string_view password,
-                                          std::size_t pieceSize, FlowWorkspace& workspace,
-                                          const StreamProgress& progress = {});
 
 }  // namespace ruvo::documents

@@ -22,42 +22,23 @@ using platform::FileError;
 struct Direction {
     Operation operation;
     CopyPlan (*plan)(std::string_view path, platform::PathStyle style);
-    // Reads the document and writes the copy, a piece at a time.
+    // Reads the document and writes the copy, a piece at a time; a copy to be read back is
+    // checked as it is written.
     StreamResult (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
                               std::string_view password, std::size_t pieceSize,
                               FlowWorkspace& workspace, const StreamProgress& progress);
-    // Whether the copy as read back from disk is what was meant to be written.
-    StreamResult (*copyIsRight)(const std::string& document, const std::string& copy,
-                                std::string_view password, std::size_t pieceSize,
-                                FlowWorkspace& workspace, const StreamProgress& progress);
 };
-
-// The encrypted copy read back deciphers to the document.
-StreamResult EncryptedCopyIsRight(const std::string& document, const std::string& copy,
-                                  std::string_view password, std::size_t pieceSize,
-                                  FlowWorkspace& workspace, const StreamProgress& progress) {
-    return ContainerHolds(copy, document, password, pieceSize, workspace, progress);
-}
-
-// The decrypted copy read back equals the document deciphered once more.
-StreamResult DecryptedCopyIsRight(const std::string& document, const std::string& copy,
-                                  std::string_view password, std::size_t pieceSize,
-                                  FlowWorkspace& workspace, const StreamProgress& progress) {
-    return ContainerHolds(document, copy, password, pieceSize, workspace, progress);
-}
 
 constexpr Direction kEncryption{
     .operation = Operation::Encryption,
     .plan = PlanEncryptedCopy,
     .transform = EncipherToCopy,
-    .copyIsRight = EncryptedCopyIsRight,
 };
 
 constexpr Direction kDecryption{
     .operation = Operation::Decryption,
     .plan = PlanDecryptedCopy,
     .transform = DecipherToCopy,
-    .copyIsRight = DecryptedCopyIsRight,
 };
 
 // Where a stream stopped, as a flow reports it; the file error goes along for reads and
@@ -96,33 +77,28 @@ std::optional<FlowFailure> NameTaken(CopyNameHolder holder, bool replaceExisting
     return FlowFailure{.fault = Fault::CopyNameHeld, .holder = holder};
 }
 
-// Progress over the whole flow: the transform, then, when the document is to be deleted, the
-// check of its copy, each counted over the document's size.
+// Progress over the document's bytes: the check of a copy to be read back goes along with
+// the transform, so there is one pass whether or not the document is to be deleted.
 class FlowProgress {
 public:
-    explicit FlowProgress(const FlowOptions& options)
-        : options_(options), passes_(options.deleteOriginal ? 2 : 1) {}
+    explicit FlowProgress(const FlowOptions& options) : options_(options) {}
 
     void Begin(std::uint64_t size) {
         size_ = size;
         Report(0);
     }
-    void End() const { Report(passes_ * size_); }
-    // Reports of one pass, in bytes of that pass.
-    [[nodiscard]] StreamProgress Pass(std::uint64_t pass) const {
-        return [this, pass](std::uint64_t done) { Report(pass * size_ + std::min(done, size_)); };
+    [[nodiscard]] StreamProgress Reports() const {
+        return [this](std::uint64_t done) { Report(std::min(done, size_)); };
     }
 
 private:
     void Report(std::uint64_t done) const {
         if (options_.progress) {
-            options_.progress(static_cast<std::int64_t>(done),
-                              static_cast<std::int64_t>(passes_ * size_));
+            options_.progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(size_));
         }
     }
 
     const FlowOptions& options_;
-    std::uint64_t passes_;
     std::uint64_t size_ = 0;
 };
 
@@ -140,32 +116,38 @@ bool MayReplace(const Job& job, const std::string& copyPath) {
     return job.options.replaceExisting && (job.kept == nullptr || !job.kept->Holds(copyPath));
 }
 
-// Reads the document and writes its copy. Neither direction handles more than a container
-// can hold; larger documents are turned away before any of it is read.
+// Neither direction handles more than a container can hold; larger documents are turned away
+// before any of it is read.
+platform::DocumentReader OpenDocument(const std::string& path) {
+    return platform::DocumentReader::Open(path,
+                                          static_cast<std::uint64_t>(cipher::kMaxContainerSize));
+}
+
+// Reads the document and writes its copy, read back and checked as it is written when the
+// document is to go.
 StreamResult WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
-                       bool replace, FlowProgress& progress) {
-    platform::DocumentReader document = platform::DocumentReader::Open(
-        job.path, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
+                       bool replace, platform::DocumentReader& document) {
     if (document.error() != FileError::None) {
         return {StreamStop::ReadFailed, document.error()};
     }
+    FlowProgress progress(job.options);
     progress.Begin(document.size());
-    return direction.transform(document, {copyPath, document.CopyOptions(replace)}, job.password,
-                               job.options.chunkSize, job.workspace, progress.Pass(0));
+    const CopyTarget target{.path = copyPath,
+                            .options = document.CopyOptions(replace),
+                            .readBack = job.options.deleteOriginal};
+    return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
+                               progress.Reports());
 }
 
-// The document goes only once its copy, read back from disk, is known to be right.
-void DeleteOriginal(const Job& job, const Direction& direction, const FlowProgress& progress,
+// The document goes only once every byte of its copy was read back from the copy's file and
+// shown to hold it, and the document is still what was read: a document changed or replaced
+// meanwhile has content its copy may lack.
+void DeleteOriginal(const Job& job, const platform::DocumentReader& document,
                     DocumentOutcome& outcome) {
-    const StreamResult check =
-        direction.copyIsRight(job.path, outcome.copyPath, job.password, job.options.chunkSize,
-                              job.workspace, progress.Pass(1));
-    if (!check.ok()) {
+    if (!document.UnchangedAt(job.path)) {
         outcome.deletion = Deletion::CheckFailed;
         return;
     }
-    // The check counts the bytes of the copy, which may be a few short of the document's.
-    progress.End();
     outcome.deleteError = platform::DeleteDocument(job.path);
     outcome.deletion =
         outcome.deleteError == FileError::None ? Deletion::Deleted : Deletion::DeleteFailed;
@@ -190,8 +172,8 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         outcome.failure = *taken;
         return outcome;
     }
-    FlowProgress progress(job.options);
-    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, replace, progress);
+    platform::DocumentReader document = OpenDocument(job.path);
+    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, replace, document);
         !written.ok()) {
         outcome.failure = StreamFailure(written);
         return outcome;
@@ -202,7 +184,7 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         job.kept->Add(plan.copyPath);
     }
     if (job.options.deleteOriginal) {
-        DeleteOriginal(job, direction, progress, outcome);
+        DeleteOriginal(job, document, outcome);
     }
     return outcome;
 }

@@ -31,10 +31,18 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// The places a flow keeps its pieces: two for pieces read, two for pieces transformed (one is
-// filled while the other is used), and one for the document's own bytes when a copy is
-// checked against it.
-enum class BufferSlot : std::size_t { FirstInput, SecondInput, FirstOutput, SecondOutput, Check };
+// The places a flow keeps its pieces: two for pieces read and two for pieces transformed (one
+// is filled while the other is used); when the copy is checked as it is written, a third for
+// pieces read, as the piece written last is checked while the next is transformed and the one
+// after is read, and one for the check's slices of the copy read back and deciphered.
+enum class BufferSlot : std::size_t {
+    FirstInput,
+    SecondInput,
+    ThirdInput,
+    FirstOutput,
+    SecondOutput,
+    ReadBack,
+};
 
 class FlowWorkspace {
 public:
@@ -45,7 +53,7 @@ public:
     [[nodiscard]] JobThread& writes() { return writes_; }
 
 private:
-    static constexpr std::size_t kSlots = static_cast<std::size_t>(BufferSlot::Check) + 1;
+    static constexpr std::size_t kSlots = static_cast<std::size_t>(BufferSlot::ReadBack) + 1;
 
     std::array<ReusableBuffer, kSlots> buffers_;
     // Last in, first out: no job outlives the buffers it uses.

@@ -93,11 +93,16 @@ OverlappedWriter::~OverlappedWriter() {
     WaitFor(thread_);
 }
 
-FileError OverlappedWriter::Submit(ByteView data) {
+FileError OverlappedWriter::Submit(ByteView data, std::function<void()> afterWrite) {
     if (Finish() != FileError::None) {
         return error_;
     }
-    RunOn(thread_, [this, data] { error_ = copy_.Append(data); });
+    RunOn(thread_, [this, data, afterWrite = std::move(afterWrite)] {
+        error_ = copy_.Append(data);
+        if (error_ == FileError::None && afterWrite) {
+            afterWrite();
+        }
+    });
     return FileError::None;
 }
 

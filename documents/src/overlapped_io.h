@@ -71,9 +71,10 @@ public:
     OverlappedWriter(const OverlappedWriter&) = delete;
     OverlappedWriter& operator=(const OverlappedWriter&) = delete;
 
-    // Waits for the write before, then starts writing data. Gives the first error seen; after
-    // one, nothing more is written.
-    [[nodiscard]] platform::FileError Submit(ByteView data);
+    // Waits for the write before, then starts writing data; once it is written, afterWrite (if
+    // any) runs on the same thread. Gives the first error seen; after one, nothing more is
+    // written.
+    [[nodiscard]] platform::FileError Submit(ByteView data, std::function<void()> afterWrite = {});
     // Waits for the last write; the first error seen.
     [[nodiscard]] platform::FileError Finish();
 

@@ -1,10 +1,12 @@
 #include "ruvo/documents/document_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -165,7 +167,7 @@ TEST(DropFlowTest, DeletesOnlyAfterTheCopyIsRight) {
     EXPECT_EQ(encrypted.deletion, Deletion::Deleted);
     EXPECT_TRUE(encrypted.originalDeleted());
     EXPECT_FALSE(totals.empty());
-    EXPECT_EQ(totals.back(), 14);  // the transform and the check, each over the 7 bytes
+    EXPECT_EQ(totals.back(), 7);  // the check goes along with the transform
 
     const DocumentOutcome decrypted =
         Decrypt(MakeRequest(encrypted.copyPath, kDefaultPassword, true));
@@ -173,6 +175,68 @@ TEST(DropFlowTest, DeletesOnlyAfterTheCopyIsRight) {
     EXPECT_EQ(decrypted.deletion, Deletion::Deleted);
     EXPECT_EQ(folder.Entries(), Entries{"doc_解密_.bin"});
     EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), "payload");
+}
+
+// The copy holds the document as it was read; a document changed or replaced once it was read
+// holds something else, and stays beside its copy.
+TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
+    const std::string content(100000, 'd');
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"rewritten in place",
+         [](const std::string& path) {
+             FILE* file = std::fopen(path.c_str(), "r+b");
+             ASSERT_NE(file, nullptr);
+             std::fputc('e', file);
+             std::fclose(file);
+         }},
+        {"grown",
+         [](const std::string& path) {
+             FILE* file = std::fopen(path.c_str(), "ab");
+             ASSERT_NE(file, nullptr);
+             std::fputc('e', file);
+             std::fclose(file);
+         }},
+        {"replaced",
+         [](const std::string& path) {
+             WriteTestFile(path + ".new", std::string(100000, 'd'));
+             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+         }},
+    };
+    for (const bool encrypt : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", encrypt " << encrypt);
+            const TempFolder folder;
+            const std::string plainPath = folder / "doc.txt";
+            WriteTestFile(plainPath, content);
+            if (!encrypt) {
+                ASSERT_TRUE(Encrypt(MakeRequest(plainPath, kDefaultPassword, true)).succeeded());
+            }
+            const std::string path = encrypt ? plainPath : folder / "doc-加密-.txt";
+            // Dated in the past, so that a change shows in its times however coarse they are.
+            const struct timespec past[2] = {{.tv_sec = 1000000000, .tv_nsec = 0},
+                                             {.tv_sec = 1000000000, .tv_nsec = 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+            Request request = MakeRequest(path, kDefaultPassword, true);
+            request.options.chunkSize = 4096;
+            const std::int64_t size = static_cast<std::int64_t>(ReadTestFile(path).size());
+            // The last report comes once the whole document has been read.
+            request.options.progress = [&](std::int64_t done, std::int64_t) {
+                if (done == size) {
+                    c.change(path);
+                }
+            };
+            const DocumentOutcome outcome = encrypt ? Encrypt(request) : Decrypt(request);
+            // A decryption still looks for the end of the document when it has grown.
+            EXPECT_TRUE(outcome.deletion == Deletion::CheckFailed ||
+                        outcome.failure.fault == Fault::ChangedWhileRead);
+            EXPECT_FALSE(outcome.succeeded());
+            EXPECT_TRUE(Exists(path));
+        }
+    }
 }
 
 TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {

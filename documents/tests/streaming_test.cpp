@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "container_stream.h"
+#include "copy_check.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/temp_folder.h"
@@ -86,8 +87,24 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
     }
 }
 
-// Progress counts the document's bytes, twice when the document is to be deleted: once for
-// the transform and once for the check of the copy.
+// A piece larger than the check's slices is read back and compared slice by slice; slices
+// and pieces end apart, the last slice of a piece shorter than the others.
+TEST(StreamingTest, LargePiecesAreCheckedSliceBySlice) {
+    const std::string content = RandomContent(3 * CopyCheck::kSliceSize + 13, 5);
+    for (const std::size_t chunk : {kDefaultChunkSize, CopyCheck::kSliceSize + 24}) {
+        SCOPED_TRACE(chunk);
+        const TempFolder folder;
+        WriteTestFile(folder / "doc.bin", content);
+        EXPECT_TRUE(RunFlow(true, MakeRequest(folder / "doc.bin", chunk, true)).originalDeleted());
+        EXPECT_TRUE(
+            RunFlow(false, MakeRequest(folder / "doc-加密-.bin", chunk, true)).originalDeleted());
+        EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), content);
+        EXPECT_EQ(folder.Entries(), Entries{"doc_解密_.bin"});
+    }
+}
+
+// Progress counts the document's bytes once, also when the document is to be deleted: the
+// check of the copy goes along with the transform.
 TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
     for (const bool deleteOriginal : {false, true}) {
         const TempFolder folder;
@@ -98,8 +115,7 @@ TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
             std::vector<std::int64_t> done;
             Request request = MakeRequest(folder / (encrypt ? "doc.bin" : "doc-加密-.bin"),
                                           kSmallChunk, deleteOriginal);
-            const std::int64_t size = encrypt ? 100 : 104;
-            const std::int64_t total = deleteOriginal ? 2 * size : size;
+            const std::int64_t total = encrypt ? 100 : 104;
             request.options.progress = [&](std::int64_t bytes, std::int64_t all) {
                 EXPECT_EQ(all, total);
                 done.push_back(bytes);
@@ -186,7 +202,8 @@ TEST(StreamingTest, DocumentChangedWhileReadLeavesEarlierCopyAndDocument) {
     }
 }
 
-// The check before a document is deleted: the encrypted file deciphers to the plain one.
+// The check before a document is deleted, driven as the flows drive it: the copy's file is
+// read back piece by piece and must hold the document, whatever the flow believes it wrote.
 TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
     const std::string content = RandomContent(100, 4);
     const std::string container = Encrypted(content);
@@ -196,31 +213,56 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
     damaged[50] ^= 1;  // a block after the first, which the length check cannot see
     struct Case {
         const char* what;
-        std::string encrypted;
-        std::string plain;
-        StreamStop stop;
+        bool encrypted;      // an encrypted copy of a document; else a decrypted copy
+        std::string source;  // the document as read
+        std::string inFile;  // what the copy's file holds
+        bool passes;
     };
     const Case cases[] = {
-        {"equal", container, content, StreamStop::Done},
-        {"both empty", "", "", StreamStop::Done},
-        {"a changed byte", container, flipped, StreamStop::Mismatch},
-        {"a damaged block", damaged, content, StreamStop::Mismatch},
-        {"a byte more", container, content + "x", StreamStop::Mismatch},
-        {"a byte less", container, content.substr(1), StreamStop::Mismatch},
-        {"another password", Encrypted(content, "other"), content, StreamStop::Mismatch},
-        {"empty copy of a document", "", content, StreamStop::Mismatch},
+        {"equal", true, content, container, true},
+        {"both empty", true, "", "", true},
+        {"a changed byte in the document", true, flipped, container, false},
+        {"a damaged block", true, content, damaged, false},
+        {"a byte more", true, content, container + "x", false},
+        {"a byte less", true, content, container.substr(1), false},
+        {"another password", true, content, Encrypted(content, "other"), false},
+        {"empty copy of a document", true, content, "", false},
+        {"decrypted, equal", false, container, content, true},
+        {"decrypted, a changed byte", false, container, flipped, false},
+        {"decrypted, a byte less", false, container, content.substr(0, 99), false},
     };
-    // One workspace for all, as in a batch: what a case leaves in the buffers never counts.
-    FlowWorkspace workspace;
+    std::vector<std::uint8_t> room(CopyCheck::RoomSize());
+    std::vector<std::uint8_t> written(kSmallChunk + cipher::kContainerBlockSize);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
-        WriteTestFile(folder / "encrypted", c.encrypted);
-        WriteTestFile(folder / "plain", c.plain);
-        EXPECT_EQ(ContainerHolds(folder / "encrypted", folder / "plain", kPassword, kSmallChunk,
-                                 workspace)
-                      .stop,
-                  c.stop);
+        const std::string path = folder / "copy";
+        platform::AtomicFileWriter copy = platform::AtomicFileWriter::Create(path);
+        ASSERT_EQ(copy.Append(AsBytes(c.inFile)), platform::FileError::None);
+        // The pieces a flow writes, from the codec, while the file holds inFile whatever they
+        // are.
+        cipher::ContainerEncoder encoder(c.source.size(), kPassword);
+        cipher::ContainerDecoder decoder(c.source.size(), kPassword);
+        CopyCheck check(copy, c.encrypted ? encoder.containerSize() : c.source.size(), kPassword,
+                        room);
+        for (std::size_t at = 0; at < c.source.size(); at += kSmallChunk) {
+            const ByteView piece = AsBytes(std::string_view(c.source).substr(at, kSmallChunk));
+            const cipher::CodecStep step =
+                c.encrypted ? encoder.Encode(piece, written) : decoder.Decode(piece, written);
+            ASSERT_TRUE(step.ok());
+            const ByteView put = std::span(written).first(step.written);
+            if (c.encrypted) {
+                check.TakeEncipheredPiece(piece, put);
+            } else {
+                check.TakeDecipheredPiece(piece, put);
+            }
+        }
+        const std::uint64_t dataLength =
+            c.encrypted ? c.source.size() : decoder.dataLength().value_or(0);
+        // As the flows do it: the whole checked before the copy is named.
+        const bool passed = check.Passed(dataLength);
+        const bool named = copy.Commit() == platform::FileError::None && copy.NamedAt(path);
+        EXPECT_EQ(passed && named, c.passes);
     }
 }
 

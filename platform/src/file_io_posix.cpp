@@ -73,6 +73,41 @@ FileError WriteAll(int fd, ByteView data) {
     return FileError::None;
 }
 
+// Fills the buffer by calls of read(into, size, done) until it is full or the file ends; done
+// counts the bytes already placed.
+template <typename ReadCall>
+DocumentReader::Piece Fill(std::span<std::uint8_t> buffer, ReadCall read) {
+    DocumentReader::Piece piece;
+    while (piece.count < buffer.size()) {
+        const ssize_t got =
+            read(buffer.data() + piece.count, buffer.size() - piece.count, piece.count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            piece.error = FromErrno(errno, FileError::ReadFailed);
+            return piece;
+        }
+        if (got == 0) {
+            break;
+        }
+        piece.count += static_cast<std::size_t>(got);
+    }
+    return piece;
+}
+
+detail::FileStamp StampOf(const struct stat& info) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+    const auto nanoseconds = [](const struct timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+    };
+    return {.identity = {.device = static_cast<std::uint64_t>(info.st_dev),
+                         .inode = static_cast<std::uint64_t>(info.st_ino)},
+            .size = static_cast<std::uint64_t>(info.st_size),
+            .modifiedNs = nanoseconds(info.st_mtim),
+            .changedNs = nanoseconds(info.st_ctim)};
+}
+
 }  // namespace
 
 DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
@@ -101,6 +136,7 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     DocumentReader reader(file.Release(), size, FileError::None);
     reader.copyOptions_ = {.mode = info.st_mode, .owner = info.st_uid, .group = info.st_gid};
+    reader.opened_ = StampOf(info);
     return reader;
 }
 
@@ -111,7 +147,8 @@ DocumentReader::DocumentReader(DocumentReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
       error_(other.error_),
-      copyOptions_(other.copyOptions_) {}
+      copyOptions_(other.copyOptions_),
+      opened_(other.opened_) {}
 
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
@@ -119,6 +156,7 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         size_ = other.size_;
         error_ = other.error_;
         copyOptions_ = other.copyOptions_;
+        opened_ = other.opened_;
     }
     return *this;
 }
@@ -134,26 +172,18 @@ DocumentReader::~DocumentReader() {
 }
 
 DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
-    Piece piece;
     if (fd_ < 0) {
-        piece.error = error_ == FileError::None ? FileError::ReadFailed : error_;
-        return piece;
+        return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
     }
-    while (piece.count < buffer.size()) {
-        const ssize_t got = ::read(fd_, buffer.data() + piece.count, buffer.size() - piece.count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            piece.error = FromErrno(errno, FileError::ReadFailed);
-            return piece;
-        }
-        if (got == 0) {
-            break;
-        }
-        piece.count += static_cast<std::size_t>(got);
-    }
-    return piece;
+    return Fill(buffer, [this](std::uint8_t* into, std::size_t size, std::size_t) {
+        return ::read(fd_, into, size);
+    });
+}
+
+bool DocumentReader::UnchangedAt(const std::string& path) const {
+    struct stat now {};
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_ &&
+           IdentifyFile(path) == opened_.identity;
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
@@ -208,6 +238,17 @@ FileError AtomicFileWriter::Append(ByteView data) {
     return FileError::None;
 }
 
+DocumentReader::Piece AtomicFileWriter::ReadBack(std::uint64_t offset,
+                                                 std::span<std::uint8_t> buffer) const {
+    if (!file_) {
+        return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
+    }
+    const int fd = file_->fd();
+    return Fill(buffer, [fd, offset](std::uint8_t* into, std::size_t size, std::size_t done) {
+        return ::pread(fd, into, size, static_cast<off_t>(offset + done));
+    });
+}
+
 FileError AtomicFileWriter::Commit() {
     if (error_ != FileError::None) {
         return error_;
@@ -215,9 +256,24 @@ FileError AtomicFileWriter::Commit() {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
+    // Taken before the name is given, through the descriptor the bytes went to.
+    struct stat info {};
+    if (::fstat(file_->fd(), &info) == 0) {
+        committed_ = StampOf(info);
+    }
     error_ = file_->Commit();
     file_.reset();
     return error_;
+}
+
+bool AtomicFileWriter::NamedAt(const std::string& path) const {
+    struct stat named {};
+    // The name itself, not what a link there would lead to.
+    if (error_ != FileError::None || !committed_ || ::lstat(path.c_str(), &named) != 0) {
+        return false;
+    }
+    const detail::FileStamp now = StampOf(named);
+    return now.identity == committed_->identity && now.size == written_;
 }
 
 FileError WriteWholeFile(const std::string& path, ByteView data, const WriteOptions& options) {

@@ -67,7 +67,7 @@ FileError FromErrno(int error, FileError otherwise) {
 
 FileDescriptor CreateNewFile(int folder, const char* name, mode_t mode) {
     return FileDescriptor(
-        ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
 }
 
 bool LockExclusively(int fd, int flags) {

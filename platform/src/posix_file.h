@@ -63,8 +63,9 @@ private:
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A new file under name in the open folder, for writing; fails with EEXIST, touching nothing,
-// when anything has the name, a symbolic link included.
+// A new file under name in the open folder, for writing and reading back (a copy is checked
+// through the descriptor it was written through); fails with EEXIST, touching nothing, when
+// anything has the name, a symbolic link included.
 [[nodiscard]] FileDescriptor CreateNewFile(int folder, const char* name, mode_t mode);
 
 // Takes an exclusive lock (flock) on the open file, waiting for it unless flags hold LOCK_NB.

@@ -26,7 +26,8 @@ FileDescriptor OpenUnnamed(int folder) {
         errno = EOPNOTSUPP;
         return FileDescriptor();
     }
-    return FileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kUnnamedMode));
+    // Readable too, so that what was written can be read back before the file is named.
+    return FileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kUnnamedMode));
 }
 
 int NameUnnamed(int file, int folder, const char* name) {

@@ -2,17 +2,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/file_io.h"
 
 namespace ruvo::platform {
 
 namespace detail {
 class AtomicFile;
+
+// Which file, and the state of its content and attributes, as the system reports them.
+struct FileStamp {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // the content, in nanoseconds since the epoch
+    std::int64_t changedNs = 0;   // the content or the attributes
+    bool operator==(const FileStamp&) const = default;
+};
 }  // namespace detail
 
 // A document read piece by piece, so that memory stays bounded whatever its size. Opening
@@ -46,6 +57,10 @@ public:
     // the end was reached.
     [[nodiscard]] Piece Read(std::span<std::uint8_t> buffer);
 
+    // Whether path still leads to the file open here, and neither its content nor its
+    // attributes have changed since it was opened: what was read of it is what it holds.
+    [[nodiscard]] bool UnchangedAt(const std::string& path) const;
+
 private:
     DocumentReader(int fd, std::uint64_t size, FileError error);
 
@@ -53,6 +68,7 @@ private:
     std::uint64_t size_ = 0;
     FileError error_ = FileError::None;
     WriteOptions copyOptions_;  // all but whether to replace
+    detail::FileStamp opened_;
 };
 
 // A file written piece by piece and put in place atomically, as WriteWholeFile does it: the
@@ -73,7 +89,14 @@ public:
     // None while the writer can take pieces; after a failure, the first error.
     [[nodiscard]] FileError error() const { return error_; }
     [[nodiscard]] FileError Append(ByteView data);
+    // Fills the buffer with the file's bytes from offset, as the system now gives them back,
+    // until Commit: a short count means the file ends sooner.
+    [[nodiscard]] DocumentReader::Piece ReadBack(std::uint64_t offset,
+                                                 std::span<std::uint8_t> buffer) const;
     [[nodiscard]] FileError Commit();
+    // After a successful Commit: whether path leads to the file that was written, holding as
+    // many bytes as were appended.
+    [[nodiscard]] bool NamedAt(const std::string& path) const;
 
 private:
     AtomicFileWriter();
@@ -82,7 +105,8 @@ private:
     std::unique_ptr<detail::AtomicFile> file_;  // none once committed or failed
     FileError error_ = FileError::None;
     std::uint64_t written_ = 0;
-    std::uint64_t writebackStart_ = 0;  // bytes before it are on their way to disk
+    std::uint64_t writebackStart_ = 0;            // bytes before it are on their way to disk
+    std::optional<detail::FileStamp> committed_;  // the file as it was named
 };
 
 }  // namespace ruvo::platform
