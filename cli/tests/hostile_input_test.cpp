@@ -102,14 +102,13 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     fs::permissions(folder / "d/unsearchable", fs::perms(0644));
     const DeepFolders deep(folder / "d/z", (PATH_MAX / DeepFolders::kName.size()) + 1);
 
+    if (const std::optional<std::string> why = OrdinaryUserUnavailable()) {
+        GTEST_SKIP() << *why;
+    }
     asOrdinaryUser = true;
     const ToolRun run = Run({"encrypt", "-r", "--password-stdin", "d"});
     fs::permissions(folder / "d/unlisted", fs::perms(0755));
     fs::permissions(folder / "d/unsearchable", fs::perms(0755));
-
-    if (::geteuid() == 0 && !testing::CanRunAsAnotherUser()) {
-        GTEST_SKIP() << "running as root without the user nobody: permissions do not bind";
-    }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
                            " d/z/four-加密-.txt\n");

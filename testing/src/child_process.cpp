@@ -7,13 +7,16 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <string_view>
 #include <thread>
 
@@ -69,6 +72,60 @@ struct Terminal {
         theirs = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
         return theirs >= 0;
     }
+};
+
+// Programs copied where `nobody` can run them. The program's own folder may be one that user
+// cannot enter (a clone under /root or in a 0700 folder); the copies live in a folder of this
+// process's own, readable and searchable by everyone but writable by us alone, until it ends.
+class ProgramCopies {
+public:
+    ProgramCopies() = default;
+    ProgramCopies(const ProgramCopies&) = delete;
+    ProgramCopies& operator=(const ProgramCopies&) = delete;
+    ~ProgramCopies() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    std::optional<std::string> For(const std::string& program) {
+        if (const auto found = copies_.find(program); found != copies_.end()) {
+            return found->second;
+        }
+        if (folder_.empty() && !MakeFolder()) {
+            return std::nullopt;
+        }
+        // Numbered, so that two programs of one name never meet.
+        const std::string copy = folder_ + "/" + std::to_string(copies_.size()) + "-" +
+                                 std::filesystem::path(program).filename().string();
+        std::error_code error;
+        std::filesystem::copy_file(program, copy, error);
+        if (error || ::chmod(copy.c_str(), kOpenToRead) != 0) {
+            return std::nullopt;
+        }
+        return copies_.emplace(program, copy).first->second;
+    }
+
+private:
+    static constexpr mode_t kOpenToRead = 0755;
+
+    bool MakeFolder() {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) {
+            return false;
+        }
+        std::string pattern = (temporary / "ruvo-programs-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return false;
+        }
+        folder_ = pattern;
+        return ::chmod(folder_.c_str(), kOpenToRead) == 0;
+    }
+
+    std::string folder_;
+    std::map<std::string, std::string> copies_;
 };
 
 bool BecomeNobody() {
@@ -300,8 +357,21 @@ int ChildEnd::ShellStatus() const {
     return killed ? 128 + signal : code;
 }
 
+std::optional<std::string> ProgramForOrdinaryUser(const std::string& program) {
+    if (::geteuid() != 0) {
+        return program;
+    }
+    static ProgramCopies copies;
+    return copies.For(program);
+}
+
 ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
-    std::vector<std::string> argv = {program};
+    const std::optional<std::string> runnable =
+        call.asOrdinaryUser ? ProgramForOrdinaryUser(program) : program;
+    if (!runnable) {
+        return {};
+    }
+    std::vector<std::string> argv = {*runnable};
     argv.insert(argv.end(), call.args.begin(), call.args.end());
     std::vector<std::string> environment = Environment(call);
     std::vector<char*> args = Pointers(argv);

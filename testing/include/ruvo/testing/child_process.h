@@ -47,7 +47,9 @@ struct ChildEnd {
     [[nodiscard]] int ShellStatus() const;
 };
 
-// Runs the program with the call's arguments and waits for it to end.
+// Runs the program with the call's arguments and waits for it to end. A child run as `nobody`
+// runs a copy of the program that user can reach (ProgramForOrdinaryUser); it never starts
+// when no such copy can be made.
 [[nodiscard]] ChildEnd RunProgram(const std::string& program, const ChildCall& call);
 
 // Runs work in a forked copy of this process; its result (0 to 255) is the exit status.
@@ -58,6 +60,11 @@ struct ChildEnd {
 [[nodiscard]] std::optional<int> RunAsOrdinaryUser(const std::function<int()>& work);
 // The result of work that cannot write past limit bytes into any file.
 [[nodiscard]] std::optional<int> RunWithFileSizeLimit(long limit, const std::function<int()>& work);
+
+// The path from which a child run asOrdinaryUser can run program: the program itself unless
+// we are root, else a copy in a folder that every user may enter, made once per process and
+// removed when it ends; nothing when no such copy can be made.
+[[nodiscard]] std::optional<std::string> ProgramForOrdinaryUser(const std::string& program);
 
 // Whether a child run asOrdinaryUser is another user than the one who prepared its files.
 [[nodiscard]] bool CanRunAsAnotherUser();
