@@ -343,5 +343,13 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>无法删除原文件</source>
         <translation>Cannot delete the original</translation>
     </message>
+    <message>
+        <source>无法写入标准输出</source>
+        <translation>cannot write to standard output</translation>
+    </message>
+    <message>
+        <source>密码超过38个字符，窗口的密码框无法输入该密码</source>
+        <translation>the password is longer than 38 characters; the window&apos;s password box cannot take it</translation>
+    </message>
 </context>
 </TS>

@@ -166,6 +166,39 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// Puts what the call asks in place of the standard streams it names.
+bool SetStreamEnds(const ChildCall& call) {
+    for (const auto& [stream, end] : call.streamEnds) {
+        int replacement = -1;
+        switch (end) {
+            case StreamEnd::Closed:
+                break;
+            case StreamEnd::Full:
+                replacement = ::open("/dev/full", O_WRONLY);
+                break;
+            case StreamEnd::ReaderGone: {
+                int fds[2];
+                if (::pipe(fds) != 0) {
+                    return false;
+                }
+                ::close(fds[0]);
+                replacement = fds[1];
+                break;
+            }
+        }
+        if (end != StreamEnd::Closed && replacement < 0) {
+            return false;
+        }
+        if (replacement != stream) {
+            ::close(stream);
+            if (replacement >= 0 && (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // In the child, before its program or work runs.
 bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
                 const char* terminalName) {
@@ -187,7 +220,7 @@ bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pi
         return false;
     }
     return ::dup2(in.read, STDIN_FILENO) >= 0 && ::dup2(out.write, STDOUT_FILENO) >= 0 &&
-           ::dup2(err.write, STDERR_FILENO) >= 0 &&
+           ::dup2(err.write, STDERR_FILENO) >= 0 && SetStreamEnds(call) &&
            (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0);
 }
 

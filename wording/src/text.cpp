@@ -57,6 +57,11 @@ constexpr Entry kTable[] = {
     {Text::LinkKept, RUVO_TRANSLATE_NOOP("Wording", "拖放的是链接，链接与原文件都未删除")},
     {Text::CannotDelete, RUVO_TRANSLATE_NOOP("Wording", "无法删除原文件")},
 
+    {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
+    // The window's password box takes 38 characters (password::kPasswordBoxLimit).
+    {Text::PasswordBeyondWindow,
+     RUVO_TRANSLATE_NOOP("Wording", "密码超过38个字符，窗口的密码框无法输入该密码")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

@@ -9,6 +9,13 @@
 
 namespace ruvo::testing {
 
+// What a standard stream of a child is, where it is not the pipe we read or write.
+enum class StreamEnd {
+    Closed,      // not open at all, as `>&-` leaves it
+    Full,        // /dev/full: every write fails with ENOSPC
+    ReaderGone,  // a pipe whose reading end is closed: every write fails with EPIPE
+};
+
 // How to start a child process. The child always runs in a new session, so that it has no
 // controlling terminal unless typedLines gives it one.
 struct ChildCall {
@@ -22,6 +29,8 @@ struct ChildCall {
     std::vector<std::string> typedLines;
     // Run as `nobody` when the tests run as root, so that file permissions bind the child.
     bool asOrdinaryUser = false;
+    // Standard streams (0, 1 or 2) given otherwise; what goes to such a stream is not read.
+    std::vector<std::pair<int, StreamEnd>> streamEnds;
     // No write past this many bytes of any file: the write fails part way instead.
     std::optional<long> fileSizeLimit;
     // A child still running then is killed, with everything it started, and counts as hung.

@@ -50,6 +50,9 @@ enum class Text {
     ReadOnlyOriginal,
     LinkKept,
     CannotDelete,
+    // What the command-line tool says of a run as a whole.
+    OutputLost,
+    PasswordBeyondWindow,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
