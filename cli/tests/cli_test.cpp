@@ -447,6 +447,34 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
     }
 }
 
+// Under a locale of another code set the lines come in that code set, names included; a
+// character the code set cannot hold shows as '?', and a name that is not UTF-8 is quoted as
+// ever.
+TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
+    const TempFolder locales;
+    ToolCall make;
+    make.args = {"-c", "exec localedef -i zh_CN -f GBK \"$1\" 2>&1", "sh", locales / "zh_CN.GBK"};
+    const testing::ChildEnd made = testing::RunProgram("/bin/sh", make);
+    if (!made.succeeded()) {
+        GTEST_SKIP() << "localedef cannot make the zh_CN.GBK locale: " << made.out;
+    }
+    const auto gbk = [](const std::string& utf8) { return *platform::Utf8ToGb18030(utf8); };
+    for (const char* name : {"报表.txt", "报😀.txt", "l\xe9.txt"}) {
+        WriteTestFile(folder / name, "x");
+    }
+    ToolCall call;
+    call.args = {"encrypt", "--password-stdin", "报表.txt", "报😀.txt", "l\xe9.txt", "missing.txt"};
+    call.stdinText = kPassword;
+    call.workingFolder = folder.path();
+    call.environment = {{"LOCPATH", locales.path()}, {"LANG", "zh_CN.GBK"}};
+    const ToolRun run = RunTool(call);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, gbk(std::string(kEncrypted) + " 报表-加密-.txt\n" + kEncrypted +
+                           " 报?-加密-.txt\n" + kEncrypted + " 'l'$'\\351''-加密-.txt'\n"));
+    EXPECT_EQ(run.err, gbk("missing.txt: " + std::string(kEncryptFailed) +
+                           " 找不到该文件 (cannot read the document)\n"));
+}
+
 TEST_F(CliTest, HelpAndVersion) {
     ToolRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -126,8 +126,9 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     EXPECT_FALSE(Exists(folder / "d/unlisted/two-加密-.txt"));
 }
 
-// A name is printed as `ls` quotes it, so that it can neither drive the terminal nor split
-// one document's line in two; a plain name, Chinese included, is printed as it is.
+// A name is printed as `ls` quotes it, so that it can neither drive the terminal, split one
+// document's line in two nor turn the text after it around; a plain name, Chinese included,
+// is printed as it is.
 TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
     struct Case {
         std::string name;
@@ -140,6 +141,9 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
         {"c\xc2\x9b"
          "d.txt",
          "'c'$'\\302\\233''d"},
+        // Right-to-left override: the name would show as "reportcod.exe".
+        {"report\u202eexe.doc", "'report'$'\\342\\200\\256''exe"},
+        {"\u2066x\u2069.txt", "$'\\342\\201\\246''x'$'\\342\\201\\251''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
