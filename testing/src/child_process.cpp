@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -74,37 +75,38 @@ struct Terminal {
     }
 };
 
-// Programs copied where `nobody` can run them. The program's own folder may be one that user
-// cannot enter (a clone under /root or in a 0700 folder); the copies live in a folder of this
-// process's own, readable and searchable by everyone but writable by us alone, until it ends.
-class ProgramCopies {
+// Files copied where `nobody` can read and run them. A program's own folder, and the files it
+// reads at start, may be in one that user cannot enter (a clone under /root or in a 0700
+// folder); the copies live in a folder of this process's own, readable and searchable by
+// everyone but writable by us alone, until it ends.
+class ReachableCopies {
 public:
-    ProgramCopies() = default;
-    ProgramCopies(const ProgramCopies&) = delete;
-    ProgramCopies& operator=(const ProgramCopies&) = delete;
-    ~ProgramCopies() {
+    ReachableCopies() = default;
+    ReachableCopies(const ReachableCopies&) = delete;
+    ReachableCopies& operator=(const ReachableCopies&) = delete;
+    ~ReachableCopies() {
         if (!folder_.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(folder_, ignored);
         }
     }
 
-    std::optional<std::string> For(const std::string& program) {
-        if (const auto found = copies_.find(program); found != copies_.end()) {
+    std::optional<std::string> For(const std::string& path) {
+        if (const auto found = copies_.find(path); found != copies_.end()) {
             return found->second;
         }
         if (folder_.empty() && !MakeFolder()) {
             return std::nullopt;
         }
-        // Numbered, so that two programs of one name never meet.
+        // Numbered, so that two files of one name never meet.
         const std::string copy = folder_ + "/" + std::to_string(copies_.size()) + "-" +
-                                 std::filesystem::path(program).filename().string();
+                                 std::filesystem::path(path).filename().string();
         std::error_code error;
-        std::filesystem::copy_file(program, copy, error);
+        std::filesystem::copy_file(path, copy, error);
         if (error || ::chmod(copy.c_str(), kOpenToRead) != 0) {
             return std::nullopt;
         }
-        return copies_.emplace(program, copy).first->second;
+        return copies_.emplace(path, copy).first->second;
     }
 
 private:
@@ -116,7 +118,7 @@ private:
         if (error) {
             return false;
         }
-        std::string pattern = (temporary / "ruvo-programs-XXXXXX").string();
+        std::string pattern = (temporary / "ruvo-reachable-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             return false;
         }
@@ -127,6 +129,54 @@ private:
     std::string folder_;
     std::map<std::string, std::string> copies_;
 };
+
+std::optional<std::string> ReachableCopy(const std::string& path) {
+    static ReachableCopies copies;
+    return copies.For(path);
+}
+
+constexpr const char* kLeakOptions = "LSAN_OPTIONS";
+constexpr std::string_view kSuppressionsOption = "suppressions=";
+constexpr const char* kOptionSeparators = ": ,";
+
+// The value the child gets for a variable: the call's last of that name, or ours.
+std::optional<std::string> ChildVariable(const ChildCall& call, const std::string& name) {
+    for (auto added = call.environment.rbegin(); added != call.environment.rend(); ++added) {
+        if (added->first == name) {
+            return added->second;
+        }
+    }
+    const char* ours = std::getenv(name.c_str());
+    return ours != nullptr ? std::optional<std::string>(ours) : std::nullopt;
+}
+
+// LeakSanitizer's options for a child run as `nobody`, with the suppressions file it reads as
+// it ends copied where that user can read it: an unreadable one fails the child. Nothing when
+// the options name no such file or it cannot be copied.
+std::optional<std::string> LeakOptionsForOrdinaryUser(const ChildCall& call) {
+    std::optional<std::string> options = ChildVariable(call, kLeakOptions);
+    if (!options) {
+        return std::nullopt;
+    }
+    std::size_t start = std::string::npos;
+    for (std::size_t at = options->find(kSuppressionsOption); at != std::string::npos;
+         at = options->find(kSuppressionsOption, at + 1)) {
+        if (at == 0 || std::strchr(kOptionSeparators, (*options)[at - 1]) != nullptr) {
+            start = at + kSuppressionsOption.size();
+        }
+    }
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = std::min(options->find_first_of(kOptionSeparators, start),
+                                     options->size());
+    const std::optional<std::string> copy = ReachableCopy(options->substr(start, end - start));
+    if (!copy) {
+        return std::nullopt;
+    }
+    options->replace(start, end - start, *copy);
+    return options;
+}
 
 bool BecomeNobody() {
     const passwd* nobody = ::getpwnam("nobody");
@@ -391,22 +441,25 @@ int ChildEnd::ShellStatus() const {
 }
 
 std::optional<std::string> ProgramForOrdinaryUser(const std::string& program) {
-    if (::geteuid() != 0) {
-        return program;
-    }
-    static ProgramCopies copies;
-    return copies.For(program);
+    return ::geteuid() == 0 ? ReachableCopy(program) : program;
 }
 
 ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
+    const bool dropsPrivileges = call.asOrdinaryUser && ::geteuid() == 0;
     const std::optional<std::string> runnable =
-        call.asOrdinaryUser ? ProgramForOrdinaryUser(program) : program;
+        dropsPrivileges ? ProgramForOrdinaryUser(program) : program;
     if (!runnable) {
         return {};
     }
     std::vector<std::string> argv = {*runnable};
     argv.insert(argv.end(), call.args.begin(), call.args.end());
-    std::vector<std::string> environment = Environment(call);
+    ChildCall reachable = call;
+    if (dropsPrivileges) {
+        if (std::optional<std::string> options = LeakOptionsForOrdinaryUser(call)) {
+            reachable.environment.emplace_back(kLeakOptions, std::move(*options));
+        }
+    }
+    std::vector<std::string> environment = Environment(reachable);
     std::vector<char*> args = Pointers(argv);
     std::vector<char*> env = Pointers(environment);
     return Run(call, [&](int) { ::execve(args[0], args.data(), env.data()); });

@@ -57,8 +57,9 @@ struct ChildEnd {
 };
 
 // Runs the program with the call's arguments and waits for it to end. A child run as `nobody`
-// runs a copy of the program that user can reach (ProgramForOrdinaryUser); it never starts
-// when no such copy can be made.
+// runs a copy of the program that user can reach (ProgramForOrdinaryUser), and reads a copy
+// of LeakSanitizer's suppressions file likewise; it never starts when the program cannot be
+// copied.
 [[nodiscard]] ChildEnd RunProgram(const std::string& program, const ChildCall& call);
 
 // Runs work in a forked copy of this process; its result (0 to 255) is the exit status.
