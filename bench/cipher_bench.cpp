@@ -165,36 +165,27 @@ void Register(const char* name, std::int64_t size, auto function, auto... argume
     benchmark::RegisterBenchmark(fullName.c_str(), function, size, arguments...)->UseRealTime();
 }
 
-struct NamedPath {
-    DesPath path;
-    const char* name;
-};
-
-constexpr NamedPath kPaths[] = {
-    {DesPath::Table, "table"}, {DesPath::Scalar, "scalar"}, {DesPath::Sse2, "sse2"},
-    {DesPath::Avx2, "avx2"},   {DesPath::Avx512, "avx512"},
-};
-
 // Every path of the transform at 64 MiB on one and on two threads, beside OpenSSL; then the
 // shortest buffers, where the automatic choice must not lose to the table rounds.
 void RegisterPaths() {
     constexpr std::int64_t kLarge = 64 << 20;
     Register("OpenSSL_DES_ECB_encipher", kLarge, OpenSsl, Direction::Encipher);
-    for (const auto& [path, name] : kPaths) {
+    for (const DesPath path : ruvo::cipher::detail::PinnableDesPaths()) {
         if (!ruvo::cipher::detail::IsDesPathAvailable(path)) {
             continue;
         }
         for (const unsigned threads : {1u, 2u}) {
-            const std::string label = std::string("DesTransformBuffer_") + name + "_" +
+            const std::string label = "DesTransformBuffer_" + std::string(path.name()) + "_" +
                                       std::to_string(threads) + "thread";
             Register(label.c_str(), kLarge, PinnedTransform, DesEngine{path, threads});
         }
     }
     // The container adds its allocation and copies to the fastest path.
-    Register("EncryptData_1thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 1});
-    Register("EncryptData_2thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic, 2});
+    Register("EncryptData_1thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic(), 1});
+    Register("EncryptData_2thread", kLarge, PinnedEncrypt, DesEngine{DesPath::Automatic(), 2});
     for (const std::int64_t size : {8, 64, 256, 512, 4096}) {
-        Register("DesTransformBuffer_table", size, PinnedTransform, DesEngine{DesPath::Table, 1});
+        Register("DesTransformBuffer_table", size, PinnedTransform,
+                 DesEngine{DesPath::TableRounds(), 1});
         Register("DesTransformBuffer_automatic", size, PinnedTransform, DesEngine{});
     }
 }

@@ -47,6 +47,20 @@ void CheckPlan(const ruvo::documents::CopyPlan& plan, std::string_view path, Pat
     Require(plan.copyPath.ends_with(plan.extension));
 }
 
+// Every copy encryption names decrypts again, so that --delete never leaves a copy the tool
+// will not open. UTF-8 stepping never lets the marker's hyphen join a character before it; a
+// GBK name ending in a lone lead byte is no name at all and is left out.
+void CheckRoundTrip(const ruvo::documents::CopyPlan& encrypted, PathStyle style) {
+    if (style != PathStyle::Posix || encrypted.refusal != ruvo::documents::NameRefusal::None ||
+        encrypted.baseName.empty()) {
+        return;
+    }
+    const ruvo::documents::CopyPlan decrypted =
+        ruvo::documents::PlanDecryptedCopy(encrypted.copyPath, style);
+    Require(decrypted.refusal == ruvo::documents::NameRefusal::None);
+    Require(decrypted.extension == encrypted.extension);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)ruvo::documents::CountsAsEncrypted(base, style);
     CheckSearch(path, what, style);
-    CheckPlan(ruvo::documents::PlanEncryptedCopy(path, style), path, style);
+    const ruvo::documents::CopyPlan encrypted = ruvo::documents::PlanEncryptedCopy(path, style);
+    CheckPlan(encrypted, path, style);
+    CheckRoundTrip(encrypted, style);
     CheckPlan(ruvo::documents::PlanDecryptedCopy(path, style), path, style);
     return 0;
 }

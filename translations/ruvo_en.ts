@@ -344,6 +344,14 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>Cannot delete the original</translation>
     </message>
     <message>
+        <source>这是本次运行所用的密码文件，不处理</source>
+        <translation>This is the password file of this run; not handled</translation>
+    </message>
+    <message>
+        <source>这是本软件的设置文件，不处理</source>
+        <translation>This is Ruvo's settings file; not handled</translation>
+    </message>
+    <message>
         <source>无法写入标准输出</source>
         <translation>cannot write to standard output</translation>
     </message>

@@ -1,3 +1,6 @@
+// Byte storage where the system offers no large pages to an ordinary user (the Windows build:
+// its large pages need a privilege that users are not given): the free store, as for any other
+// buffer.
 #include <new>
 
 #include "ruvo/bytes.h"

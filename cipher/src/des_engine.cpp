@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <optional>
 
-#include "bitslice/batch_functions.h"
 #include "bitslice/key_slices.h"
 #include "bitslice/path_table.h"
 #include "des_table.h"
 #include "worker_pool.h"
 
 namespace ruvo::cipher::detail {
+
+using bitslice::BatchPath;
+
 namespace {
 
 // Below this many blocks a thread's share would cost more to hand over than to transform.
@@ -27,25 +28,23 @@ constexpr std::size_t kSharesPerThread = 4;
 constexpr std::size_t kMinPaddedTail = 48;
 constexpr std::size_t kMinPaddedBuffer = 96;
 
-bool ProcessorHas(DesPath path) {
-    return path == DesPath::Automatic || path == DesPath::Table ||
-           bitslice::FindBatchPath(path).has_value();
+// The first row this processor has (the last row runs everywhere).
+const BatchPath& Fastest() {
+    static const BatchPath& fastest = *std::ranges::find_if(
+        bitslice::kBatchPaths, [](const BatchPath& row) { return row.processorHas(); });
+    return fastest;
 }
 
-// The path to run: the fastest one for Automatic, and for a path this processor lacks.
-DesPath Resolve(DesPath path) {
-    if (path != DesPath::Automatic && ProcessorHas(path)) {
-        return path;
+// The batch path to run, or null for the table rounds: the fastest one for Automatic, and for
+// a path this processor lacks.
+const BatchPath* Resolve(DesPath path) {
+    if (path.kind() == DesPath::Kind::TableRounds) {
+        return nullptr;
     }
-    static const DesPath fastest = [] {
-        for (const DesPath p : {DesPath::Avx512, DesPath::Avx2, DesPath::Sse2}) {
-            if (ProcessorHas(p)) {
-                return p;
-            }
-        }
-        return DesPath::Scalar;
-    }();
-    return fastest;
+    if (path.kind() == DesPath::Kind::Batch && path.batch()->processorHas()) {
+        return path.batch();
+    }
+    return &Fastest();
 }
 
 // The keys in both forms, each built only if some block needs it.
@@ -73,10 +72,10 @@ private:
     bitslice::KeySlices slices_;
 };
 
-// `path` is nothing for the table rounds, which work in place: their blocks are copied to
-// `out` first.
+// `path` is null for the table rounds, which work in place: their blocks are copied to `out`
+// first.
 void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
-                          const std::optional<bitslice::BatchPath>& path, Keys& keys) {
+                          const BatchPath* path, Keys& keys) {
     const auto onTableRounds = [&](std::size_t first, std::size_t blocks) {
         if (in != out) {
             std::memcpy(out + 8 * first, in + 8 * first, 8 * blocks);
@@ -87,7 +86,7 @@ void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t
         onTableRounds(0, count);
         return;
     }
-    const bitslice::BatchPath& bitsliced = *path;
+    const BatchPath& bitsliced = *path;
     const std::size_t batches = count / bitsliced.batchBlocks;
     const std::size_t tail = count % bitsliced.batchBlocks;
     if (batches > 0) {
@@ -102,7 +101,7 @@ void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t
         onTableRounds(done, tail);
         return;
     }
-    alignas(64) std::uint8_t padded[8 * bitslice::kAvx512BatchBlocks];
+    alignas(64) std::uint8_t padded[8 * bitslice::kMaxBatchBlocks];
     std::memcpy(padded, in + 8 * done, 8 * tail);
     std::memset(padded + 8 * tail, 0, 8 * (bitsliced.batchBlocks - tail));
     bitsliced.transform(padded, padded, 1, keys.Slices());
@@ -115,13 +114,28 @@ unsigned Threads(DesEngine engine) {
 
 }  // namespace
 
+std::string_view DesPath::name() const {
+    if (kind_ == Kind::Batch) {
+        return batch_->name;
+    }
+    return kind_ == Kind::TableRounds ? "table" : "automatic";
+}
+
+std::vector<DesPath> PinnableDesPaths() {
+    std::vector<DesPath> paths = {DesPath::TableRounds()};
+    for (const BatchPath& row : bitslice::kBatchPaths) {
+        paths.push_back(DesPath::Batch(row));
+    }
+    return paths;
+}
+
 bool IsDesPathAvailable(DesPath path) {
-    return ProcessorHas(path);
+    return path.kind() != DesPath::Kind::Batch || path.batch()->processorHas();
 }
 
 std::size_t DesBatchBlocks(DesPath path) {
-    const DesPath resolved = Resolve(path);
-    return resolved == DesPath::Table ? 1 : bitslice::FindBatchPath(resolved)->batchBlocks;
+    const BatchPath* resolved = Resolve(path);
+    return resolved == nullptr ? 1 : resolved->batchBlocks;
 }
 
 std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
@@ -138,7 +152,7 @@ std::size_t DesThreadShareBlocks(std::size_t count, DesEngine engine) {
 
 void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
                         const RoundKeys& roundKeys, DesEngine engine) {
-    const auto path = bitslice::FindBatchPath(Resolve(engine.path));
+    const BatchPath* path = Resolve(engine.path);
     Keys keys(roundKeys, path ? path->gates : bitslice::GateSet::Binary);
     const std::size_t share = DesThreadShareBlocks(count, engine);
     if (share >= count) {

@@ -4,20 +4,51 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "ruvo/cipher/des.h"
 
+namespace ruvo::cipher::bitslice {
+struct BatchPath;
+}
+
 // How DesTransformBuffer spreads its work: over one of several block transforms (the table
-// rounds, or a bitsliced batch on plain words, SSE2, AVX2 or AVX-512 vectors) and over the
-// processor's cores. Internal to the cipher; tests and benchmarks pin a path by passing an
-// engine to the overloads that take one.
+// rounds, or a bitsliced batch path of bitslice/path_table.h) and over the processor's cores.
+// Internal to the cipher; tests and benchmarks pin a path by passing an engine to the
+// overloads that take one.
 namespace ruvo::cipher::detail {
 
-enum class DesPath { Automatic, Table, Scalar, Sse2, Avx2, Avx512 };
+// The transform that runs the blocks.
+class DesPath {
+public:
+    enum class Kind { Automatic, TableRounds, Batch };
+
+    // The fastest this processor has.
+    [[nodiscard]] static constexpr DesPath Automatic() { return {Kind::Automatic, nullptr}; }
+    [[nodiscard]] static constexpr DesPath TableRounds() { return {Kind::TableRounds, nullptr}; }
+    [[nodiscard]] static constexpr DesPath Batch(const bitslice::BatchPath& row) {
+        return {Kind::Batch, &row};
+    }
+
+    [[nodiscard]] constexpr Kind kind() const { return kind_; }
+    // The row of a Batch path; null for the others.
+    [[nodiscard]] constexpr const bitslice::BatchPath* batch() const { return batch_; }
+    // "automatic", "table" or the row's name, for test and benchmark names.
+    [[nodiscard]] std::string_view name() const;
+
+private:
+    constexpr DesPath(Kind kind, const bitslice::BatchPath* batch) : kind_(kind), batch_(batch) {}
+
+    Kind kind_;
+    const bitslice::BatchPath* batch_;
+};
+
+// Every path that can be pinned: the table rounds, then each batch path in order of preference.
+[[nodiscard]] std::vector<DesPath> PinnableDesPaths();
 
 struct DesEngine {
-    DesPath path = DesPath::Automatic;  // Automatic: the fastest the processor has
-    unsigned threads = 0;               // 0: every thread of the shared pool
+    DesPath path = DesPath::Automatic();
+    unsigned threads = 0;  // 0: every thread of the shared pool
 };
 
 // True when this processor (and this build) can run the path; Automatic always can.

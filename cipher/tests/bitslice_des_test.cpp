@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,14 @@
 #include "vec_file.h"
 
 namespace ruvo::cipher {
+namespace detail {
+
+// Names a path in the messages of the parameterised tests.
+void PrintTo(DesPath path, std::ostream* os) {
+    *os << path.name();
+}
+
+}  // namespace detail
 namespace {
 
 using detail::DesEngine;
@@ -27,17 +36,12 @@ using testing::RandomBytes;
 using testing::ReadVecFile;
 using testing::ReverseKeyBits;
 
-struct PathCase {
-    DesPath path;
-    const char* name;
-
-    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-};
-
-constexpr PathCase kPaths[] = {
-    {DesPath::Table, "Table"}, {DesPath::Scalar, "Scalar"}, {DesPath::Sse2, "Sse2"},
-    {DesPath::Avx2, "Avx2"},   {DesPath::Avx512, "Avx512"}, {DesPath::Automatic, "Automatic"},
-};
+// Every path the engine can pin, and the automatic choice.
+std::vector<DesPath> EveryPath() {
+    std::vector<DesPath> paths = detail::PinnableDesPaths();
+    paths.push_back(DesPath::Automatic());
+    return paths;
+}
 
 DesKey RandomKey(std::mt19937& random) {
     DesKey key;
@@ -91,27 +95,28 @@ std::vector<std::size_t> InterestingBlockCounts(DesPath path, std::mt19937& rand
     return {counts.begin(), counts.end()};
 }
 
-class DesPathTest : public ::testing::TestWithParam<PathCase> {
+class DesPathTest : public ::testing::TestWithParam<DesPath> {
 protected:
     void SetUp() override {
-        if (!detail::IsDesPathAvailable(GetParam().path)) {
+        if (!detail::IsDesPathAvailable(GetParam())) {
             GTEST_SKIP() << "this processor lacks the instruction set";
         }
     }
 };
 
 TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
-    std::mt19937 random(static_cast<std::uint32_t>(GetParam().path) * 7919u);
-    for (const std::size_t blocks : InterestingBlockCounts(GetParam().path, random)) {
+    std::mt19937 random(
+        static_cast<std::uint32_t>(std::hash<std::string_view>{}(GetParam().name())));
+    for (const std::size_t blocks : InterestingBlockCounts(GetParam(), random)) {
         SCOPED_TRACE("blocks " + std::to_string(blocks));
         const DesKey key = RandomKey(random);
         const Direction direction = random() % 2 ? Direction::Encipher : Direction::Decipher;
         const Bytes data = RandomBytes(8 * blocks, random);
-        const Bytes expected = Transformed(data, key, direction, {DesPath::Table, 1});
+        const Bytes expected = Transformed(data, key, direction, {DesPath::TableRounds(), 1});
         for (const unsigned threads : {1u, 2u}) {
             SCOPED_TRACE("threads " + std::to_string(threads));
-            ASSERT_EQ(Transformed(data, key, direction, {GetParam().path, threads}), expected);
-            ASSERT_EQ(TransformedInto(data, key, direction, {GetParam().path, threads}), expected);
+            ASSERT_EQ(Transformed(data, key, direction, {GetParam(), threads}), expected);
+            ASSERT_EQ(TransformedInto(data, key, direction, {GetParam(), threads}), expected);
         }
         Bytes openssl = data;
         ASSERT_TRUE(OpenSslDesEcb(openssl, ReverseKeyBits(key), direction));
@@ -124,7 +129,7 @@ TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
 TEST_P(DesPathTest, EveryKnownAnswerVectorEnciphersAndDeciphers) {
     const auto records = ReadVecFile(RUVO_CIPHER_TEST_DATA "/des.vec");
     ASSERT_FALSE(records.empty());
-    const std::size_t copies = 2 * detail::DesBatchBlocks(GetParam().path) + 51;
+    const std::size_t copies = 2 * detail::DesBatchBlocks(GetParam()) + 51;
     const auto repeated = [copies](const Bytes& block) {
         Bytes buffer;
         for (std::size_t i = 0; i < copies; ++i) {
@@ -141,7 +146,7 @@ TEST_P(DesPathTest, EveryKnownAnswerVectorEnciphersAndDeciphers) {
         std::copy_n(record.fields[0].begin(), key.size(), key.begin());
         const Bytes plain = repeated(record.fields[1]);
         const Bytes enciphered = repeated(record.fields[2]);
-        const DesEngine engine{GetParam().path, 1};
+        const DesEngine engine{GetParam(), 1};
         EXPECT_EQ(TransformedInto(plain, key, Direction::Encipher, engine), enciphered);
         EXPECT_EQ(Transformed(enciphered, key, Direction::Decipher, engine), plain);
     }
@@ -150,15 +155,15 @@ TEST_P(DesPathTest, EveryKnownAnswerVectorEnciphersAndDeciphers) {
 TEST_P(DesPathTest, DecipheringUndoesEnciphering) {
     std::mt19937 random(99);
     const DesKey key = RandomKey(random);
-    const Bytes data = RandomBytes(8 * (3 * detail::DesBatchBlocks(GetParam().path) + 5), random);
-    const DesEngine engine{GetParam().path, 0};
+    const Bytes data = RandomBytes(8 * (3 * detail::DesBatchBlocks(GetParam()) + 5), random);
+    const DesEngine engine{GetParam(), 0};
     const Bytes enciphered = Transformed(data, key, Direction::Encipher, engine);
     EXPECT_NE(enciphered, data);
     EXPECT_EQ(Transformed(enciphered, key, Direction::Decipher, engine), data);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, DesPathTest, ::testing::ValuesIn(kPaths),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllPaths, DesPathTest, ::testing::ValuesIn(EveryPath()),
+                         [](const auto& param) { return std::string(param.param.name()); });
 
 TEST(DesTransformBuffer, LeavesTrailingBytesAloneOnEveryPath) {
     std::mt19937 random(5);
@@ -166,14 +171,14 @@ TEST(DesTransformBuffer, LeavesTrailingBytesAloneOnEveryPath) {
     Bytes expected = data;
     detail::DesTransformBlocks(expected.data(), 700,
                                DesKeySchedule(DesKeyFromPassword("pw"), Direction::Encipher),
-                               {DesPath::Table, 1});
-    for (const auto& path : kPaths) {
-        if (!detail::IsDesPathAvailable(path.path)) {
+                               {DesPath::TableRounds(), 1});
+    for (const DesPath path : EveryPath()) {
+        if (!detail::IsDesPathAvailable(path)) {
             continue;
         }
-        SCOPED_TRACE(path.name);
+        SCOPED_TRACE(path.name());
         Bytes buffer = data;
-        detail::DesTransformBuffer(buffer, "pw", Direction::Encipher, {path.path, 0});
+        detail::DesTransformBuffer(buffer, "pw", Direction::Encipher, {path, 0});
         EXPECT_EQ(buffer, expected);
     }
 }
@@ -194,7 +199,7 @@ TEST(DesThreads, ConcurrentCallersShareThePool) {
         Bytes e = inputs.back();
         detail::DesTransformBlocks(
             e.data(), kBlocks, DesKeySchedule(DesKeyFromPassword(Password(c)), Direction::Encipher),
-            {DesPath::Table, 1});
+            {DesPath::TableRounds(), 1});
         expected.push_back(std::move(e));
     }
     std::vector<int> mismatches(kCallers);

@@ -22,8 +22,9 @@ Options:
       --delete             delete each document once its copy is complete and checked
       --overwrite          replace a file of yours that already has the copy's name;
                            without it such a document is refused and the file kept
-                           (a read-only file, another user's file and a folder are
-                           never replaced)
+                           (a read-only file, another user's file, a folder, a copy
+                           this run wrote and this run's password file are never
+                           replaced)
   -q, --quiet              print only failures
       --password-file FILE read the password from FILE
       --password-stdin     read the password from standard input
@@ -38,6 +39,9 @@ window. From a file or standard input, a leading UTF-8 byte-order mark (as Notep
 writes one) and one trailing line end are not part of the password. Encryption refuses
 an empty password. A password longer than the window's password box takes (38
 characters) is used, with a warning: it cannot be typed in the window.
+
+A run never handles its own password file or the window's settings file, however
+it meets them; each gets a line of its own.
 
 Names that start with - follow --, which ends the options.
 

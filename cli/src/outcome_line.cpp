@@ -31,8 +31,16 @@ OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOu
     return {std::move(text), outcome.succeeded()};
 }
 
-OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason) {
-    return {PrintableName(path) + ": " + reason, false};
+OutcomeLine DescribeRefusal(const DocumentItem& item) {
+    if (!item.ownFile) {
+        return {PrintableName(item.path) + ": " + item.refusal, false};
+    }
+    const wording::Text reason = *item.ownFile == OwnFile::PasswordFile
+                                     ? wording::Text::RunsPasswordFile
+                                     : wording::Text::SettingsFile;
+    return {PrintableName(item.path) + ": " + Say(reason) + " (" +
+                Say(wording::Text::ClassOwnFile) + ")",
+            false};
 }
 
 }  // namespace ruvo::cli

@@ -11,6 +11,7 @@
 #include "ruvo/cli/options.h"
 #include "ruvo/cli/outcome_line.h"
 #include "ruvo/cli/output.h"
+#include "ruvo/cli/own_files.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
 #include "ruvo/cli/words.h"
@@ -68,7 +69,7 @@ public:
         if (bar_) {
             bar_->Finish();  // its line first; the bar draws again at its next report
         }
-        Print(DescribeRefusal(item.path, item.refusal));
+        Print(DescribeRefusal(item));
     }
 
 private:
@@ -98,12 +99,14 @@ private:
 };
 
 int HandleDocuments(const Options& options, Output& output) {
-    const std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
+    std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
+    const std::vector<OwnFilePath> own = FindOwnFiles(options);
+    SetAsideOwnFiles(own, items);
     // The paths that go to the flow, and where each stands among the items.
     std::vector<std::string> paths;
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].refusal.empty()) {
+        if (items[i].handled()) {
             paths.push_back(items[i].path);
             positions.push_back(i);
         }
@@ -141,10 +144,15 @@ int HandleDocuments(const Options& options, Output& output) {
     };
     const documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
                                       .replaceExisting = options.overwrite};
+    // Nor is a copy put in the place of one of them, --overwrite or not.
+    std::vector<std::string> keep;
+    for (const OwnFilePath& file : own) {
+        keep.push_back(file.path);
+    }
     documents::HandleDocuments(options.command == Command::Encrypt
                                    ? documents::Operation::Encryption
                                    : documents::Operation::Decryption,
-                               paths, password, flow, callbacks);
+                               paths, password, flow, callbacks, keep);
     refusalsBefore(items.size());
     return printer.allSucceeded() ? kExitSuccess : kExitSomeFailed;
 }

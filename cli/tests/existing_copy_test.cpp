@@ -144,6 +144,25 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     const ToolRun replaced = Run({"decrypt", "--overwrite", "--password-stdin", "报表-加密-.xlsx"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
     EXPECT_EQ(ReadTestFile(folder / "报表_解密_.xlsx"), SampleContent());
+
+    // Two versions whose decrypted copies take one name, in one run that may replace: the
+    // first version's copy, whose original is gone, is not replaced by the second.
+    fs::create_directory(folder / "合同");
+    fs::permissions(folder / "合同", fs::perms(0777));
+    for (const char* version : {"v1", "v2"}) {
+        WriteTestFile(folder / "合同/合同.docx", version);
+        ASSERT_EQ(Run({"encrypt", "--password-stdin", "合同/合同.docx"}).exitCode, 0);
+        fs::rename(folder / "合同/合同-加密-.docx",
+                   folder / (std::string("合同/合同-加密-") + version + ".docx"));
+    }
+    fs::remove(folder / "合同/合同.docx");
+    const ToolRun versions =
+        Run({"decrypt", "-r", "--delete", "--overwrite", "--password-stdin", "合同"});
+    EXPECT_EQ(versions.exitCode, 1);
+    EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + kDecryptFailed + " " + kKept +
+                                " (the copy's name is taken)\n");
+    EXPECT_EQ(ReadTestFile(folder / "合同/合同_解密_.docx"), "v1");
+    EXPECT_TRUE(Exists(folder / "合同/合同-加密-v2.docx"));
 }
 
 }  // namespace

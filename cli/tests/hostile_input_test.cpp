@@ -214,6 +214,76 @@ TEST_F(HostileInputTest, StandardStreamsClosedFullOrUnreadNeverReachACopy) {
     }
 }
 
+// The files a run uses are never handled, however the run meets them, so that a walk cannot
+// encrypt and delete the key to what it encrypts; each is reported and the rest is handled.
+TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
+    fs::create_directory(folder / "资料");
+    WriteTestFile(folder / "资料/密码.txt", std::string(kPassword) + "\n");
+    ASSERT_EQ(home.SavePassword("saved"), platform::FileError::None);
+    const std::string settings = home.SettingsFile();
+    const std::string settingsFolder = home.SettingsFolder();
+    constexpr const char* kPasswordFile = "这是本次运行所用的密码文件，不处理 (the run's own file)";
+    constexpr const char* kSettingsFile = "这是本软件的设置文件，不处理 (the run's own file)";
+    struct Case {
+        std::vector<std::string> args;
+        std::string own;  // the file set aside, as printed
+        const char* reason;
+        std::string document;  // handled beside it
+    };
+    const Case cases[] = {
+        {{"-r", "--password-file", "资料/密码.txt", "资料"},
+         "资料/密码.txt",
+         kPasswordFile,
+         "资料/报表.txt"},
+        {{"--password-file", "./资料/../资料/密码.txt", "资料/密码.txt", "资料/报表.txt"},
+         "资料/密码.txt",
+         kPasswordFile,
+         "资料/报表.txt"},
+        {{"--password-file", "资料/密码.txt", "hard link", "资料/报表.txt"},
+         "hard link",
+         kPasswordFile,
+         "资料/报表.txt"},
+        {{"-r", "--saved-password", settingsFolder},
+         settings,
+         kSettingsFile,
+         settingsFolder + "/笔记.txt"},
+        {{"--password-stdin", settings, "资料/报表.txt"}, settings, kSettingsFile, "资料/报表.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        WriteTestFile(folder / "资料/报表.txt", "report");
+        WriteTestFile(settingsFolder + "/笔记.txt", "notes");
+        fs::remove(folder / "资料/报表-加密-.txt");
+        fs::remove(settingsFolder + "/笔记-加密-.txt");
+        fs::remove(folder / "hard link");
+        fs::create_hard_link(folder / "资料/密码.txt", folder / "hard link");
+        const std::string ownBefore = ReadTestFile(c.own);
+        std::vector<std::string> args = {"encrypt", "--delete"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.own + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadTestFile(c.own), ownBefore);
+        EXPECT_FALSE(Exists(c.document));
+        EXPECT_NE(run.out.find(c.document.substr(0, c.document.size() - 4) + "-加密-.txt"),
+                  std::string::npos)
+            << run.out;
+    }
+
+    // Nor does a copy take the place of one of them, --overwrite or not.
+    fs::rename(folder / "资料/密码.txt", folder / "资料/报表-加密-.txt");
+    WriteTestFile(folder / "资料/报表.txt", "report");
+    const ToolRun named = Run({"encrypt", "--delete", "--overwrite", "--password-file",
+                               "资料/报表-加密-.txt", "资料/报表.txt"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("资料/报表.txt: 加密文件失败！ 已有同名副本，未替换"),
+              std::string::npos)
+        << named.err;
+    EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
+    EXPECT_TRUE(Exists(folder / "资料/报表.txt"));
+}
+
 TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {
     WriteTestFile(folder / "-报表.txt", "x");
     const ToolRun refused = Run({"encrypt", "--password-stdin", "-报表.txt"});

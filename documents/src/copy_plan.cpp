@@ -28,7 +28,7 @@ CopyPlan PlanEncryptedCopy(std::string_view path, PathStyle style) {
 
 CopyPlan PlanDecryptedCopy(std::string_view path, PathStyle style) {
     CopyPlan plan = NameParts(path, style);
-    const std::string prefix = GetTextBeforeMarker(plan.baseName, EncryptionMarker(style), style);
+    const std::string prefix = GetEncryptedPrefix(plan.baseName, style);
     if (prefix.empty()) {
         plan.refusal = NameRefusal::NotEncrypted;
         return plan;

@@ -27,22 +27,23 @@ unsigned DocumentsAtOnce(std::size_t documents) {
 }
 
 // Two documents whose copies would take one name must not be handled at once: what one after
-// the other gives depends on which comes first. Empty for a document the name rules refuse.
+// the other gives depends on which comes first, and the later one must find the earlier one's
+// copy among the batch's kept files. Empty for a document the name rules refuse.
 std::string CopyName(Operation operation, const std::string& path) {
-    const platform::PathStyle style = platform::NativePathStyle();
-    const std::string copy = PlanCopy(operation, path, style).copyPath;
-    return copy.substr(platform::FindFileName(copy, style));
+    return CaselessFileName(PlanCopy(operation, path, platform::NativePathStyle()).copyPath);
 }
 
 class Batch {
 public:
     Batch(Operation operation, const std::vector<std::string>& paths, std::string_view password,
-          const FlowOptions& options, const BatchCallbacks& callbacks)
+          const FlowOptions& options, const BatchCallbacks& callbacks,
+          const std::vector<std::string>& keep)
         : operation_(operation),
           paths_(paths),
           password_(password),
           options_(options),
           callbacks_(callbacks),
+          kept_(keep),
           outcomes_(paths.size()) {
         copyNames_.reserve(paths.size());
         for (const std::string& path : paths) {
@@ -98,7 +99,7 @@ private:
                 };
             }
             DocumentOutcome outcome =
-                RunFlow(operation_, paths_[*index], password_, options, workspace);
+                RunFlow(operation_, paths_[*index], password_, options, workspace, kept_);
             {
                 const std::lock_guard lock(mutex_);
                 outcomes_[*index] = std::move(outcome);
@@ -129,6 +130,7 @@ private:
     const FlowOptions& options_;
     const BatchCallbacks& callbacks_;
     std::vector<std::string> copyNames_;  // by document, as CopyName gives them
+    KeptFiles kept_;  // never replaced: those the caller keeps, then every copy written
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -141,8 +143,8 @@ private:
 
 void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
                      std::string_view password, const FlowOptions& options,
-                     const BatchCallbacks& callbacks) {
-    Batch(operation, paths, password, options, callbacks).Run();
+                     const BatchCallbacks& callbacks, const std::vector<std::string>& keep) {
+    Batch(operation, paths, password, options, callbacks, keep).Run();
 }
 
 }  // namespace ruvo::documents

@@ -132,21 +132,26 @@ struct Job {
     std::string_view password;
     const FlowOptions& options;
     FlowWorkspace& workspace;
+    KeptFiles* kept;  // those of the batch; none for a document on its own
 };
+
+// A file the user may replace is replaced only when asked, and never when the batch keeps it.
+bool MayReplace(const Job& job, const std::string& copyPath) {
+    return job.options.replaceExisting && (job.kept == nullptr || !job.kept->Holds(copyPath));
+}
 
 // Reads the document and writes its copy. Neither direction handles more than a container
 // can hold; larger documents are turned away before any of it is read.
 StreamResult WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
-                       FlowProgress& progress) {
+                       bool replace, FlowProgress& progress) {
     platform::DocumentReader document = platform::DocumentReader::Open(
         job.path, static_cast<std::uint64_t>(cipher::kMaxContainerSize));
     if (document.error() != FileError::None) {
         return {StreamStop::ReadFailed, document.error()};
     }
     progress.Begin(document.size());
-    return direction.transform(
-        document, {copyPath, document.CopyOptions(job.options.replaceExisting)}, job.password,
-        job.options.chunkSize, job.workspace, progress.Pass(0));
+    return direction.transform(document, {copyPath, document.CopyOptions(replace)}, job.password,
+                               job.options.chunkSize, job.workspace, progress.Pass(0));
 }
 
 // The document goes only once its copy, read back from disk, is known to be right.
@@ -179,19 +184,23 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
     }
     // Before the document is read, so that a copy that may not be written costs nothing; the
     // write itself never replaces what appears meanwhile unless asked to.
-    if (const std::optional<FlowFailure> taken = NameTaken(
-            platform::FindCopyNameHolder(plan.copyPath, job.path), job.options.replaceExisting)) {
+    const bool replace = MayReplace(job, plan.copyPath);
+    if (const std::optional<FlowFailure> taken =
+            NameTaken(platform::FindCopyNameHolder(plan.copyPath, job.path), replace)) {
         outcome.failure = *taken;
         return outcome;
     }
     FlowProgress progress(job.options);
-    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, progress);
+    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, replace, progress);
         !written.ok()) {
         outcome.failure = StreamFailure(written);
         return outcome;
     }
     outcome.end = FlowEnd::CopyWritten;
     outcome.copyPath = plan.copyPath;
+    if (job.kept != nullptr) {
+        job.kept->Add(plan.copyPath);
+    }
     if (job.options.deleteOriginal) {
         DeleteOriginal(job, direction, progress, outcome);
     }
@@ -212,18 +221,18 @@ std::optional<std::string> CopyToReplace(const std::string& path, const Directio
 DocumentOutcome EncryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace}, kEncryption);
+    return Run({path, password, options, workspace, nullptr}, kEncryption);
 }
 
 DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace}, kDecryption);
+    return Run({path, password, options, workspace, nullptr}, kDecryption);
 }
 
 DocumentOutcome RunFlow(Operation operation, const std::string& path, std::string_view password,
-                        const FlowOptions& options, FlowWorkspace& workspace) {
-    return Run({path, password, options, workspace},
+                        const FlowOptions& options, FlowWorkspace& workspace, KeptFiles& kept) {
+    return Run({path, password, options, workspace, &kept},
                operation == Operation::Encryption ? kEncryption : kDecryption);
 }
 

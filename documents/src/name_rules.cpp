@@ -47,8 +47,20 @@ std::string GetTextBeforeMarker(std::string_view text, std::string_view marker, 
     return first ? std::string(text.substr(0, *first)) : std::string();
 }
 
+std::string GetEncryptedPrefix(std::string_view baseName, PathStyle style) {
+    const std::string_view marker = EncryptionMarker(style);
+    if (!baseName.starts_with(marker)) {
+        return GetTextBeforeMarker(baseName, marker, style);
+    }
+    // From the second character on, so that a marker sharing the leading one's last hyphen
+    // counts too.
+    const std::size_t second = platform::CharacterSize(baseName, 0, style);
+    const auto next = platform::FindFirst(baseName.substr(second), marker, style);
+    return next ? std::string(baseName.substr(0, second + *next)) : std::string();
+}
+
 bool CountsAsEncrypted(std::string_view baseName, PathStyle style) {
-    return !GetTextBeforeMarker(baseName, EncryptionMarker(style), style).empty();
+    return !GetEncryptedPrefix(baseName, style).empty();
 }
 
 }  // namespace ruvo::documents

@@ -40,6 +40,9 @@ constexpr PlanCase kPlanCases[] = {
     {PathStyle::Windows, Area::Encryption, DIR_GBK ENC_GBK REPORT_GBK ".xlsx",
      DIR_GBK ENC_GBK REPORT_GBK ENC_GBK ".xlsx", kNone},
     {PathStyle::Windows, Area::Encryption, DIR_GBK "a" ENC_GBK "b" ENC_GBK ".txt", "", kAlready},
+    // The copy above decrypts, so encrypting it again is refused.
+    {PathStyle::Windows, Area::Encryption, DIR_GBK ENC_GBK REPORT_GBK ENC_GBK ".xlsx", "",
+     kAlready},
     {PathStyle::Windows, Area::Encryption, DIR_GBK ".profile", DIR_GBK ENC_GBK ".profile", kNone},
     // Copies named the old way, with the password after the marker, still decrypt.
     {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ENC_GBK PASSWORD ".xlsx",
@@ -48,6 +51,11 @@ constexpr PlanCase kPlanCases[] = {
      DIR_GBK REPORT_GBK DEC_GBK ".xlsx", kNone},
     {PathStyle::Windows, Area::Decryption, DIR_GBK REPORT_GBK ".xlsx", "", kNot},
     {PathStyle::Windows, Area::Decryption, DIR_GBK ENC_GBK REPORT_GBK ".xlsx", "", kNot},
+    // A marker at the very start is passed over for the next one.
+    {PathStyle::Windows, Area::Decryption, DIR_GBK ENC_GBK REPORT_GBK ENC_GBK ".xlsx",
+     DIR_GBK ENC_GBK REPORT_GBK DEC_GBK ".xlsx", kNone},
+    {PathStyle::Windows, Area::Decryption, DIR_GBK ENC_GBK ENC_GBK ".txt",
+     DIR_GBK ENC_GBK DEC_GBK ".txt", kNone},
     {PathStyle::Windows, Area::Decryption, DIR_GBK "a" ENC_GBK "b" ENC_GBK ".txt",
      DIR_GBK "a" DEC_GBK ".txt", kNone},
     {PathStyle::Windows, Area::Decryption, "D:\\", "", kNot},
@@ -59,6 +67,9 @@ constexpr PlanCase kPlanCases[] = {
     {PathStyle::Posix, Area::Encryption, "/资料/-加密-报表.xlsx", "/资料/-加密-报表-加密-.xlsx",
      kNone},
     {PathStyle::Posix, Area::Encryption, "/资料/a-加密-b-加密-.txt", "", kAlready},
+    {PathStyle::Posix, Area::Encryption, "/资料/-加密-.txt", "/资料/-加密--加密-.txt", kNone},
+    {PathStyle::Posix, Area::Encryption, "/资料/-加密--加密-.txt", "", kAlready},
+    {PathStyle::Posix, Area::Encryption, "/资料/-加密-报表-加密-.xlsx", "", kAlready},
     // A hidden file keeps its whole name before the marker, so its copy decrypts again.
     {PathStyle::Posix, Area::Encryption, "/资料/.env", "/资料/.env-加密-", kNone},
     {PathStyle::Posix, Area::Decryption, "/资料/.env-加密-", "/资料/.env_解密_", kNone},
@@ -67,6 +78,11 @@ constexpr PlanCase kPlanCases[] = {
     {PathStyle::Posix, Area::Decryption, "/资料/报表-加密-.xlsx", "/资料/报表_解密_.xlsx", kNone},
     {PathStyle::Posix, Area::Decryption, "/资料/报表.xlsx", "", kNot},
     {PathStyle::Posix, Area::Decryption, "/资料/-加密-报表.xlsx", "", kNot},
+    {PathStyle::Posix, Area::Decryption, "/资料/-加密-.txt", "", kNot},
+    {PathStyle::Posix, Area::Decryption, "/资料/-加密-报表-加密-.xlsx",
+     "/资料/-加密-报表_解密_.xlsx", kNone},
+    {PathStyle::Posix, Area::Decryption, "/资料/-加密--加密-.txt", "/资料/-加密-_解密_.txt", kNone},
+    {PathStyle::Posix, Area::Decryption, "/资料/-加密-加密-.txt", "/资料/-加密_解密_.txt", kNone},
     {PathStyle::Posix, Area::Decryption, "/资料/a-加密-b-加密-.txt", "/资料/a_解密_.txt", kNone},
 };
 

@@ -1,10 +1,12 @@
 #include "ruvo/documents/document_batch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "kept_files.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/testing/temp_folder.h"
@@ -28,14 +30,17 @@ std::string RandomContent(std::size_t size, std::uint32_t seed) {
 }
 
 std::vector<DocumentOutcome> RunBatch(Operation operation, const std::vector<std::string>& paths,
-                                      const FlowOptions& options) {
+                                      const FlowOptions& options,
+                                      const std::vector<std::string>& keep = {}) {
     std::vector<DocumentOutcome> outcomes;
     std::vector<std::size_t> order;
     HandleDocuments(operation, paths, kPassword, options,
-                    {.finished = [&](std::size_t index, const DocumentOutcome& outcome) {
-                        order.push_back(index);
-                        outcomes.push_back(outcome);
-                    }});
+                    {.finished =
+                         [&](std::size_t index, const DocumentOutcome& outcome) {
+                             order.push_back(index);
+                             outcomes.push_back(outcome);
+                         }},
+                    keep);
     std::vector<std::size_t> expected(paths.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         expected[i] = i;
@@ -94,24 +99,68 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
 }
 
 // Two encrypted documents of different names whose decrypted copies take one name: the
-// first given makes the copy and the second meets it, as one after the other, every time.
+// first given makes the copy and the second meets it, as one after the other, every time. A
+// copy the batch wrote is never replaced, not even where replacing is allowed and the first
+// document is gone, nor is a file the caller keeps, while another file that was there before
+// the batch is replaced when allowed.
 TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
     constexpr int kRounds = 20;
-    for (int round = 0; round < kRounds; ++round) {
-        const TempFolder folder;
-        const std::string first = RandomContent(5000, 1);
-        const std::string second = RandomContent(5000, 2);
-        const std::vector<std::string> paths = {folder / "a-加密-.txt", folder / "a-加密-2.txt"};
-        WriteTestFile(paths[0],
-                      std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
-        WriteTestFile(paths[1],
-                      std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+    for (const bool replace : {false, true}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(::testing::Message() << "replace " << replace << " round " << round);
+            const TempFolder folder;
+            const std::string first = RandomContent(5000, 1);
+            const std::string second = RandomContent(5000, 2);
+            const std::vector<std::string> paths = {folder / "合同-加密-(1).docx",
+                                                    folder / "合同-加密-.docx", folder / "b-加密-",
+                                                    folder / "c-加密-"};
+            WriteTestFile(paths[0],
+                          std::string(AsText(cipher::EncryptData(AsBytes(first), kPassword))));
+            WriteTestFile(paths[1],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(paths[2],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(paths[3],
+                          std::string(AsText(cipher::EncryptData(AsBytes(second), kPassword))));
+            WriteTestFile(folder / "b_解密_", "there before");
+            WriteTestFile(folder / "c_解密_", "kept");
 
-        const std::vector<DocumentOutcome> outcomes =
-            RunBatch(Operation::Decryption, paths, {.chunkSize = kSmallChunk});
-        ASSERT_TRUE(outcomes[0].succeeded()) << round;
-        EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld) << round;
-        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), first) << round;
+            const std::vector<DocumentOutcome> outcomes = RunBatch(
+                Operation::Decryption, paths,
+                {.deleteOriginal = replace, .replaceExisting = replace, .chunkSize = kSmallChunk},
+                {folder / "c_解密_"});
+            ASSERT_TRUE(outcomes[0].succeeded());
+            EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld);
+            EXPECT_EQ(outcomes[1].failure.holder, platform::CopyNameHolder::OwnFile);
+            EXPECT_EQ(ReadTestFile(folder / "合同_解密_.docx"), first);
+            EXPECT_TRUE(Exists(paths[1]));
+            EXPECT_EQ(outcomes[2].succeeded(), replace);
+            EXPECT_EQ(ReadTestFile(folder / "b_解密_"), replace ? second : "there before");
+            EXPECT_EQ(outcomes[3].failure.fault, Fault::CopyNameHeld);
+            EXPECT_EQ(ReadTestFile(folder / "c_解密_"), "kept");
+        }
+    }
+}
+
+// A kept file is known under every name that leads to it, and under its name in any ASCII
+// case, as a volume that ignores case takes it; another file is not.
+TEST(DocumentBatchTest, KeptFilesAreKnownUnderEveryNameOfTheirFile) {
+    const TempFolder folder;
+    WriteTestFile(folder / "合同_解密_.docx", "copy");
+    WriteTestFile(folder / "other.docx", "other");
+    ASSERT_EQ(::link((folder / "合同_解密_.docx").c_str(), (folder / "hard link").c_str()), 0);
+    const KeptFiles kept({folder / "合同_解密_.docx"});
+
+    const struct {
+        std::string path;
+        bool held;
+    } cases[] = {
+        {folder / "合同_解密_.docx", true}, {folder.path() + "/./合同_解密_.docx", true},
+        {folder / "hard link", true},       {folder / "合同_解密_.DOCX", true},
+        {folder / "other.docx", false},     {folder / "合同_解密_(1).docx", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kept.Holds(c.path), c.held) << c.path;
     }
 }
 

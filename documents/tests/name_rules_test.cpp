@@ -54,35 +54,42 @@ TEST(NameRulesTest, SplitsPathsIntoNameParts) {
 struct MarkerCase {
     PathStyle style;
     std::string_view text;
-    std::string_view before;
+    std::string_view before;  // the first marker's
+    std::string_view prefix;  // the encrypted prefix: past a marker that starts the name
 };
 
+#define ENC_GBK "\x2D\xBC\xD3\xC3\xDC\x2D"
+
 constexpr MarkerCase kMarkerCases[] = {
-    {PathStyle::Windows, "\xB1\xA8\xB1\xED\x2D\xBC\xD3\xC3\xDC\x2Dpw", "\xB1\xA8\xB1\xED"},
-    {PathStyle::Windows, "\x2D\xBC\xD3\xC3\xDC\x2D\xB1\xA8\xB1\xED", ""},  // at position 1
-    {PathStyle::Windows,
-     "\x2D\xBC\xD3\xC3\xDC\x2D"
-     "a\x2D\xBC\xD3\xC3\xDC\x2D",
-     ""},
-    {PathStyle::Windows,
-     "a\x2D\xBC\xD3\xC3\xDC\x2D"
-     "b\x2D\xBC\xD3\xC3\xDC\x2D",
-     "a"},
-    {PathStyle::Windows, "x\xBC\xD3\xC3\xDCy", ""},            // 加密 without the hyphens
-    {PathStyle::Windows, "\xB1\x2D\xBC\xD3\xC3\xDC\x2D", ""},  // starts inside a character
-    {PathStyle::Posix, "报表-加密-pw", "报表"},
-    {PathStyle::Posix, "-加密-报表", ""},
-    {PathStyle::Posix, "-加密-a-加密-", ""},
-    {PathStyle::Posix, "a-加密-b-加密-", "a"},
-    {PathStyle::Posix, "x加密y", ""},
-    {PathStyle::Posix, "报表_加密_", ""},
+    {PathStyle::Windows, "\xB1\xA8\xB1\xED" ENC_GBK "pw", "\xB1\xA8\xB1\xED", "\xB1\xA8\xB1\xED"},
+    {PathStyle::Windows, ENC_GBK "\xB1\xA8\xB1\xED", "", ""},  // at position 1 alone
+    {PathStyle::Windows, ENC_GBK, "", ""},
+    {PathStyle::Windows, ENC_GBK "a" ENC_GBK, "", ENC_GBK "a"},
+    {PathStyle::Windows, ENC_GBK ENC_GBK, "", ENC_GBK},
+    // -加密-加密-, the encrypted copy of -加密: the next marker shares the first one's hyphen.
+    {PathStyle::Windows, ENC_GBK "\xBC\xD3\xC3\xDC\x2D", "", "\x2D\xBC\xD3\xC3\xDC"},
+    {PathStyle::Windows, ENC_GBK "\xB1" ENC_GBK, "", ""},  // the next one inside a character
+    {PathStyle::Windows, "a" ENC_GBK "b" ENC_GBK, "a", "a"},
+    {PathStyle::Windows, "x\xBC\xD3\xC3\xDCy", "", ""},  // 加密 without the hyphens
+    {PathStyle::Windows, "\xB1" ENC_GBK, "", ""},        // starts inside a character
+    {PathStyle::Posix, "报表-加密-pw", "报表", "报表"},
+    {PathStyle::Posix, "-加密-报表", "", ""},
+    {PathStyle::Posix, "-加密-", "", ""},
+    {PathStyle::Posix, "-加密-a-加密-", "", "-加密-a"},
+    {PathStyle::Posix, "-加密--加密-", "", "-加密-"},
+    {PathStyle::Posix, "-加密-加密-", "", "-加密"},  // the copy of -加密
+    {PathStyle::Posix, "-加密-报表-加密--加密-", "", "-加密-报表"},
+    {PathStyle::Posix, "a-加密-b-加密-", "a", "a"},
+    {PathStyle::Posix, "x加密y", "", ""},
+    {PathStyle::Posix, "报表_加密_", "", ""},
 };
 
 TEST(NameRulesTest, FindsTextBeforeTheEncryptionMarker) {
     for (const MarkerCase& c : kMarkerCases) {
         SCOPED_TRACE(testing::Message() << "text " << c.text);
         EXPECT_EQ(GetTextBeforeMarker(c.text, EncryptionMarker(c.style), c.style), c.before);
-        EXPECT_EQ(CountsAsEncrypted(c.text, c.style), !c.before.empty());
+        EXPECT_EQ(GetEncryptedPrefix(c.text, c.style), c.prefix);
+        EXPECT_EQ(CountsAsEncrypted(c.text, c.style), !c.prefix.empty());
     }
 }
 

@@ -56,6 +56,8 @@ constexpr Entry kTable[] = {
     {Text::ReadOnlyOriginal, RUVO_TRANSLATE_NOOP("Wording", "原文件只读或没有删除权限")},
     {Text::LinkKept, RUVO_TRANSLATE_NOOP("Wording", "拖放的是链接，链接与原文件都未删除")},
     {Text::CannotDelete, RUVO_TRANSLATE_NOOP("Wording", "无法删除原文件")},
+    {Text::RunsPasswordFile, RUVO_TRANSLATE_NOOP("Wording", "这是本次运行所用的密码文件，不处理")},
+    {Text::SettingsFile, RUVO_TRANSLATE_NOOP("Wording", "这是本软件的设置文件，不处理")},
 
     {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).
@@ -68,6 +70,7 @@ constexpr Entry kTable[] = {
     {Text::ClassCannotWrite, "cannot write the copy"},
     {Text::ClassCheckFailed, "the copy read back did not match"},
     {Text::ClassCopyNameTaken, "the copy's name is taken"},
+    {Text::ClassOwnFile, "the run's own file"},
     {Text::ClassIncomplete, "not a whole encrypted document"},
 };
 

@@ -1,6 +1,5 @@
 // The bitsliced batch on 256-bit AVX2 vectors: 256 blocks at a time. Built with -mavx2 and
 // only called where the processor has it.
-#include "batch_functions.h"
 #include "vector_slice.h"
 
 namespace ruvo::cipher::bitslice {

@@ -2,7 +2,6 @@
 // time. Built with -mavx512f and only called where the processor has them.
 #include <immintrin.h>
 
-#include "batch_functions.h"
 #include "bitslice_core.h"
 
 namespace ruvo::cipher::bitslice {

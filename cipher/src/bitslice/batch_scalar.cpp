@@ -1,5 +1,4 @@
 // The bitsliced batch on plain 64-bit words: 64 blocks at a time.
-#include "batch_functions.h"
 #include "vector_slice.h"
 
 namespace ruvo::cipher::bitslice {

@@ -1,6 +1,5 @@
 // The bitsliced batch on 128-bit SSE2 vectors: 128 blocks at a time. SSE2 is part of the
 // x86-64 baseline, so this file needs no flags of its own.
-#include "batch_functions.h"
 #include "vector_slice.h"
 
 namespace ruvo::cipher::bitslice {

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ruvo::cli {
 
+// A file the run itself uses, which it never handles as a document.
+enum class OwnFile { PasswordFile, SettingsFile };
+
 // One path to hand to a flow, or one that is refused before any flow runs.
 struct DocumentItem {
     std::string path;
-    std::string refusal;  // empty when the path goes to the flow
+    std::string refusal;                  // why it is refused before any flow; empty if it is not
+    std::optional<OwnFile> ownFile = {};  // refused as one of the run's own files
+
+    // Whether it goes to the flow.
+    [[nodiscard]] bool handled() const { return refusal.empty() && !ownFile; }
 };
 
 // Turns the paths given into the documents to handle, in the order given. A folder is

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ruvo/cli/document_list.h"
 #include "ruvo/documents/document_outcome.h"
 
 namespace ruvo::cli {
@@ -19,7 +20,8 @@ struct OutcomeLine {
 [[nodiscard]] OutcomeLine DescribeOutcome(const std::string& path,
                                           const documents::DocumentOutcome& outcome);
 
-// A path refused before any flow ran (a folder without --recursive).
-[[nodiscard]] OutcomeLine DescribeRefusal(const std::string& path, const std::string& reason);
+// A path refused before any flow ran (a folder without --recursive, one of the run's own
+// files, whose line ends in a class in brackets as a failure's does).
+[[nodiscard]] OutcomeLine DescribeRefusal(const DocumentItem& item);
 
 }  // namespace ruvo::cli

@@ -20,8 +20,8 @@ struct CopyPlan {
 // so that the name gives nothing away; copies named with it still decrypt.
 [[nodiscard]] CopyPlan PlanEncryptedCopy(std::string_view path, platform::PathStyle style);
 
-// The decrypted copy: folder part, the base name before its first "-加密-", "_解密_",
-// extension.
+// The decrypted copy: folder part, the base name's encrypted prefix (the text before its
+// first "-加密-", or before the next one when the name begins with it), "_解密_", extension.
 [[nodiscard]] CopyPlan PlanDecryptedCopy(std::string_view path, platform::PathStyle style);
 
 // The copy of the operation's direction.

@@ -27,9 +27,12 @@ struct BatchCallbacks {
 };
 
 // Handles every path as EncryptDocument or DecryptDocument would (options.progress is not
-// used; see the callbacks) and returns once every outcome has been given.
+// used; see the callbacks) and returns once every outcome has been given. Whatever
+// options.replaceExisting allows, a file at a copy's name is never replaced when it is one of
+// keep (files the caller runs on, such as its password file) or a copy the batch wrote itself:
+// the document then fails as CopyNameHeld by an OwnFile.
 void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
                      std::string_view password, const FlowOptions& options,
-                     const BatchCallbacks& callbacks);
+                     const BatchCallbacks& callbacks, const std::vector<std::string>& keep = {});
 
 }  // namespace ruvo::documents

@@ -22,8 +22,15 @@ using platform::PathStyle;
 [[nodiscard]] std::string GetTextBeforeMarker(std::string_view text, std::string_view marker,
                                               PathStyle style);
 
-// The name is the only sign of an encrypted document: the encryption marker preceded by at
-// least one byte.
+// The text before the encryption marker that makes a base name an encrypted document's: before
+// its first marker, or, when the name begins with one, before the next marker found from its
+// second character on. A name that begins with the marker is encrypted to a name that holds it
+// twice (`-加密-报表` to `-加密-报表-加密-`, `-加密` to `-加密-加密-`), and that copy must decrypt
+// again. Empty when the name does not count as encrypted.
+[[nodiscard]] std::string GetEncryptedPrefix(std::string_view baseName, PathStyle style);
+
+// The name is the only sign of an encrypted document: a non-empty encrypted prefix. Encryption
+// refuses exactly the names that decryption takes.
 [[nodiscard]] bool CountsAsEncrypted(std::string_view baseName, PathStyle style);
 
 }  // namespace ruvo::documents

@@ -50,6 +50,9 @@ enum class Text {
     ReadOnlyOriginal,
     LinkKept,
     CannotDelete,
+    // A file the command-line tool finds among its documents and never handles: one it runs on.
+    RunsPasswordFile,
+    SettingsFile,
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
@@ -61,6 +64,7 @@ enum class Text {
     ClassCannotWrite,
     ClassCheckFailed,
     ClassCopyNameTaken,
+    ClassOwnFile,
     ClassIncomplete,
 };
 

@@ -1,0 +1,56 @@
+#include "ruvo/cli/own_files.h"
+
+#include <optional>
+
+#include "ruvo/platform/file_identity.h"
+#include "ruvo/platform/settings_location.h"
+
+namespace ruvo::cli {
+
+namespace {
+
+// Standard input as a file, so that a password redirected from one is known as it.
+constexpr const char* kStandardInput = "/dev/stdin";
+
+}  // namespace
+
+std::vector<OwnFilePath> FindOwnFiles(const Options& options) {
+    std::vector<OwnFilePath> own;
+    if (options.passwordSource == PasswordSource::File) {
+        own.push_back({OwnFile::PasswordFile, options.passwordFile});
+    } else if (options.passwordSource == PasswordSource::Stdin) {
+        own.push_back({OwnFile::PasswordFile, kStandardInput});
+    }
+    if (std::optional<std::string> settings = platform::UserSettingsPath()) {
+        own.push_back({OwnFile::SettingsFile, std::move(*settings)});
+    }
+    return own;
+}
+
+void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentItem>& items) {
+    struct Known {
+        OwnFile file;
+        platform::FileIdentity identity;
+    };
+    std::vector<Known> known;
+    for (const OwnFilePath& file : own) {
+        if (const std::optional<platform::FileIdentity> identity =
+                platform::IdentifyFile(file.path)) {
+            known.push_back({file.file, *identity});
+        }
+    }
+    for (DocumentItem& item : items) {
+        if (known.empty() || !item.handled()) {
+            continue;
+        }
+        const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(item.path);
+        for (const Known& file : known) {
+            if (identity == file.identity) {
+                item.ownFile = file.file;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace ruvo::cli

@@ -1,0 +1,26 @@
+# The tests' one way in: a GoogleTest program whose cases are registered with CTest one by one.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# The label of the cases that run several threads; the tsan test preset runs exactly these.
+set(RUVO_THREADS_LABEL threads)
+
+# ruvo_add_test(<name> SOURCES <file>... LIBRARIES <target>... [THREADS <gtest filter>])
+#
+# THREADS names the cases that start threads of their own or through the code they test, as a
+# gtest filter ("*" for all of them); they carry the label above. Cases that fork a child stay
+# out of it, as ThreadSanitizer does not follow a fork.
+function(ruvo_add_test name)
+    cmake_parse_arguments(ARG "" "THREADS" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main ruvo_warnings)
+    if(NOT ARG_THREADS)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+        return()
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_THREADS}"
+        TEST_LIST ${name}_THREADED_TESTS PROPERTIES LABELS ${RUVO_THREADS_LABEL})
+    if(NOT ARG_THREADS STREQUAL "*")
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_THREADS}")
+    endif()
+endfunction()
