@@ -352,6 +352,14 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>This is Ruvo's settings file; not handled</translation>
     </message>
     <message>
+        <source>请先保存自设密码</source>
+        <translation>Save your own password first</translation>
+    </message>
+    <message>
+        <source>设置文件将位于其他用户的文件夹中，本次运行不保存密码：</source>
+        <translation>The settings file would lie in another user&apos;s folder; this run saves no password:</translation>
+    </message>
+    <message>
         <source>无法写入标准输出</source>
         <translation>cannot write to standard output</translation>
     </message>

@@ -1,7 +1,8 @@
 #include "ruvo/app/drop_text.h"
 
-#include <QFile>
 #include <QMimeData>
+
+#include "ruvo/app/dropped_path.h"
 
 namespace ruvo::app {
 namespace {
@@ -24,7 +25,7 @@ std::optional<std::vector<std::string>> DroppedFiles(const QMimeData& data) {
         if (!url.isLocalFile()) {
             return std::nullopt;
         }
-        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        paths.push_back(DroppedPath(url));
     }
     return paths;
 }

@@ -24,6 +24,7 @@
 #include "ruvo/app/window_frame.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/documents/name_rules.h"
 #include "ruvo/language/catalogue.h"
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
@@ -79,6 +80,11 @@ enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSetting
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A text of the wording table in the language of the installed translators.
+QString Say(wording::Text text) {
+    return FromUtf8(language::Translated(text));
 }
 
 // The window's own text in the language of the installed translators.
@@ -242,10 +248,24 @@ void MainWindow::OnMainWindowCreated() {
     if (saved.Restores()) {
         SetPassword(saved.password);
     }
-    if (const char* why = UntrustedSettingsText(saved.status)) {
-        const std::string path = platform::UserSettingsPath().value_or(std::string());
-        ShowWarning(Tr(why) + u'\n' + FromUtf8(path), Tr(kUntrustedSettingsTitle));
+    WarnAboutSettingsPlace(saved.status);
+}
+
+// One warning at most: a settings folder of another user's is untrusted and takes no save.
+void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
+    const std::optional<std::string> path = platform::UserSettingsPath();
+    if (!path) {
+        return;
     }
+    QString why;
+    if (const char* untrusted = UntrustedSettingsText(status)) {
+        why = Tr(untrusted);
+    } else if (platform::InOtherUsersFolder(*path)) {
+        why = Say(wording::Text::SettingsInOtherUsersFolder);
+    } else {
+        return;
+    }
+    ShowWarning(why + u'\n' + FromUtf8(*path), Tr(kUntrustedSettingsTitle));
 }
 
 void MainWindow::SetStatus(const QString& text) {
@@ -293,6 +313,10 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
                              const QByteArray& dropText) {
     FlowRunner::Request request;
     request.path = dropText.toStdString();
+    // The boxes show what was dropped before anything is asked or written, and keep it while
+    // a long flow runs.
+    ShowNameParts(documents::GetBaseName(request.path, platform::NativePathStyle()),
+                  documents::GetExtension(request.path, platform::NativePathStyle()));
     if (HoldsSeveralPaths(request.path)) {
         RefuseSeveralDocuments(operation, request.path);
         return;
@@ -313,7 +337,6 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
 void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     SetBusy(false);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ShowNameParts(outcome.baseName, outcome.extension);
     ShowWords(wording::WordsFor(outcome));
     if (closeRequested_) {
         close();
@@ -333,7 +356,6 @@ void MainWindow::RefuseSeveralDocuments(documents::Operation operation,
                                         const std::string& dropText) {
     const documents::CopyPlan plan =
         documents::PlanCopy(operation, dropText, platform::NativePathStyle());
-    ShowNameParts(plan.baseName, plan.extension);
     if (plan.refusal != documents::NameRefusal::None) {
         documents::DocumentOutcome refused;
         refused.operation = operation;
@@ -365,8 +387,7 @@ void MainWindow::ShowNameParts(const std::string& baseName, const std::string& e
 
 void MainWindow::ShowWords(const wording::OutcomeWords& words) {
     if (words.refusal) {
-        ShowWarning(FromUtf8(language::Translated(*words.refusal)),
-                    FromUtf8(language::Translated(wording::Text::RefusalTitle)));
+        ShowWarning(Say(*words.refusal), Say(wording::Text::RefusalTitle));
         return;
     }
     // Why the copy was not made or the document not deleted stands beside the last text, so
@@ -476,6 +497,13 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
+    // While an own password is being typed, the box holds none or half of one: a document
+    // encrypted with it could not be decrypted by the password the user means to save.
+    if (passwordControls_.entering && dropZone_.Takes(*event)) {
+        WindowDropZone::Refuse(*event);
+        ShowWarning(Say(wording::Text::SaveOwnPasswordFirst), Say(wording::Text::RefusalTitle));
+        return;
+    }
     dropZone_.Drop(*event);
 }
 

@@ -24,8 +24,7 @@ Qt::DropAction EffectOf(const QDropEvent& event) {
 void Answer(QDragMoveEvent& event, bool acceptable) {
     const Qt::DropAction effect = acceptable ? EffectOf(event) : Qt::IgnoreAction;
     if (effect == Qt::IgnoreAction) {
-        event.setDropAction(Qt::IgnoreAction);
-        event.ignore();
+        WindowDropZone::Refuse(event);
         return;
     }
     event.setDropAction(effect);
@@ -70,29 +69,34 @@ void WindowDropZone::DragEnter(QDragEnterEvent& event) const {
         event.accept();
         return;
     }
-    event.ignore();
+    Refuse(event);
 }
 
 void WindowDropZone::DragMove(QDragMoveEvent& event) const {
     Answer(event, IsOpen() && CarriesFiles(event));
 }
 
-void WindowDropZone::Drop(QDropEvent& event) const {
-    // The copy is written beside the document; the source must never take the drop for a
-    // move and delete what was dragged, so every drop is answered as not taken.
-    event.setDropAction(Qt::IgnoreAction);
-    event.ignore();
+bool WindowDropZone::Takes(const QDropEvent& event) const {
+    return IsOpen() && EffectOf(event) != Qt::IgnoreAction && CarriesFiles(event);
+}
 
-    if (!IsOpen() || EffectOf(event) == Qt::IgnoreAction || event.mimeData() == nullptr) {
+void WindowDropZone::Drop(QDropEvent& event) const {
+    if (!Takes(event)) {
+        Refuse(event);
         return;
     }
-    const auto files = DroppedFiles(*event.mimeData());
-    if (!files) {
-        return;
-    }
-    const std::string text = JoinDropText(*files);
+    // The copy is written beside the document, which stays: the source hears of a copy, never
+    // of a move after which it would delete what was dragged.
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    const std::string text = JoinDropText(*DroppedFiles(*event.mimeData()));
     // The holder may disarm while handling the drop; the signal needs only the text.
     emit holder_->filesDropped(QByteArray::fromStdString(text));
+}
+
+void WindowDropZone::Refuse(QDropEvent& event) {
+    event.setDropAction(Qt::IgnoreAction);
+    event.ignore();
 }
 
 }  // namespace ruvo::app

@@ -17,19 +17,24 @@ constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 const Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
-TEST(DropEffectTest, FollowsTheKeyTable) {
+// Whatever the keys, the answer is a copy or nothing: a move answered to a file manager makes
+// it delete the document, even after the window has refused it.
+TEST(DropEffectTest, OffersACopyOrNothing) {
     const EffectCase cases[] = {
         {kNoKeys, kAll, Qt::CopyAction},
-        {kNoKeys, Qt::MoveAction | Qt::LinkAction, Qt::MoveAction},
-        {kNoKeys, Qt::LinkAction, Qt::LinkAction},
+        {kNoKeys, Qt::CopyAction, Qt::CopyAction},
+        {kNoKeys, Qt::MoveAction | Qt::LinkAction, Qt::IgnoreAction},
+        {kNoKeys, Qt::LinkAction, Qt::IgnoreAction},
         {kNoKeys, Qt::IgnoreAction, Qt::IgnoreAction},
         {kCtrl, kAll, Qt::CopyAction},
         {kCtrl, Qt::MoveAction | Qt::LinkAction, Qt::IgnoreAction},
-        {kShift, kAll, Qt::MoveAction},
-        {kShift, Qt::CopyAction | Qt::LinkAction, Qt::IgnoreAction},
+        {kShift, kAll, Qt::CopyAction},
+        {kShift, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction},
+        {kShift, Qt::MoveAction, Qt::IgnoreAction},
         {kCtrlShift, kAll, Qt::IgnoreAction},
         // Other modifiers do not change the choice.
-        {Qt::AltModifier, Qt::LinkAction, Qt::LinkAction},
+        {Qt::AltModifier, kAll, Qt::CopyAction},
+        {Qt::AltModifier | kShift, Qt::LinkAction, Qt::IgnoreAction},
     };
     for (const EffectCase& c : cases) {
         EXPECT_EQ(DropEffectFor(c.keys, c.allowed), c.expected)

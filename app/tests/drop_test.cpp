@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -5,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
@@ -40,7 +45,7 @@ TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
     EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
 }
 
-TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
+TEST_F(DropTest, ArmedTargetTakesDropsAnywhere) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("报表.txt"), "quarterly figures");
     const QString encrypted = folder_.filePath(QString::fromUtf8("报表-加密-.txt"));
@@ -51,9 +56,7 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
     ClickHeader(window, 3);
     const Answer encrypting = Drag(
         window, {document}, Centre(*Control<QLineEdit>(window, "nameEdit")), Qt::ShiftModifier);
-    EXPECT_TRUE(encrypting.enterAccepted);
-    EXPECT_FALSE(encrypting.dropAccepted);
-    EXPECT_NE(encrypting.dropAction, Qt::MoveAction);
+    EXPECT_TRUE(encrypting.dropAccepted);
     EXPECT_TRUE(QFile::exists(document));
     EXPECT_TRUE(QFile::exists(encrypted));
     EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
@@ -68,6 +71,139 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhereAndNeverAnswersMove) {
     EXPECT_EQ(Read(decrypted), QByteArray("quarterly figures"));
     EXPECT_EQ(Status(window), QString::fromUtf8("解密文件成功....."));
     EXPECT_TRUE(shown_.size() == 1u) << "only the welcome notice";
+}
+
+// A file manager told that a drop was a move deletes the document, even after the window has
+// refused it. Whatever the keys, a drop the window takes is answered as a copy at every step,
+// and one it does not take as refused.
+TEST_F(DropTest, EveryDropIsAnsweredAsACopyOrAsRefused) {
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers keys;
+        bool armed;
+        bool taken;
+    } cases[] = {
+        {"no keys", Qt::NoModifier, true, true},
+        {"Ctrl", Qt::ControlModifier, true, true},
+        {"Shift", Qt::ShiftModifier, true, true},
+        {"Alt+Shift", Qt::AltModifier | Qt::ShiftModifier, true, true},
+        {"Ctrl+Shift", ctrlShift, true, false},
+        {"Shift, nothing armed", Qt::ShiftModifier, false, false},
+    };
+    const QString document = WriteFile(QStringLiteral("a.txt"), "x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow& window = StartWindow();
+        std::vector<FlowRunner::Request> received;
+        RecordRequests(window, received);
+        if (c.armed) {
+            ClickHeader(window, 1);
+        }
+
+        const Answer answer = Drag(window, {document}, Centre(window), c.keys);
+
+        // The window system answers a drag or drop that is not accepted as refused, whatever
+        // action it carries.
+        EXPECT_EQ(answer.moveAccepted, c.taken);
+        EXPECT_EQ(answer.dropAccepted, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(answer.enterAction, Qt::CopyAction);
+            EXPECT_EQ(answer.moveAction, Qt::CopyAction);
+            EXPECT_EQ(answer.dropAction, Qt::CopyAction);
+        }
+        EXPECT_EQ(received.size(), c.taken ? 1u : 0u);
+        CloseWindow(window);
+    }
+}
+
+// While an own password is being typed the box holds none or part of it: a drop then runs
+// nothing, touches nothing and is answered as refused. Once the password is saved, drops run
+// with it.
+TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QString::fromUtf8("报表.txt"), "quarterly figures");
+    auto* password = Control<QLineEdit>(window, "passwordEdit");
+    auto* ownPassword = Control<QPushButton>(window, "ownPasswordButton");
+    ClickHeader(window, 3);
+    QTest::mouseClick(Control<QCheckBox>(window, "deleteAfterEncryptCheck"), Qt::LeftButton);
+    QTest::mouseClick(ownPassword, Qt::LeftButton);
+    const QString caption = ownPassword->text();
+
+    for (const QString& typed : {QString(), QStringLiteral("half")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QTest::keyClicks(password, typed);
+        ClickHeader(window, 1);
+        const std::size_t before = shown_.size();
+
+        const Answer answer = Drag(window, {document}, Centre(window), Qt::ShiftModifier);
+
+        EXPECT_FALSE(answer.dropAccepted);
+        EXPECT_EQ(answer.dropAction, Qt::IgnoreAction);
+        ASSERT_EQ(shown_.size(), before + 1);
+        EXPECT_EQ(shown_.back().request.text, QString::fromUtf8("请先保存自设密码"));
+        EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("提示："));
+        EXPECT_EQ(shown_.back().request.owner, &window);
+        EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表.txt")});
+        EXPECT_EQ(Read(document), QByteArray("quarterly figures"));
+        EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
+        EXPECT_EQ(ownPassword->text(), caption) << "entry goes on";
+        ClickHeader(window, 3);
+    }
+
+    QTest::mouseClick(ownPassword, Qt::LeftButton);
+    ClickHeader(window, 1);
+    Drag(window, {document}, Centre(window));
+    EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表-加密-.txt")});
+    EXPECT_EQ(Status(window), QString::fromUtf8("删除原文件成功..."));
+    EXPECT_EQ(window.Password(), "half");
+}
+
+// File managers offer a file's path as text too. An edit box would take it as text, with
+// the move that Shift asks for; the window takes the drop wherever it lands, as a copy.
+TEST_F(DropTest, EditBoxesTakeNoDropOfTheirOwn) {
+    MainWindow& window = StartWindow();
+    const QString document = WriteFile(QStringLiteral("a.txt"), "x");
+    std::vector<FlowRunner::Request> received;
+    RecordRequests(window, received);
+    ClickHeader(window, 1);
+    ClickHeader(window, 3);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(document)});
+    data.setText(document);
+
+    for (const char* name : {"passwordEdit", "extensionEdit"}) {
+        SCOPED_TRACE(name);
+        auto* box = Control<QLineEdit>(window, name);
+        box->setText(QStringLiteral("kept"));
+
+        const Answer answer = DragData(window, data, Centre(*box), Qt::ShiftModifier);
+        WaitForFlow(window);
+
+        EXPECT_TRUE(answer.dropAccepted);
+        EXPECT_EQ(answer.dropAction, Qt::CopyAction);
+        EXPECT_FALSE(box->text().contains(document));
+    }
+    EXPECT_EQ(received.size(), 2u);
+}
+
+// A file name is bytes. One that is not UTF-8 (Latin-1 here, as older systems and archives
+// leave them) is found, and its copy bears the same bytes.
+TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {
+    const QByteArray folder = QFile::encodeName(folder_.path());
+    const QByteArray document = folder + "/caf\xe9.txt";
+    ASSERT_EQ(::close(::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
+    MainWindow& window = StartWindow();
+    ClickHeader(window, 1);
+    const QUrl url = QUrl::fromEncoded("file://" + document.toPercentEncoding("/"));
+
+    DragUrls(window, {url}, Centre(window));
+    WaitForFlow(window);
+
+    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    const QByteArray copy = folder + "/caf\xe9" + QByteArray("-加密-") + ".txt";
+    EXPECT_EQ(::access(copy.constData(), F_OK), 0);
+    EXPECT_EQ(::access(document.constData(), F_OK), 0);
 }
 
 TEST_F(DropTest, CtrlShiftDropDoesNothing) {
@@ -195,6 +331,27 @@ TEST(DropTextTest, OnlyLocalFileListsCount) {
     EXPECT_FALSE(DroppedFiles(mixed));
     ASSERT_TRUE(DroppedFiles(files));
     EXPECT_EQ(*DroppedFiles(files), std::vector<std::string>{"/tmp/报表.txt"});
+}
+
+// The names' bytes as the URL list carries them, percent-encoded, whatever they are.
+TEST(DropTextTest, PathsAreTheBytesOfTheNames) {
+    const struct {
+        const char* uriList;
+        std::string path;
+    } cases[] = {
+        {"file:///d/%E6%8A%A5%E8%A1%A8.xlsx", "/d/报表.xlsx"},
+        {"file:///d/caf%E9.txt", "/d/caf\xe9.txt"},
+        {"file:///d/%C3%28%FF%FE", "/d/\xc3(\xff\xfe"},
+        {"file:///d/a%20b%25c%23.txt", "/d/a b%c#.txt"},
+        {"file://server/share/a.txt", "//server/share/a.txt"},
+    };
+    for (const auto& c : cases) {
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), QByteArray(c.uriList) + "\r\n");
+        const auto files = DroppedFiles(data);
+        ASSERT_TRUE(files) << c.uriList;
+        EXPECT_EQ(*files, std::vector<std::string>{c.path}) << c.uriList;
+    }
 }
 
 }  // namespace

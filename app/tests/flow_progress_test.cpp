@@ -103,6 +103,9 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     QTRY_VERIFY(bar->isVisible());
     QTRY_COMPARE(bar->value(), 40);
     EXPECT_EQ(status->text(), statusBefore);
+    // The boxes show the document under way, not the last one's name.
+    EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("report"));
+    EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt"));
 
     const EventCounter paints(*status, QEvent::Paint);
     status->update();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -129,6 +130,13 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         EXPECT_EQ(question.title, kQuestionTitle);
         EXPECT_EQ(question.icon, MessageBoxRequest::Icon::Question);
         EXPECT_EQ(question.owner, &window);
+        // The user sees which document the question is about.
+        const auto asked = std::find_if(shown_.begin(), shown_.end(), [](const ShownBox& box) {
+            return box.request.buttons == MessageBoxRequest::Buttons::YesNo;
+        });
+        ASSERT_NE(asked, shown_.end());
+        EXPECT_EQ(asked->name, QString::fromUtf8("报表-加密-"));
+        EXPECT_EQ(asked->extension, QStringLiteral(".xlsx"));
         ASSERT_EQ(received.size(), 1u);
         EXPECT_EQ(received.front().options.replaceExisting, c.replace);
         CloseWindow(window);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <fstream>
 #include <string>
@@ -64,6 +65,30 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
     EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
     EXPECT_EQ(warning.request.text,
               QString::fromUtf8(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
+}
+
+// Root running with another user's home (sudo -E): the window says at start that nothing will
+// be saved, and closing it makes no folder there.
+TEST_F(WindowTest, OtherUsersHomeGetsNoSettingsFolderAndTheWindowSaysSo) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "giving a folder to another user needs root and a user nobody";
+    }
+    const std::string home = QFileInfo(SettingsFolder()).path().toStdString();
+    ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+
+    MainWindow& window = StartWindow();
+    CloseWindow(window);
+
+    ASSERT_EQ(shown_.size(), 2u);
+    const ShownBox& warning = shown_[1];
+    EXPECT_FALSE(warning.windowVisible);
+    EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
+    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.text,
+              QString::fromUtf8("设置文件将位于其他用户的文件夹中，本次运行不保存密码：") +
+                  QLatin1Char('\n') + SettingsFile());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UntrustedSettingsTest, ::testing::ValuesIn(kCases),

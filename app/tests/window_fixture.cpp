@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTabBar>
 #include <QTest>
@@ -59,8 +60,15 @@ void WindowTest::TearDown() {
 
 MainWindow& WindowTest::NewWindow() {
     auto window = std::make_unique<MainWindow>([this](const MessageBoxRequest& request) {
-        const bool visible = !windows_.empty() && windows_.back()->isVisible();
-        shown_.push_back({request, visible});
+        ShownBox shown;
+        shown.request = request;
+        if (!windows_.empty()) {
+            const MainWindow& owner = *windows_.back();
+            shown.windowVisible = owner.isVisible();
+            shown.name = owner.findChild<QLineEdit*>(QStringLiteral("nameEdit"))->text();
+            shown.extension = owner.findChild<QLineEdit*>(QStringLiteral("extensionEdit"))->text();
+        }
+        shown_.push_back(shown);
         return request.buttons == MessageBoxRequest::Buttons::YesNo ? questionAnswer_
                                                                     : MessageBoxAnswer::Ok;
     });
@@ -94,27 +102,44 @@ void WindowTest::ClickHeader(const MainWindow& window, int index) const {
 WindowTest::Answer WindowTest::Drag(MainWindow& window, const QStringList& paths, QPoint where,
                                     Qt::KeyboardModifiers keys) {
     const Answer answer = DragWithoutWaiting(window, paths, where, keys);
+    WaitForFlow(window);
+    return answer;
+}
+
+void WindowTest::WaitForFlow(const MainWindow& window) {
     // The controls come back when the flow's outcome has been shown.
     const auto* tabs = window.findChild<QWidget*>(QStringLiteral("functionTabs"));
     EXPECT_TRUE(QTest::qWaitFor([tabs] { return tabs->isEnabled(); }, kFlowTimeoutMs));
-    return answer;
 }
 
 WindowTest::Answer WindowTest::DragWithoutWaiting(MainWindow& window, const QStringList& paths,
                                                   QPoint where, Qt::KeyboardModifiers keys) {
-    QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths) {
         urls << QUrl::fromLocalFile(path);
     }
+    return DragUrls(window, urls, where, keys);
+}
+
+WindowTest::Answer WindowTest::DragUrls(MainWindow& window, const QList<QUrl>& urls, QPoint where,
+                                        Qt::KeyboardModifiers keys) {
+    QMimeData data;
     data.setUrls(urls);
+    return DragData(window, data, where, keys);
+}
+
+WindowTest::Answer WindowTest::DragData(MainWindow& window, const QMimeData& data, QPoint where,
+                                        Qt::KeyboardModifiers keys) {
     QWindow* handle = window.windowHandle();
     Answer answer;
     QDragEnterEvent enter(where, kFileManagerActions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(handle, &enter);
     answer.enterAccepted = enter.isAccepted();
+    answer.enterAction = enter.dropAction();
     QDragMoveEvent move(where, kFileManagerActions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(handle, &move);
+    answer.moveAccepted = move.isAccepted();
+    answer.moveAction = move.dropAction();
     QDropEvent drop(where, kFileManagerActions, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(handle, &drop);
     answer.dropAccepted = drop.isAccepted();

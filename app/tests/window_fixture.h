@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -20,6 +22,9 @@ namespace ruvo::app::testing {
 struct ShownBox {
     MessageBoxRequest request;
     bool windowVisible = false;
+    // What the name and extension boxes showed meanwhile.
+    QString name;
+    QString extension;
 };
 
 // The offscreen platform (a QApplication for the whole program), a settings folder of
@@ -53,6 +58,9 @@ protected:
     // What the window answered to a drag and its drop.
     struct Answer {
         bool enterAccepted = false;
+        Qt::DropAction enterAction = Qt::IgnoreAction;
+        bool moveAccepted = false;
+        Qt::DropAction moveAction = Qt::IgnoreAction;
         bool dropAccepted = false;
         Qt::DropAction dropAction = Qt::IgnoreAction;
     };
@@ -65,6 +73,15 @@ protected:
     // The same, returning as soon as the window has handled the drop.
     static Answer DragWithoutWaiting(MainWindow& window, const QStringList& paths, QPoint where,
                                      Qt::KeyboardModifiers keys = Qt::NoModifier);
+    // Returns once the flow a drop started, if any, has ended and its outcome is shown.
+    static void WaitForFlow(const MainWindow& window);
+    // Drags and drops as DragWithoutWaiting, with the URLs as a file manager sends them, for
+    // names that are not text.
+    static Answer DragUrls(MainWindow& window, const QList<QUrl>& urls, QPoint where,
+                           Qt::KeyboardModifiers keys = Qt::NoModifier);
+    // The same with the drag's data as given.
+    static Answer DragData(MainWindow& window, const QMimeData& data, QPoint where,
+                           Qt::KeyboardModifiers keys = Qt::NoModifier);
 
     // The centre of a control in its window's coordinates.
     static QPoint Centre(const QWidget& control);

@@ -59,6 +59,10 @@ constexpr Entry kTable[] = {
     {Text::RunsPasswordFile, RUVO_TRANSLATE_NOOP("Wording", "这是本次运行所用的密码文件，不处理")},
     {Text::SettingsFile, RUVO_TRANSLATE_NOOP("Wording", "这是本软件的设置文件，不处理")},
 
+    {Text::SaveOwnPasswordFirst, RUVO_TRANSLATE_NOOP("Wording", "请先保存自设密码")},
+    {Text::SettingsInOtherUsersFolder,
+     RUVO_TRANSLATE_NOOP("Wording", "设置文件将位于其他用户的文件夹中，本次运行不保存密码：")},
+
     {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).
     {Text::PasswordBeyondWindow,

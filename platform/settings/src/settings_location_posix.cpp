@@ -80,7 +80,33 @@ FileError TightenFolder(const std::string& folder) {
     return ::chmod(folder.c_str(), rights & S_IRWXU) == 0 ? FileError::None : FromMkdirErrno(errno);
 }
 
+// The folder a path lies in; "/" for the root's entries.
+std::string FolderOf(const std::string& path) {
+    const auto lastSlash = path.rfind('/');
+    return lastSlash == 0 || lastSlash == std::string::npos ? "/" : path.substr(0, lastSlash);
+}
+
 }  // namespace
+
+bool InOtherUsersFolder(const std::string& settingsPath) {
+    // From the file's own folder outwards to the first that exists. stat follows links: what
+    // counts is the folder in which entries would be made.
+    std::string folder = FolderOf(settingsPath);
+    for (bool ownFolder = true;; ownFolder = false) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0) {
+            if (info.st_uid == ::geteuid()) {
+                return false;
+            }
+            return ownFolder || (info.st_mode & S_ISVTX) == 0;
+        }
+        // Any other failure (no search right, a file in the way) is the creation's to report.
+        if (errno != ENOENT || folder == "/") {
+            return false;
+        }
+        folder = FolderOf(folder);
+    }
+}
 
 std::optional<std::string> UserSettingsPath() {
     const auto configHome = ConfigHome();
@@ -94,6 +120,11 @@ FileError CreateSettingsFolder(const std::string& settingsPath) {
     const auto lastSlash = settingsPath.rfind('/');
     if (lastSlash == std::string::npos || lastSlash == 0) {
         return FileError::None;  // the current folder or the root, which exist
+    }
+    // Folders of ours in another user's home would break that user's own programs, which
+    // could no longer make their folders there.
+    if (InOtherUsersFolder(settingsPath)) {
+        return FileError::NoAccess;
     }
     // Every folder on the way, outermost first.
     for (auto slash = settingsPath.find('/', 1); slash != std::string::npos && slash <= lastSlash;

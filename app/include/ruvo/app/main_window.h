@@ -10,6 +10,7 @@
 #include "ruvo/app/message_box.h"
 #include "ruvo/app/window_drop_zone.h"
 #include "ruvo/password/password_controls.h"
+#include "ruvo/password/password_store.h"
 #include "ruvo/wording/outcome_words.h"
 
 class QCheckBox;
@@ -77,6 +78,8 @@ private:
     void SetUpPictures();
     void SetUpPasswordBox();
     void ConnectHandlers();
+    // Says why the saved password was passed over or why nothing will be saved, if either.
+    void WarnAboutSettingsPlace(password::SavedPasswordStatus status);
 
     void RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                      const CopyProbe& copyToReplace, const QCheckBox& deleteOption,

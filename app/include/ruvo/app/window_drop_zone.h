@@ -27,6 +27,12 @@ public:
     void DragMove(QDragMoveEvent& event) const;
     void Drop(QDropEvent& event) const;
 
+    // Whether a drop would reach the holder: the zone is open, the drag carries files and a
+    // copy is offered for it.
+    [[nodiscard]] bool Takes(const QDropEvent& event) const;
+    // Answers the drag or drop as not taken, so that its source keeps and touches nothing.
+    static void Refuse(QDropEvent& event);
+
 private:
     [[nodiscard]] bool IsOpen() const { return holder_ != nullptr && !busy_; }
     void UpdateAcceptance();

@@ -53,6 +53,9 @@ enum class Text {
     // A file the command-line tool finds among its documents and never handles: one it runs on.
     RunsPasswordFile,
     SettingsFile,
+    // The window's own notices.
+    SaveOwnPasswordFirst,
+    SettingsInOtherUsersFolder,
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
