@@ -4,6 +4,7 @@
 
 #include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::cli {
 
@@ -11,6 +12,21 @@ namespace {
 
 // Standard input as a file, so that a password redirected from one is known as it.
 constexpr const char* kStandardInput = "/dev/stdin";
+
+struct OwnFileWords {
+    OwnFile file;
+    wording::Text reason;
+};
+
+constexpr OwnFileWords kOwnFileWords[] = {
+    {OwnFile::PasswordFile, wording::Text::RunsPasswordFile},
+    {OwnFile::SettingsFile, wording::Text::SettingsFile},
+};
+
+Refusal OwnFileRefusal(OwnFile file) {
+    const OwnFileWords* row = FindRow(kOwnFileWords, &OwnFileWords::file, file);
+    return {row->reason, wording::Text::ClassOwnFile};
+}
 
 }  // namespace
 
@@ -40,13 +56,13 @@ void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentI
         }
     }
     for (DocumentItem& item : items) {
-        if (known.empty() || !item.handled()) {
+        if (known.empty() || !item.IsHandled()) {
             continue;
         }
         const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(item.path);
         for (const Known& file : known) {
             if (identity == file.identity) {
-                item.ownFile = file.file;
+                item.refusal = OwnFileRefusal(file.file);
                 break;
             }
         }

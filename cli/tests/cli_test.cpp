@@ -206,7 +206,8 @@ TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
     ToolRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
-    const std::size_t folderLine = run.err.find("sub: is a folder");
+    const std::size_t folderLine = run.err.find(
+        "sub: " + Row(Text::FolderNotRecursive) + " (" + Row(Text::ClassFolder) + ")\n");
     const std::size_t againLine = run.err.find("d00.txt: ");
     const std::size_t missingLine = run.err.find("missing.txt: ");
     EXPECT_LT(folderLine, againLine) << run.err;
@@ -277,19 +278,21 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     WriteTestFile(folder / "a.txt", "a");
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {{}, "missing command"},
-        {{"shred", "a.txt"}, "unknown command"},
-        {{"encrypt", "--password-stdin"}, "no document"},
-        {{"encrypt", "--colour", "a.txt"}, "--colour: unknown option; use --"},
-        {{"encrypt", "--password-file"}, "--password-file needs a file name"},
-        {{"encrypt", "--password-stdin", "--saved-password", "a.txt"}, "choose one"},
-        {{"encrypt", "--password-file", "absent", "a.txt"}, "cannot read the password file"},
-        {{"encrypt", "--password-stdin", "a.txt"}, "empty password"},
-        {{"encrypt", "a.txt"}, "no terminal"},
-        {{"decrypt", "--saved-password", "a.txt"}, "no saved password"},
+        {{}, Row(Text::CommandMissing)},
+        {{"shred", "a.txt"}, Row(Text::UnknownCommand, {"shred"})},
+        {{"encrypt", "--password-stdin"}, Row(Text::NoDocumentGiven)},
+        {{"encrypt", "--colour", "a.txt"}, Row(Text::UnknownOption, {"--colour"})},
+        {{"encrypt", "--password-file"}, Row(Text::PasswordFileNameMissing)},
+        {{"encrypt", "--password-stdin", "--saved-password", "a.txt"},
+         Row(Text::SeveralPasswordSources)},
+        {{"encrypt", "--password-file", "absent", "a.txt"},
+         Row(Text::PasswordFileUnreadable, {"absent", "No such file or directory"})},
+        {{"encrypt", "--password-stdin", "a.txt"}, Row(Text::EmptyPasswordRefused)},
+        {{"encrypt", "a.txt"}, Row(Text::NoTerminal)},
+        {{"decrypt", "--saved-password", "a.txt"}, Row(Text::SavedPasswordMissing)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -313,7 +316,8 @@ TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
         args.push_back("a.txt");
         ToolRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find("never accepted on the command line"), std::string::npos);
+        EXPECT_EQ(run.err, "ruvo-cli: " + Row(Text::PasswordOnCommandLine) + "\n" +
+                               Row(Text::HelpHint) + "\n");
         EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << "the value is not repeated";
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
     }
@@ -344,51 +348,54 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
     struct Case {
         const char* name;
         std::function<void()> prepare;
-        const char* message;
+        Text message;
         bool needsRoot = false;
         bool needsOrdinaryUser = false;
     };
     const Case cases[] = {
-        {"missing", [] {}, "does not exist"},
-        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); }, "holds none"},
-        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); }, "holds none"},
+        {"missing", [] {}, Text::SavedPasswordMissing},
+        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); },
+         Text::SavedPasswordEmpty},
+        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); },
+         Text::SavedPasswordEmpty},
         {"corrupt", [&] { WriteTestFile(settings, std::string("\0\0\0", 3) + saved); },
-         "is corrupt"},
+         Text::SettingsCorrupt},
         {"oversized", [&] { WriteTestFile(settings, saved + std::string(64 * 1024, '#')); },
-         "larger than 64 KiB"},
-        {"folder", [&] { std::filesystem::create_directory(settings); }, "is a folder"},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "is a FIFO"},
-        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "is a device"},
+         Text::SettingsTooLarge},
+        {"folder", [&] { std::filesystem::create_directory(settings); }, Text::SettingsIsFolder},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, Text::SettingsIsFifo},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); },
+         Text::SettingsIsDevice},
         {"unreadable",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settings.c_str(), 0);
          },
-         "cannot be read", false, true},
+         Text::SettingsUnreadable, false, true},
         {"group-writable file",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settings.c_str(), 0620);
          },
-         "other users may write "},
+         Text::SettingsFileWritableByOthers},
         {"world-writable folder",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settingsFolder.c_str(), 0703);
          },
-         "other users may write in the folder"},
+         Text::SettingsFolderWritableByOthers},
         {"foreign file",
          [&] {
              WriteTestFile(settings, saved);
              ASSERT_EQ(::chown(settings.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
          },
-         "belongs to another user", true},
+         Text::SettingsFileNotOwned, true},
         {"foreign folder",
          [&] {
              WriteTestFile(settings, saved);
              ASSERT_EQ(::chown(settingsFolder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
          },
-         "the folder of", true},
+         Text::SettingsFolderNotOwned, true},
     };
     WriteTestFile(folder / "a.txt", "a");
     for (const Case& c : cases) {
@@ -404,14 +411,13 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
         c.prepare();
         ToolRun run = Run({"encrypt", "--saved-password", "a.txt"}, "");
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(settings), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "ruvo-cli: " + Row(c.message) + " " + settings + "\n");
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
     }
 }
 
-// The lines speak the language the locale asks for; the bracketed classes and the tool's own
-// messages stay English in every one.
+// The lines speak the language the locale asks for, the tool's own messages too; the bracketed
+// classes stay English in every one.
 TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
     const struct {
         std::vector<std::pair<std::string, std::string>> locale;
@@ -442,8 +448,12 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
         EXPECT_EQ(run.err, "missing.txt: " + c.failed + " (cannot read the document)\n");
 
         call.args = {"encrypt"};
-        EXPECT_EQ(RunTool(call).err,
-                  "ruvo-cli: no document given\nTry 'ruvo-cli --help' for more information.\n");
+        const auto row = c.encrypted == kEncrypted ? Row : EnglishRow;
+        EXPECT_EQ(RunTool(call).err, "ruvo-cli: " + row(Text::NoDocumentGiven, {}) + "\n" +
+                                         row(Text::HelpHint, {}) + "\n");
+        call.args = {"--help"};
+        EXPECT_EQ(RunTool(call).out.substr(0, row(Text::HelpUsage, {}).size()),
+                  row(Text::HelpUsage, {}));
     }
 }
 
@@ -501,7 +511,7 @@ TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
     call.typedLines = {kPassword, "something else"};
     ToolRun mismatch = RunTool(call);
     EXPECT_EQ(mismatch.exitCode, 2);
-    EXPECT_NE(mismatch.err.find("differ"), std::string::npos) << mismatch.err;
+    EXPECT_EQ(mismatch.err, "ruvo-cli: " + Row(Text::PasswordsDiffer) + "\n");
     EXPECT_FALSE(Exists(folder / "a-加密-.txt"));
 
     call.typedLines = {kPassword, kPassword};

@@ -44,7 +44,7 @@ TEST_F(HostileInputTest, EndlessOrOversizedPasswordSourcesAreRefused) {
         args.push_back("a.txt");
         const ToolRun run = Run(args, c.stdinText);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find("more than 1 MiB"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(Row(Text::PasswordSourceTooLarge)), std::string::npos) << run.err;
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big"}));
     }
 }
@@ -114,10 +114,11 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
                            " d/z/four-加密-.txt\n");
+    const std::string unreadable = " (" + Row(Text::ClassCannotRead) + ")\n";
     const std::string reported[] = {
-        "d/unlisted: cannot list the folder: Permission denied\n",
-        "d/unsearchable/three.txt: cannot read what it is: Permission denied\n",
-        "the path is longer than the system allows; not handled\n",
+        "d/unlisted: " + Row(Text::FolderUnlisted, {"Permission denied"}) + unreadable,
+        "d/unsearchable/three.txt: " + Row(Text::KindUnknown, {"Permission denied"}) + unreadable,
+        Row(Text::PathTooLong) + unreadable,
     };
     for (const std::string& line : reported) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
@@ -288,8 +289,7 @@ TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {
     WriteTestFile(folder / "-报表.txt", "x");
     const ToolRun refused = Run({"encrypt", "--password-stdin", "-报表.txt"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("-报: unknown option; use -- before names that start with -"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find(Row(Text::UnknownOption, {"-报"})), std::string::npos)
         << refused.err;
     EXPECT_EQ(Names(), std::vector<std::string>{"-报表.txt"});
 

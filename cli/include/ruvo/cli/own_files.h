@@ -8,6 +8,9 @@
 
 namespace ruvo::cli {
 
+// A file the run itself uses, which it never handles as a document.
+enum class OwnFile { PasswordFile, SettingsFile };
+
 // A file the run itself uses, and the path by which the run knows it.
 struct OwnFilePath {
     OwnFile file;

@@ -1,0 +1,47 @@
+#include "ruvo/wording/saved_password_words.h"
+
+#include <cstddef>
+
+#include "rows_in_order.h"
+#include "ruvo/platform/settings_file.h"
+
+namespace ruvo::wording {
+namespace {
+
+using Status = password::SavedPasswordStatus;
+
+struct StatusWords {
+    Status status;
+    std::optional<Text> text;
+};
+
+// One row per status of platform/settings_file.h, in its order.
+constexpr StatusWords kStatusWords[] = {
+    {Status::Found, {}},
+    {Status::Missing, Text::SavedPasswordMissing},
+    {Status::Unreadable, Text::SettingsUnreadable},
+    {Status::IsFolder, Text::SettingsIsFolder},
+    {Status::IsFifo, Text::SettingsIsFifo},
+    {Status::IsDevice, Text::SettingsIsDevice},
+    {Status::NotRegular, Text::SettingsNotRegular},
+    {Status::TooLarge, Text::SettingsTooLarge},
+    {Status::Corrupt, Text::SettingsCorrupt},
+    {Status::NoValue, Text::SavedPasswordEmpty},
+    {Status::FileNotOwned, Text::SettingsFileNotOwned},
+    {Status::FileWritableByOthers, Text::SettingsFileWritableByOthers},
+    {Status::FolderNotOwned, Text::SettingsFolderNotOwned},
+    {Status::FolderWritableByOthers, Text::SettingsFolderWritableByOthers},
+};
+
+static_assert(RowsInOrder(kStatusWords, &StatusWords::status, Status::FolderWritableByOthers));
+
+// The text of a settings file too large to read names the limit.
+static_assert(platform::kSettingsFileSizeLimit == 64 * 1024);
+
+}  // namespace
+
+std::optional<Text> SavedPasswordWords(Status status) {
+    return kStatusWords[static_cast<std::size_t>(status)].text;
+}
+
+}  // namespace ruvo::wording
