@@ -4,7 +4,6 @@
 
 #include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/settings_location.h"
-#include "ruvo/table_row.h"
 
 namespace ruvo::cli {
 
@@ -13,46 +12,31 @@ namespace {
 // Standard input as a file, so that a password redirected from one is known as it.
 constexpr const char* kStandardInput = "/dev/stdin";
 
-struct OwnFileWords {
-    OwnFile file;
-    wording::Text reason;
-};
-
-constexpr OwnFileWords kOwnFileWords[] = {
-    {OwnFile::PasswordFile, wording::Text::RunsPasswordFile},
-    {OwnFile::SettingsFile, wording::Text::SettingsFile},
-};
-
-Refusal OwnFileRefusal(OwnFile file) {
-    const OwnFileWords* row = FindRow(kOwnFileWords, &OwnFileWords::file, file);
-    return {row->reason, wording::Text::ClassOwnFile};
-}
-
 }  // namespace
 
 std::vector<OwnFilePath> FindOwnFiles(const Options& options) {
     std::vector<OwnFilePath> own;
     if (options.passwordSource == PasswordSource::File) {
-        own.push_back({OwnFile::PasswordFile, options.passwordFile});
+        own.push_back({wording::Text::RunsPasswordFile, options.passwordFile});
     } else if (options.passwordSource == PasswordSource::Stdin) {
-        own.push_back({OwnFile::PasswordFile, kStandardInput});
+        own.push_back({wording::Text::RunsPasswordFile, kStandardInput});
     }
     if (std::optional<std::string> settings = platform::UserSettingsPath()) {
-        own.push_back({OwnFile::SettingsFile, std::move(*settings)});
+        own.push_back({wording::Text::SettingsFile, std::move(*settings)});
     }
     return own;
 }
 
 void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentItem>& items) {
     struct Known {
-        OwnFile file;
+        wording::Text reason;
         platform::FileIdentity identity;
     };
     std::vector<Known> known;
     for (const OwnFilePath& file : own) {
         if (const std::optional<platform::FileIdentity> identity =
                 platform::IdentifyFile(file.path)) {
-            known.push_back({file.file, *identity});
+            known.push_back({file.reason, *identity});
         }
     }
     for (DocumentItem& item : items) {
@@ -62,7 +46,7 @@ void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentI
         const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(item.path);
         for (const Known& file : known) {
             if (identity == file.identity) {
-                item.refusal = OwnFileRefusal(file.file);
+                item.refusal = Refusal{file.reason, wording::Text::ClassOwnFile};
                 break;
             }
         }
