@@ -14,7 +14,9 @@ using wording::OutcomeWords;
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
     const OutcomeWords words = wording::WordsFor(outcome);
     if (words.refusal) {
-        return {PrintableName(path) + ": " + Translate(*words.refusal), false};
+        return {PrintableName(path) + ": " + Translate(*words.refusal) + " (" +
+                    Translate(*words.failureClass) + ")",
+                false};
     }
     // The flow's reason stands beside the last status: why the copy was not made, or why the
     // document is still there.

@@ -130,12 +130,13 @@ TEST_F(CliTest, RefusedNamesTouchNoFile) {
     struct Case {
         const char* command;
         const char* name;
-        const char* message;
+        Text message;
+        Text failureClass;
     };
     const Case cases[] = {
-        {"encrypt", "a-加密-.txt", "该文件已加密 不需要在次加密 否则将导致文件损坏"},
-        {"decrypt", "plain.txt", "该文件未加密 不需要解密"},
-        {"decrypt", "-加密-x.txt", "该文件未加密 不需要解密"},
+        {"encrypt", "a-加密-.txt", Text::AlreadyEncrypted, Text::ClassAlreadyEncrypted},
+        {"decrypt", "plain.txt", Text::NotEncrypted, Text::ClassNotEncrypted},
+        {"decrypt", "-加密-x.txt", Text::NotEncrypted, Text::ClassNotEncrypted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +144,8 @@ TEST_F(CliTest, RefusedNamesTouchNoFile) {
         const std::vector<std::string> before = Names();
         ToolRun run = Run({c.command, "--password-stdin", "--", c.name});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string(c.name) + ": " + c.message + "\n");
+        EXPECT_EQ(run.err, std::string(c.name) + ": " + Row(c.message) + " (" +
+                               Row(c.failureClass) + ")\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Names(), before);
     }

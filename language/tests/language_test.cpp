@@ -59,7 +59,7 @@ bool HasNonAscii(std::string text) {
 
 TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
     const Catalogue chinese(Language::Chinese);
-    for (int i = 0; i <= static_cast<int>(Text::ClassFolder); ++i) {
+    for (int i = 0; i <= static_cast<int>(Text::ClassNotEncrypted); ++i) {
         const auto text = static_cast<Text>(i);
         EXPECT_EQ(chinese.Translate(text), Utf8(text));
     }
@@ -69,7 +69,7 @@ TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
 // match, stay as written.
 TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
     const Catalogue english(Language::English);
-    for (int i = 0; i <= static_cast<int>(Text::ClassFolder); ++i) {
+    for (int i = 0; i <= static_cast<int>(Text::ClassNotEncrypted); ++i) {
         const auto text = static_cast<Text>(i);
         SCOPED_TRACE(Utf8(text));
         const std::string said = english.Translate(text);

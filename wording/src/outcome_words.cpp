@@ -32,11 +32,12 @@ constexpr OperationWords kOperationWords[] = {
 struct RefusalWords {
     NameRefusal refusal;
     Text text;
+    Text failureClass;
 };
 
 constexpr RefusalWords kRefusalWords[] = {
-    {NameRefusal::AlreadyEncrypted, Text::AlreadyEncrypted},
-    {NameRefusal::NotEncrypted, Text::NotEncrypted},
+    {NameRefusal::AlreadyEncrypted, Text::AlreadyEncrypted, Text::ClassAlreadyEncrypted},
+    {NameRefusal::NotEncrypted, Text::NotEncrypted, Text::ClassNotEncrypted},
 };
 
 // A fault's reason and class; the tables after this one refine the reason by file error or
@@ -140,9 +141,13 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
         Find(kOperationWords, &OperationWords::operation, outcome.operation);
     OutcomeWords words;
     switch (outcome.end) {
-        case FlowEnd::Refused:
-            words.refusal = Find(kRefusalWords, &RefusalWords::refusal, outcome.refusal).text;
+        case FlowEnd::Refused: {
+            const RefusalWords& refused =
+                Find(kRefusalWords, &RefusalWords::refusal, outcome.refusal);
+            words.refusal = refused.text;
+            words.failureClass = refused.failureClass;
             return words;
+        }
         case FlowEnd::Failed:
             words.statuses = {texts.notWritten};
             AddFailure(outcome.failure, words);

@@ -194,9 +194,11 @@ constexpr Entry kTable[] = {
     {Text::ClassOwnFile, "the run's own file"},
     {Text::ClassIncomplete, "not a whole encrypted document"},
     {Text::ClassFolder, "a folder, not a document"},
+    {Text::ClassAlreadyEncrypted, "already encrypted"},
+    {Text::ClassNotEncrypted, "not encrypted"},
 };
 
-static_assert(RowsInOrder(kTable, &Entry::text, Text::ClassFolder));
+static_assert(RowsInOrder(kTable, &Entry::text, Text::ClassNotEncrypted));
 
 }  // namespace
 

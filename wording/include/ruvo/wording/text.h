@@ -122,6 +122,8 @@ enum class Text {
     ClassOwnFile,
     ClassIncomplete,
     ClassFolder,
+    ClassAlreadyEncrypted,
+    ClassNotEncrypted,
 };
 
 // The text as written in the table.
