@@ -126,7 +126,9 @@ enum class Text {
     ClassNotEncrypted,
 };
 
-// The text as written in the table.
+// The text as written in the table: its own words, Chinese but for the bracketed classes. The
+// words in the user's language are Translate(text), wherever they are wanted: a
+// language::Catalogue, the command-line tool, the window.
 [[nodiscard]] std::string_view Source(Text text);
 
 // The words of a text with its places %1, %2, ... filled by the arguments in turn.
