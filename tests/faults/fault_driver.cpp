@@ -34,9 +34,14 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kMisused = 2;
 
+// The values as numbers, as a test's own messages print them.
+int Number(auto value) {
+    return static_cast<int>(value);
+}
+
 int Report(FileError error) {
     if (error != FileError::None) {
-        std::fprintf(stderr, "%s\n", ruvo::platform::Describe(error));
+        std::fprintf(stderr, "file error %d\n", Number(error));
         return kFailed;
     }
     return kSucceeded;
@@ -44,11 +49,11 @@ int Report(FileError error) {
 
 int Report(const ruvo::documents::DocumentOutcome& outcome, bool deleteOriginal) {
     if (outcome.failure.fault != ruvo::documents::Fault::None) {
-        std::fprintf(stderr, "fault %d, %s\n", static_cast<int>(outcome.failure.fault),
-                     ruvo::platform::Describe(outcome.failure.error));
+        std::fprintf(stderr, "fault %d, file error %d\n", Number(outcome.failure.fault),
+                     Number(outcome.failure.error));
     }
     if (outcome.deletion == ruvo::documents::Deletion::DeleteFailed) {
-        std::fprintf(stderr, "not deleted: %s\n", ruvo::platform::Describe(outcome.deleteError));
+        std::fprintf(stderr, "not deleted: file error %d\n", Number(outcome.deleteError));
     }
     const bool done = outcome.succeeded() && (!deleteOriginal || outcome.originalDeleted());
     return done ? kSucceeded : kFailed;

@@ -1,7 +1,6 @@
 #include "ruvo/wording/text.h"
 
-#include <array>
-#include <cstddef>
+#include "ruvo/table_row.h"
 
 // Marks a text for the translators' catalogue: lupdate reads it as QT_TRANSLATE_NOOP
 // (-tr-function-alias QT_TRANSLATE_NOOP+=RUVO_TRANSLATE_NOOP); here it is the literal itself.
@@ -73,21 +72,12 @@ constexpr Entry kTable[] = {
     {Text::ClassIncomplete, "not a whole encrypted document"},
 };
 
-// Every text has its row, in the order of the enumeration, so that a look-up is an index.
-constexpr bool RowsFollowTheEnumeration() {
-    for (std::size_t i = 0; i < std::size(kTable); ++i) {
-        if (static_cast<std::size_t>(kTable[i].text) != i) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(Text::ClassIncomplete) + 1 == std::size(kTable);
-}
-static_assert(RowsFollowTheEnumeration());
+static_assert(HasRowPerValue(kTable, &Entry::text));
 
 }  // namespace
 
 std::string_view Source(Text text) {
-    return kTable[static_cast<std::size_t>(text)].source;
+    return RowOf(kTable, text).source;
 }
 
 }  // namespace ruvo::wording
