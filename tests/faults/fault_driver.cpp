@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver_report.h"
 #include "fault_content.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
@@ -34,14 +35,9 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kMisused = 2;
 
-// The values as numbers, as a test's own messages print them.
-int Number(auto value) {
-    return static_cast<int>(value);
-}
-
 int Report(FileError error) {
     if (error != FileError::None) {
-        std::fprintf(stderr, "file error %d\n", Number(error));
+        std::fputs(ruvo::testing::FileErrorLine(error).c_str(), stderr);
         return kFailed;
     }
     return kSucceeded;
@@ -49,11 +45,12 @@ int Report(FileError error) {
 
 int Report(const ruvo::documents::DocumentOutcome& outcome, bool deleteOriginal) {
     if (outcome.failure.fault != ruvo::documents::Fault::None) {
-        std::fprintf(stderr, "fault %d, file error %d\n", Number(outcome.failure.fault),
-                     Number(outcome.failure.error));
+        std::fprintf(stderr, "fault %d, %s", static_cast<int>(outcome.failure.fault),
+                     ruvo::testing::FileErrorLine(outcome.failure.error).c_str());
     }
     if (outcome.deletion == ruvo::documents::Deletion::DeleteFailed) {
-        std::fprintf(stderr, "not deleted: file error %d\n", Number(outcome.deleteError));
+        std::fprintf(stderr, "not deleted: %s",
+                     ruvo::testing::FileErrorLine(outcome.deleteError).c_str());
     }
     const bool done = outcome.succeeded() && (!deleteOriginal || outcome.originalDeleted());
     return done ? kSucceeded : kFailed;
