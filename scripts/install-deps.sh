@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     libsimpleini-dev
     clang libclang-rt-14-dev
-    strace util-linux e2fsprogs
+    strace util-linux e2fsprogs locales
     libacl1-dev acl exfat-fuse exfatprogs ntfs-3g
     time python3
     dpkg-dev fakeroot file desktop-file-utils appstream lintian librsvg2-bin man-db

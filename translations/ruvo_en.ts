@@ -359,5 +359,13 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>设置文件将位于其他用户的文件夹中，本次运行不保存密码：</source>
         <translation>The settings file would lie in another user&apos;s folder; this run saves no password:</translation>
     </message>
+    <message>
+        <source>无法写入标准输出</source>
+        <translation>cannot write to standard output</translation>
+    </message>
+    <message>
+        <source>密码超过38个字符，窗口的密码框无法输入该密码</source>
+        <translation>the password is longer than 38 characters; the window&apos;s password box cannot take it</translation>
+    </message>
 </context>
 </TS>

@@ -1,11 +1,16 @@
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 
 #include "ruvo/app/main_window.h"
 #include "ruvo/language/installed_translations.h"
 #include "ruvo/language/language.h"
+#include "ruvo/platform/standard_streams.h"
 
 int main(int argc, char* argv[]) {
+    if (!ruvo::platform::OpenStandardStreams()) {
+        return EXIT_FAILURE;
+    }
     QApplication application(argc, argv);
     const ruvo::language::InstalledTranslations translations(ruvo::language::UserLanguage());
     // Lets the desktop match the window to its menu entry and icon once installed; in a build

@@ -25,6 +25,7 @@
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/documents/name_rules.h"
 #include "ruvo/language/catalogue.h"
+#include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr int kClientWidth = 270;
 constexpr int kClientHeight = 253;
 
-constexpr int kPasswordTypingLimit = 38;
+constexpr int kPasswordTypingLimit = static_cast<int>(password::kPasswordBoxLimit);
 constexpr QChar kMaskCharacter = u'*';
 constexpr int kPictureShrunkSide = 85;
 

@@ -26,9 +26,8 @@ Options:
                            this run wrote and this run's password file are never
                            replaced)
   -q, --quiet              print only failures
-      --password-file FILE read the password from FILE (one trailing line end is dropped)
-      --password-stdin     read the password from standard input (one trailing line end
-                           is dropped)
+      --password-file FILE read the password from FILE
+      --password-stdin     read the password from standard input
       --saved-password     use the password the Ruvo window saved for this user
   -h, --help               show this text
   -V, --version            show the version
@@ -36,14 +35,18 @@ Options:
 Without a password option the password is asked on the terminal without echo, twice
 when encrypting. A password is never taken from the command line, where other users of
 the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
-window. Encryption refuses an empty password.
+window. From a file or standard input, a leading UTF-8 byte-order mark (as Notepad
+writes one) and one trailing line end are not part of the password. Encryption refuses
+an empty password. A password longer than the window's password box takes (38
+characters) is used, with a warning: it cannot be typed in the window.
 
 A run never handles its own password file or the window's settings file, however
 it meets them; each gets a line of its own.
 
 Names that start with - follow --, which ends the options.
 
-Exit status: 0 when every document succeeded, 1 when any failed or was refused,
+Exit status: 0 when every document succeeded, 1 when any failed or was refused or
+when a line could not be written out (every document is still handled to its end),
 2 for bad usage or when no password could be read (no document is touched then).
 )";
 

@@ -4,35 +4,25 @@
 #include <vector>
 
 #include "ruvo/cli/printable_name.h"
-#include "ruvo/language/catalogue.h"
+#include "ruvo/cli/words.h"
 #include "ruvo/wording/outcome_words.h"
 
 namespace ruvo::cli {
 
-namespace {
-
 using wording::OutcomeWords;
-
-// The lines speak the language the user's locale asks for, chosen once.
-std::string Text(wording::Text text) {
-    static const language::Catalogue catalogue(language::UserLanguage());
-    return catalogue.Say(text);
-}
-
-}  // namespace
 
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
     const OutcomeWords words = wording::WordsFor(outcome);
     if (words.refusal) {
-        return {PrintableName(path) + ": " + Text(*words.refusal), false};
+        return {PrintableName(path) + ": " + Say(*words.refusal), false};
     }
     // The flow's reason stands beside the last status: why the copy was not made, or why the
     // document is still there.
-    const std::vector<std::string> lines = wording::StatusLines(words, Text);
+    const std::vector<std::string> lines = wording::StatusLines(words, Say);
     if (words.failureClass) {
         // Then the class in brackets, which scripts can match on.
         const std::string last = lines.empty() ? std::string() : lines.back();
-        return {PrintableName(path) + ": " + last + " (" + Text(*words.failureClass) + ")", false};
+        return {PrintableName(path) + ": " + last + " (" + Say(*words.failureClass) + ")", false};
     }
     std::string text = lines.front() + " " + PrintableName(outcome.copyPath);
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -48,8 +38,8 @@ OutcomeLine DescribeRefusal(const DocumentItem& item) {
     const wording::Text reason = *item.ownFile == OwnFile::PasswordFile
                                      ? wording::Text::RunsPasswordFile
                                      : wording::Text::SettingsFile;
-    return {PrintableName(item.path) + ": " + Text(reason) + " (" +
-                Text(wording::Text::ClassOwnFile) + ")",
+    return {PrintableName(item.path) + ": " + Say(reason) + " (" +
+                Say(wording::Text::ClassOwnFile) + ")",
             false};
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_file.h"
@@ -28,6 +29,8 @@ constexpr std::string_view kNoTerminal =
 // can exhaust memory.
 constexpr std::size_t kMaxPasswordSourceSize = std::size_t{1} << 20;
 constexpr std::string_view kTooLong = "holds more than 1 MiB, far more than any password";
+// Notepad begins a UTF-8 file with a byte-order mark; no one types it as part of a password.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 constexpr int kSignalsThatEndReading[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct ReadOutcome {
@@ -174,6 +177,15 @@ ReadOutcome FromTerminal(bool confirm) {
     return outcome;
 }
 
+// A password read from a file or a pipe, without what an editor adds around it: a leading
+// byte-order mark and one line end.
+std::string TrimmedPassword(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    return std::string(StripOneLineEnd(text));
+}
+
 ReadOutcome FromFile(const std::string& path) {
     const std::string failed = "cannot read the password file " + PrintableName(path) + ": ";
     // Opened by hand rather than as a document: a pipe such as <(pass show x) is welcome.
@@ -186,7 +198,7 @@ ReadOutcome FromFile(const std::string& path) {
     if (!outcome.error.empty()) {
         outcome.error = failed + outcome.error;
     }
-    outcome.text = std::string(StripOneLineEnd(outcome.text));
+    outcome.text = TrimmedPassword(outcome.text);
     return outcome;
 }
 
@@ -195,7 +207,7 @@ ReadOutcome FromStdin() {
     if (!outcome.error.empty()) {
         outcome.error = "cannot read the password from standard input: " + outcome.error;
     }
-    outcome.text = std::string(StripOneLineEnd(outcome.text));
+    outcome.text = TrimmedPassword(outcome.text);
     return outcome;
 }
 
@@ -263,7 +275,9 @@ PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {
     if (!keyed) {
         return {{}, "the password is not valid UTF-8 text"};
     }
-    return {std::move(*keyed), {}};
+    PasswordResult result{std::move(*keyed), {}};
+    result.beyondWindow = password::PasswordBoxLength(typed.text) > password::kPasswordBoxLimit;
+    return result;
 }
 
 PasswordResult Read(const Options& options) {

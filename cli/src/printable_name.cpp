@@ -11,6 +11,19 @@ constexpr unsigned char kDelete = 0x7f;
 constexpr char32_t kFirstC1 = 0x80;
 constexpr char32_t kLastC1 = 0x9f;
 
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// The bidirectional formatting characters that open an embedding, override or isolate
+// (Unicode Standard Annex #9, table 1): unseen, they reorder the text after them, so that a
+// name could show another extension than it has.
+constexpr std::array<CodeRange, 2> kBidirectionalControls = {{
+    {0x202a, 0x202e},  // LRE, RLE, PDF, LRO, RLO
+    {0x2066, 0x2069},  // LRI, RLI, FSI, PDI
+}};
+
 struct NamedEscape {
     unsigned char byte;
     char letter;
@@ -67,7 +80,15 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view text) {
 }
 
 bool IsControl(char32_t code) {
-    return code < 0x20 || code == kDelete || (code >= kFirstC1 && code <= kLastC1);
+    if (code < 0x20 || code == kDelete || (code >= kFirstC1 && code <= kLastC1)) {
+        return true;
+    }
+    for (const CodeRange& range : kBidirectionalControls) {
+        if (code >= range.first && code <= range.last) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // How many bytes at the front of text print as they are: 0 when the first must be escaped.

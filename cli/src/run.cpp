@@ -10,9 +10,11 @@
 #include "ruvo/cli/document_list.h"
 #include "ruvo/cli/options.h"
 #include "ruvo/cli/outcome_line.h"
+#include "ruvo/cli/output.h"
 #include "ruvo/cli/own_files.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
+#include "ruvo/cli/words.h"
 #include "ruvo/documents/document_batch.h"
 
 #ifndef RUVO_VERSION
@@ -25,22 +27,18 @@ namespace {
 
 constexpr std::string_view kProgramName = "ruvo-cli";
 
-void PrintLine(std::FILE* out, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
-}
+using Stream = Output::Stream;
 
-void PrintError(std::string_view message) {
-    PrintLine(stderr, std::string(kProgramName) + ": " + std::string(message));
+void PrintError(Output& output, std::string_view message) {
+    output.WriteLine(Stream::Err, std::string(kProgramName) + ": " + std::string(message));
 }
 
 // Prints each line as its document's turn comes, and shows the progress of the document
 // whose line is next; the documents after it may already be under way on other threads.
 class BatchPrinter {
 public:
-    BatchPrinter(const Options& options, bool showProgress)
-        : options_(options), showProgress_(showProgress) {
+    BatchPrinter(const Options& options, Output& output, bool showProgress)
+        : options_(options), output_(output), showProgress_(showProgress) {
         NextBar();
     }
 
@@ -77,10 +75,10 @@ public:
 private:
     void Print(const OutcomeLine& line) {
         if (!line.succeeded) {
-            PrintLine(stderr, line.text);
+            output_.WriteLine(Stream::Err, line.text);
             allSucceeded_ = false;
         } else if (!options_.quiet) {
-            PrintLine(stdout, line.text);
+            output_.WriteLine(Stream::Out, line.text);
         }
     }
 
@@ -92,6 +90,7 @@ private:
     }
 
     const Options& options_;
+    Output& output_;
     const bool showProgress_;
     std::mutex mutex_;
     std::optional<ProgressBar> bar_;
@@ -99,7 +98,7 @@ private:
     bool allSucceeded_ = true;
 };
 
-int HandleDocuments(const Options& options) {
+int HandleDocuments(const Options& options, Output& output) {
     std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
     const std::vector<OwnFilePath> own = FindOwnFiles(options);
     SetAsideOwnFiles(own, items);
@@ -117,13 +116,16 @@ int HandleDocuments(const Options& options) {
     if (!paths.empty()) {
         PasswordResult obtained = ObtainPassword(options);
         if (!obtained.ok()) {
-            PrintError(obtained.error);
+            PrintError(output, obtained.error);
             return kExitUsage;
+        }
+        if (obtained.beyondWindow) {
+            PrintError(output, Say(wording::Text::PasswordBeyondWindow));
         }
         password = std::move(obtained.password);
     }
 
-    BatchPrinter printer(options, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    BatchPrinter printer(options, output, !options.quiet && ::isatty(STDERR_FILENO) == 1);
     std::size_t printed = 0;  // items whose line is out
     const auto refusalsBefore = [&](std::size_t position) {
         for (; printed < position; ++printed) {
@@ -155,28 +157,35 @@ int HandleDocuments(const Options& options) {
     return printer.allSucceeded() ? kExitSuccess : kExitSomeFailed;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string_view>& args) {
+int RunCommand(const std::vector<std::string_view>& args, Output& output) {
     const ParseResult parsed = ParseArguments(args);
     if (!parsed.options) {
-        PrintError(parsed.error);
-        PrintLine(stderr, UsageLine());
+        PrintError(output, parsed.error);
+        output.WriteLine(Stream::Err, UsageLine());
         return kExitUsage;
     }
     const Options& options = *parsed.options;
     switch (options.command) {
         case Command::Help:
-            std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
+            output.Write(Stream::Out, HelpText());
             return kExitSuccess;
         case Command::Version:
-            PrintLine(stdout, std::string(kProgramName) + " " + RUVO_VERSION);
+            output.WriteLine(Stream::Out, std::string(kProgramName) + " " + RUVO_VERSION);
             return kExitSuccess;
         case Command::Encrypt:
         case Command::Decrypt:
             break;
     }
-    return HandleDocuments(options);
+    return HandleDocuments(options, output);
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string_view>& args) {
+    Output output;
+    const int status = RunCommand(args, output);
+    // Lost output fails a run that would otherwise succeed, once every document is done.
+    return output.Finish() || status != kExitSuccess ? status : kExitSomeFailed;
 }
 
 }  // namespace ruvo::cli

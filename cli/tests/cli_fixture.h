@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,21 @@ inline ToolRun RunTool(ToolCall call) {
         {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}});
     ruvo::testing::ChildEnd end = ruvo::testing::RunProgram(RUVO_CLI_PATH, call);
     return {end.ShellStatus(), std::move(end.out), std::move(end.err), std::move(end.terminal)};
+}
+
+// Why a test that runs the tool as `nobody` to make permissions bind cannot run here; nothing
+// when it can, or when the tests do not run as root and permissions bind anyway.
+inline std::optional<std::string> OrdinaryUserUnavailable() {
+    if (::geteuid() != 0) {
+        return std::nullopt;
+    }
+    if (!ruvo::testing::CanRunAsAnotherUser()) {
+        return "running as root without the user nobody: permissions do not bind";
+    }
+    if (!ruvo::testing::ProgramForOrdinaryUser(RUVO_CLI_PATH)) {
+        return "no folder that nobody may enter can hold a copy of ruvo-cli";
+    }
+    return std::nullopt;
 }
 
 inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030

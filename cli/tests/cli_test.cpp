@@ -11,6 +11,7 @@
 
 #include "cli_fixture.h"
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/password/password_box.h"
 #include "ruvo/password/settings_names.h"
 #include "ruvo/platform/encoding.h"
 
@@ -33,10 +34,11 @@ TEST_F(CliTest, EncryptThenDecryptGivesTheSameBytes) {
     EXPECT_EQ(decrypted.err, "");
 }
 
-// The password reaches the cipher the same way from every source, and one line end left by
-// an editor or by echo is not part of it.
+// The password reaches the cipher the same way from every source, and neither one line end
+// left by an editor or by echo nor the byte-order mark Notepad writes first is part of it.
 TEST_F(CliTest, PasswordSourcesAgree) {
     const std::string password = kPassword;
+    const std::string kByteOrderMark = "\xef\xbb\xbf";
     struct Source {
         std::vector<std::string> options;
         std::string fileContent;
@@ -48,6 +50,8 @@ TEST_F(CliTest, PasswordSourcesAgree) {
         {{"--password-file", "pw"}, password + "\n", ""},
         {{"--password-file=pw"}, password + "\r\n", ""},
         {{"--password-file", "pw"}, password, ""},
+        {{"--password-file", "pw"}, kByteOrderMark + password + "\r\n", ""},
+        {{"--password-stdin"}, "", kByteOrderMark + password},
     };
     WriteTestFile(folder / "a.txt", SampleContent());
     ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
@@ -60,6 +64,43 @@ TEST_F(CliTest, PasswordSourcesAgree) {
         args.push_back("a-加密-.txt");
         ToolRun run = Run(args, source.stdinText);
         EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+    }
+}
+
+// A password the window's box cannot take, counted as the box counts (UTF-16 code units), is
+// used all the same, with a warning.
+TEST_F(CliTest, PasswordsTheWindowCannotTypeAreWarnedOf) {
+    const std::string kWarning = "ruvo-cli: 密码超过38个字符，窗口的密码框无法输入该密码\n";
+    const std::size_t limit = password::kPasswordBoxLimit;
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const struct {
+        std::string password;
+        bool warned;
+    } cases[] = {
+        {repeated("k", limit), false},
+        {repeated("k", limit + 1), true},
+        {repeated("口", limit), false},
+        {repeated("口", limit + 1), true},
+        {repeated("😀", limit / 2), false},  // two code units each
+        {repeated("😀", limit / 2) + "k", true},
+        {"\xef\xbb\xbf" + repeated("k", limit) + "\n", false},
+    };
+    WriteTestFile(folder / "a.txt", SampleContent());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        const ToolRun run = Run({"encrypt", "--overwrite", "--password-stdin", "a.txt"}, c.password);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.warned ? kWarning : "");
+        const ToolRun check = Run({"decrypt", "--overwrite", "--password-stdin", "a-加密-.txt"},
+                                  c.password);
+        EXPECT_EQ(check.exitCode, 0) << check.err;
         EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
     }
 }
@@ -404,6 +445,34 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
         EXPECT_EQ(RunTool(call).err,
                   "ruvo-cli: no document given\nTry 'ruvo-cli --help' for more information.\n");
     }
+}
+
+// Under a locale of another code set the lines come in that code set, names included; a
+// character the code set cannot hold shows as '?', and a name that is not UTF-8 is quoted as
+// ever.
+TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
+    const TempFolder locales;
+    ToolCall make;
+    make.args = {"-c", "exec localedef -i zh_CN -f GBK \"$1\" 2>&1", "sh", locales / "zh_CN.GBK"};
+    const testing::ChildEnd made = testing::RunProgram("/bin/sh", make);
+    if (!made.succeeded()) {
+        GTEST_SKIP() << "localedef cannot make the zh_CN.GBK locale: " << made.out;
+    }
+    const auto gbk = [](const std::string& utf8) { return *platform::Utf8ToGb18030(utf8); };
+    for (const char* name : {"报表.txt", "报😀.txt", "l\xe9.txt"}) {
+        WriteTestFile(folder / name, "x");
+    }
+    ToolCall call;
+    call.args = {"encrypt", "--password-stdin", "报表.txt", "报😀.txt", "l\xe9.txt", "missing.txt"};
+    call.stdinText = kPassword;
+    call.workingFolder = folder.path();
+    call.environment = {{"LOCPATH", locales.path()}, {"LANG", "zh_CN.GBK"}};
+    const ToolRun run = RunTool(call);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, gbk(std::string(kEncrypted) + " 报表-加密-.txt\n" + kEncrypted +
+                           " 报?-加密-.txt\n" + kEncrypted + " 'l'$'\\351''-加密-.txt'\n"));
+    EXPECT_EQ(run.err, gbk("missing.txt: " + std::string(kEncryptFailed) +
+                           " 找不到该文件 (cannot read the document)\n"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -26,6 +26,12 @@ class ExistingCopyTest : public CliTest {
 protected:
     ExistingCopyTest() { asOrdinaryUser = true; }
 
+    void SetUp() override {
+        if (const std::optional<std::string> why = OrdinaryUserUnavailable()) {
+            GTEST_SKIP() << *why;
+        }
+    }
+
     // Gives a prepared file to the user the tool runs as (nobody when the tests run as root).
     void GiveToToolUser(const std::string& path) {
         if (::geteuid() != 0) {

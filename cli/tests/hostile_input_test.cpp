@@ -1,5 +1,6 @@
 // Input a careless or hostile user can give the tool: endless password sources, folders it
-// cannot read, names that would drive the terminal, names that look like options.
+// cannot read, names that would drive the terminal, names that look like options, standard
+// streams closed or going nowhere.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "ruvo/password/password_box.h"
 
 namespace ruvo::cli {
 namespace {
@@ -102,14 +104,13 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     fs::permissions(folder / "d/unsearchable", fs::perms(0644));
     const DeepFolders deep(folder / "d/z", (PATH_MAX / DeepFolders::kName.size()) + 1);
 
+    if (const std::optional<std::string> why = OrdinaryUserUnavailable()) {
+        GTEST_SKIP() << *why;
+    }
     asOrdinaryUser = true;
     const ToolRun run = Run({"encrypt", "-r", "--password-stdin", "d"});
     fs::permissions(folder / "d/unlisted", fs::perms(0755));
     fs::permissions(folder / "d/unsearchable", fs::perms(0755));
-
-    if (::geteuid() == 0 && !testing::CanRunAsAnotherUser()) {
-        GTEST_SKIP() << "running as root without the user nobody: permissions do not bind";
-    }
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
                            " d/z/four-加密-.txt\n");
@@ -125,8 +126,9 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     EXPECT_FALSE(Exists(folder / "d/unlisted/two-加密-.txt"));
 }
 
-// A name is printed as `ls` quotes it, so that it can neither drive the terminal nor split
-// one document's line in two; a plain name, Chinese included, is printed as it is.
+// A name is printed as `ls` quotes it, so that it can neither drive the terminal, split one
+// document's line in two nor turn the text after it around; a plain name, Chinese included,
+// is printed as it is.
 TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
     struct Case {
         std::string name;
@@ -139,6 +141,9 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
         {"c\xc2\x9b"
          "d.txt",
          "'c'$'\\302\\233''d"},
+        // Right-to-left override: the name would show as "reportcod.exe".
+        {"report\u202eexe.doc", "'report'$'\\342\\200\\256''exe"},
+        {"\u2066x\u2069.txt", "$'\\342\\201\\246''x'$'\\342\\201\\251''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -153,6 +158,60 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
     WriteTestFile(folder / "季度 报表.txt", "x");
     const ToolRun plain = Run({"encrypt", "--password-stdin", "季度 报表.txt"});
     EXPECT_EQ(plain.out, std::string(kEncrypted) + " 季度 报表-加密-.txt\n");
+}
+
+// Started with a standard stream closed, the tool never hands its number to a document or a
+// copy, so its own lines never land in a copy; a stream that refuses what is written (a full
+// disk, a pipe nobody reads) neither kills the tool midway nor goes unnoticed: every copy is
+// whole and the run fails. The long password makes the tool write to standard error too.
+TEST_F(HostileInputTest, StandardStreamsClosedFullOrUnreadNeverReachACopy) {
+    using testing::StreamEnd;
+    const std::string windowPassword = kPassword;
+    const std::string longPassword(password::kPasswordBoxLimit + 1, 'k');
+    struct Case {
+        const char* label;
+        std::vector<std::pair<int, StreamEnd>> ends;
+        const std::string& password;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"input closed", {{0, StreamEnd::Closed}}, windowPassword, 0},
+        {"output closed", {{1, StreamEnd::Closed}}, windowPassword, 0},
+        {"error closed", {{2, StreamEnd::Closed}}, longPassword, 0},
+        {"all closed",
+         {{0, StreamEnd::Closed}, {1, StreamEnd::Closed}, {2, StreamEnd::Closed}},
+         longPassword,
+         0},
+        {"output full", {{1, StreamEnd::Full}}, windowPassword, 1},
+        {"output unread", {{1, StreamEnd::ReaderGone}}, windowPassword, 1},
+        {"error full", {{2, StreamEnd::Full}}, longPassword, 1},
+        {"error unread", {{2, StreamEnd::ReaderGone}}, longPassword, 1},
+    };
+    const std::string documents[] = {"a.txt", "b.txt"};
+    const std::string copies[] = {"a-加密-.txt", "b-加密-.txt"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteTestFile(folder / "pw", c.password);
+        WriteTestFile(folder / "a.txt", SampleContent());
+        WriteTestFile(folder / "b.txt", SampleContent() + "b");
+        ToolCall call;
+        call.args = {"encrypt", "--password-file", "pw", documents[0], documents[1]};
+        call.workingFolder = folder.path();
+        call.streamEnds = c.ends;
+        const ToolRun run = RunTool(call);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.ends.front() == std::pair(1, StreamEnd::Full)) {
+            EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+        }
+
+        const ToolRun check = Run({"decrypt", "--password-file", "pw", copies[0], copies[1]});
+        EXPECT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+        EXPECT_EQ(ReadTestFile(folder / "b_解密_.txt"), SampleContent() + "b");
+        for (const std::string& name : Names()) {
+            fs::remove(folder / name);
+        }
+    }
 }
 
 // The files a run uses are never handled, however the run meets them, so that a walk cannot

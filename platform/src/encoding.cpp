@@ -2,10 +2,28 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ruvo::platform {
 namespace {
+
+// The length of the UTF-8 sequence a byte starts; 1 for a byte that starts none, so that a
+// stray byte is passed over alone.
+std::size_t Utf8SequenceLength(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xf0 && byte <= 0xf4) {
+        return 4;
+    }
+    if (byte >= 0xe0 && byte <= 0xef) {
+        return 3;
+    }
+    return byte >= 0xc2 && byte <= 0xdf ? 2 : 1;
+}
+
+// What stands for a character the code set of a locale cannot hold: plain ASCII, which every
+// such code set holds, and what `ls` shows for a character the locale cannot show.
+constexpr char kUnheldCharacter = '?';
 
 // One conversion descriptor per call: iconv_t keeps shift state and is not shareable
 // between threads.
@@ -22,8 +40,11 @@ public:
 
     [[nodiscard]] bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Nothing when the input holds a sequence that is invalid or cut short.
-    [[nodiscard]] std::optional<std::string> Convert(std::string_view input) {
+    // Nothing when the input holds a sequence that is invalid or cut short, or a character the
+    // output cannot hold; with a replacement, that replacement stands for each such character
+    // (or byte) instead and the rest goes on.
+    [[nodiscard]] std::optional<std::string> Convert(std::string_view input,
+                                                     std::optional<char> replacement = {}) {
         std::string output;
         std::string chunk(kChunkSize, '\0');
         char* in = const_cast<char*>(input.data());
@@ -41,7 +62,14 @@ public:
                     return output;
                 }
                 flushing = true;
-            } else if (errno != E2BIG) {
+            } else if (errno == E2BIG) {
+                continue;
+            } else if (replacement) {
+                output += *replacement;
+                const std::size_t skipped = std::min(Utf8SequenceLength(*in), inLeft);
+                in += skipped;
+                inLeft -= skipped;
+            } else {
                 return std::nullopt;
             }
         }
@@ -52,18 +80,23 @@ private:
     iconv_t handle_;
 };
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view input,
+                                   std::optional<char> replacement = {}) {
     Converter converter(to, from);
     if (!converter.valid()) {
         return std::nullopt;
     }
-    return converter.Convert(input);
+    return converter.Convert(input, replacement);
 }
 
 }  // namespace
 
 std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
     return Convert("GB18030", "UTF-8", utf8);
+}
+
+std::optional<std::string> Utf8ToCodeSet(std::string_view utf8, const std::string& codeSet) {
+    return Convert(codeSet.c_str(), "UTF-8", utf8, kUnheldCharacter);
 }
 
 std::optional<std::string> Gb18030ToUtf8(std::string_view gb18030) {

@@ -7,13 +7,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <map>
 #include <string_view>
 #include <thread>
 
@@ -71,6 +75,109 @@ struct Terminal {
     }
 };
 
+// Files copied where `nobody` can read and run them. A program's own folder, and the files it
+// reads at start, may be in one that user cannot enter (a clone under /root or in a 0700
+// folder); the copies live in a folder of this process's own, readable and searchable by
+// everyone but writable by us alone, until it ends.
+class ReachableCopies {
+public:
+    ReachableCopies() = default;
+    ReachableCopies(const ReachableCopies&) = delete;
+    ReachableCopies& operator=(const ReachableCopies&) = delete;
+    ~ReachableCopies() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    std::optional<std::string> For(const std::string& path) {
+        if (const auto found = copies_.find(path); found != copies_.end()) {
+            return found->second;
+        }
+        if (folder_.empty() && !MakeFolder()) {
+            return std::nullopt;
+        }
+        // Numbered, so that two files of one name never meet.
+        const std::string copy = folder_ + "/" + std::to_string(copies_.size()) + "-" +
+                                 std::filesystem::path(path).filename().string();
+        std::error_code error;
+        std::filesystem::copy_file(path, copy, error);
+        if (error || ::chmod(copy.c_str(), kOpenToRead) != 0) {
+            return std::nullopt;
+        }
+        return copies_.emplace(path, copy).first->second;
+    }
+
+private:
+    static constexpr mode_t kOpenToRead = 0755;
+
+    bool MakeFolder() {
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error) {
+            return false;
+        }
+        std::string pattern = (temporary / "ruvo-reachable-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return false;
+        }
+        folder_ = pattern;
+        return ::chmod(folder_.c_str(), kOpenToRead) == 0;
+    }
+
+    std::string folder_;
+    std::map<std::string, std::string> copies_;
+};
+
+std::optional<std::string> ReachableCopy(const std::string& path) {
+    static ReachableCopies copies;
+    return copies.For(path);
+}
+
+constexpr const char* kLeakOptions = "LSAN_OPTIONS";
+constexpr std::string_view kSuppressionsOption = "suppressions=";
+constexpr const char* kOptionSeparators = ": ,";
+
+// The value the child gets for a variable: the call's last of that name, or ours.
+std::optional<std::string> ChildVariable(const ChildCall& call, const std::string& name) {
+    for (auto added = call.environment.rbegin(); added != call.environment.rend(); ++added) {
+        if (added->first == name) {
+            return added->second;
+        }
+    }
+    const char* ours = std::getenv(name.c_str());
+    return ours != nullptr ? std::optional<std::string>(ours) : std::nullopt;
+}
+
+// LeakSanitizer's options for a child run as `nobody`, with the suppressions file it reads as
+// it ends copied where that user can read it: an unreadable one fails the child. Nothing when
+// the options name no such file or it cannot be copied.
+std::optional<std::string> LeakOptionsForOrdinaryUser(const ChildCall& call) {
+    std::optional<std::string> options = ChildVariable(call, kLeakOptions);
+    if (!options) {
+        return std::nullopt;
+    }
+    std::size_t start = std::string::npos;
+    for (std::size_t at = options->find(kSuppressionsOption); at != std::string::npos;
+         at = options->find(kSuppressionsOption, at + 1)) {
+        if (at == 0 || std::strchr(kOptionSeparators, (*options)[at - 1]) != nullptr) {
+            start = at + kSuppressionsOption.size();
+        }
+    }
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t end = std::min(options->find_first_of(kOptionSeparators, start),
+                                     options->size());
+    const std::optional<std::string> copy = ReachableCopy(options->substr(start, end - start));
+    if (!copy) {
+        return std::nullopt;
+    }
+    options->replace(start, end - start, *copy);
+    return options;
+}
+
 bool BecomeNobody() {
     const passwd* nobody = ::getpwnam("nobody");
     return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
@@ -109,6 +216,39 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// Puts what the call asks in place of the standard streams it names.
+bool SetStreamEnds(const ChildCall& call) {
+    for (const auto& [stream, end] : call.streamEnds) {
+        int replacement = -1;
+        switch (end) {
+            case StreamEnd::Closed:
+                break;
+            case StreamEnd::Full:
+                replacement = ::open("/dev/full", O_WRONLY);
+                break;
+            case StreamEnd::ReaderGone: {
+                int fds[2];
+                if (::pipe(fds) != 0) {
+                    return false;
+                }
+                ::close(fds[0]);
+                replacement = fds[1];
+                break;
+            }
+        }
+        if (end != StreamEnd::Closed && replacement < 0) {
+            return false;
+        }
+        if (replacement != stream) {
+            ::close(stream);
+            if (replacement >= 0 && (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // In the child, before its program or work runs.
 bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
                 const char* terminalName) {
@@ -130,7 +270,7 @@ bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pi
         return false;
     }
     return ::dup2(in.read, STDIN_FILENO) >= 0 && ::dup2(out.write, STDOUT_FILENO) >= 0 &&
-           ::dup2(err.write, STDERR_FILENO) >= 0 &&
+           ::dup2(err.write, STDERR_FILENO) >= 0 && SetStreamEnds(call) &&
            (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0);
 }
 
@@ -300,10 +440,26 @@ int ChildEnd::ShellStatus() const {
     return killed ? 128 + signal : code;
 }
 
+std::optional<std::string> ProgramForOrdinaryUser(const std::string& program) {
+    return ::geteuid() == 0 ? ReachableCopy(program) : program;
+}
+
 ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
-    std::vector<std::string> argv = {program};
+    const bool dropsPrivileges = call.asOrdinaryUser && ::geteuid() == 0;
+    const std::optional<std::string> runnable =
+        dropsPrivileges ? ProgramForOrdinaryUser(program) : program;
+    if (!runnable) {
+        return {};
+    }
+    std::vector<std::string> argv = {*runnable};
     argv.insert(argv.end(), call.args.begin(), call.args.end());
-    std::vector<std::string> environment = Environment(call);
+    ChildCall reachable = call;
+    if (dropsPrivileges) {
+        if (std::optional<std::string> options = LeakOptionsForOrdinaryUser(call)) {
+            reachable.environment.emplace_back(kLeakOptions, std::move(*options));
+        }
+    }
+    std::vector<std::string> environment = Environment(reachable);
     std::vector<char*> args = Pointers(argv);
     std::vector<char*> env = Pointers(environment);
     return Run(call, [&](int) { ::execve(args[0], args.data(), env.data()); });

@@ -62,6 +62,11 @@ constexpr Entry kTable[] = {
     {Text::SettingsInOtherUsersFolder,
      RUVO_TRANSLATE_NOOP("Wording", "设置文件将位于其他用户的文件夹中，本次运行不保存密码：")},
 
+    {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
+    // The window's password box takes 38 characters (password::kPasswordBoxLimit).
+    {Text::PasswordBeyondWindow,
+     RUVO_TRANSLATE_NOOP("Wording", "密码超过38个字符，窗口的密码框无法输入该密码")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

@@ -11,6 +11,9 @@ namespace ruvo::cli {
 struct PasswordResult {
     std::string password;
     std::string error;
+    // Longer than the window's password box lets anyone type: a document encrypted with it
+    // cannot be opened in the window.
+    bool beyondWindow = false;
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 

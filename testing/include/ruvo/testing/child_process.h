@@ -9,6 +9,13 @@
 
 namespace ruvo::testing {
 
+// What a standard stream of a child is, where it is not the pipe we read or write.
+enum class StreamEnd {
+    Closed,      // not open at all, as `>&-` leaves it
+    Full,        // /dev/full: every write fails with ENOSPC
+    ReaderGone,  // a pipe whose reading end is closed: every write fails with EPIPE
+};
+
 // How to start a child process. The child always runs in a new session, so that it has no
 // controlling terminal unless typedLines gives it one.
 struct ChildCall {
@@ -22,6 +29,8 @@ struct ChildCall {
     std::vector<std::string> typedLines;
     // Run as `nobody` when the tests run as root, so that file permissions bind the child.
     bool asOrdinaryUser = false;
+    // Standard streams (0, 1 or 2) given otherwise; what goes to such a stream is not read.
+    std::vector<std::pair<int, StreamEnd>> streamEnds;
     // No write past this many bytes of any file: the write fails part way instead.
     std::optional<long> fileSizeLimit;
     // A child still running then is killed, with everything it started, and counts as hung.
@@ -47,7 +56,10 @@ struct ChildEnd {
     [[nodiscard]] int ShellStatus() const;
 };
 
-// Runs the program with the call's arguments and waits for it to end.
+// Runs the program with the call's arguments and waits for it to end. A child run as `nobody`
+// runs a copy of the program that user can reach (ProgramForOrdinaryUser), and reads a copy
+// of LeakSanitizer's suppressions file likewise; it never starts when the program cannot be
+// copied.
 [[nodiscard]] ChildEnd RunProgram(const std::string& program, const ChildCall& call);
 
 // Runs work in a forked copy of this process; its result (0 to 255) is the exit status.
@@ -58,6 +70,11 @@ struct ChildEnd {
 [[nodiscard]] std::optional<int> RunAsOrdinaryUser(const std::function<int()>& work);
 // The result of work that cannot write past limit bytes into any file.
 [[nodiscard]] std::optional<int> RunWithFileSizeLimit(long limit, const std::function<int()>& work);
+
+// The path from which a child run asOrdinaryUser can run program: the program itself unless
+// we are root, else a copy in a folder that every user may enter, made once per process and
+// removed when it ends; nothing when no such copy can be made.
+[[nodiscard]] std::optional<std::string> ProgramForOrdinaryUser(const std::string& program);
 
 // Whether a child run asOrdinaryUser is another user than the one who prepared its files.
 [[nodiscard]] bool CanRunAsAnotherUser();

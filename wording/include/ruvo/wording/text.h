@@ -56,6 +56,9 @@ enum class Text {
     // The window's own notices.
     SaveOwnPasswordFirst,
     SettingsInOtherUsersFolder,
+    // What the command-line tool says of a run as a whole.
+    OutputLost,
+    PasswordBeyondWindow,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
