@@ -62,14 +62,7 @@ build_key() {
     } | sha256sum | cut -c1-12
 }
 
-stage() {
-    local name=$1
-    shift
-    local start=$SECONDS
-    echo "== $name"
-    "$@"
-    echo "== $name: $((SECONDS - start)) s"
-}
+source scripts/stage.sh
 
 # A private apt configuration holding only bookworm's source index, so `apt-get update` here
 # neither reads nor writes the machine's lists and caches.
