@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds Ruvo for Windows on this Debian machine and runs its tests under Wine: installs the
-# cross tools, builds the static Qt (or takes it from the cache, scripts/qt-windows.sh), builds
-# the Windows programs and tests in build/windows, and runs the tests with ctest through Wine in
-# a Wine prefix of the build's own. Prints each stage's time.
+# Builds Ruvo for Windows on this Debian machine: installs the cross tools, builds the static Qt
+# (or takes it from the cache, scripts/qt-windows.sh), sets up a Wine prefix of the build's own
+# and builds in build/windows. Prints each stage's time.
+#
+# So far: the libraries build; the programs link once the platform layer's Windows file
+# functions exist, and the tests join (ctest through Wine, the windows test preset) once the
+# POSIX-only ones are split out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
@@ -13,7 +16,8 @@ build=build/windows
 wine_font_replacements=(SimSun "Microsoft YaHei" 微软雅黑 宋体)
 
 build_qt() {
-    RUVO_QT_WINDOWS_PREFIX=$(RUVO_JOBS=$jobs scripts/qt-windows.sh | tail -n 1)
+    RUVO_JOBS=$jobs scripts/qt-windows.sh
+    RUVO_QT_WINDOWS_PREFIX=$(scripts/qt-windows.sh --print-prefix)
     export RUVO_QT_WINDOWS_PREFIX
 }
 
@@ -35,13 +39,8 @@ setup_wine() {
     done
 }
 
-run_tests() {
-    ctest --preset windows -j "$jobs"
-}
-
 stage "Windows cross tools" scripts/install-windows-deps.sh
 stage "Qt for Windows" build_qt
-stage "build for Windows" build_ruvo
 stage "Wine prefix" setup_wine
 trap 'wineserver -k || true' EXIT
-stage "tests under Wine" run_tests
+stage "build for Windows" build_ruvo
