@@ -64,14 +64,19 @@ build_key() {
 
 source scripts/stage.sh
 
-# A private apt configuration holding only bookworm's source index, so `apt-get update` here
+# A private apt configuration holding only Debian 12's source indexes, so `apt-get update` here
 # neither reads nor writes the machine's lists and caches.
 private_apt=()
 setup_private_apt() {
     local dir=$work/apt
     mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian bookworm main" >"$dir/sources.list"
+    # The suites the machine's Qt tools come from, so that their version is found.
+    local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    {
+        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main"
+        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main"
+        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main"
+    } >"$dir/sources.list"
     private_apt=(
         -o "Dir::Etc::SourceList=$dir/sources.list"
         -o Dir::Etc::SourceParts=/dev/null
