@@ -1,8 +1,8 @@
 # The tests' one way in: a GoogleTest program whose cases are registered with CTest one by one.
 
 # GoogleTest: Debian's libraries natively. Those are built for the build machine, so a cross
-# build (Windows) compiles GoogleTest from Debian's source package for its target and names its
-# targets as the package's config does.
+# build (Windows) compiles GoogleTest from Debian's source package for its target; the source
+# names its targets GTest::gtest and GTest::gtest_main, as the package's config does.
 set(RUVO_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's sources, for cross builds")
 if(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
@@ -10,8 +10,6 @@ else()
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory("${RUVO_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
 include(GoogleTest)
 
