@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds Ruvo for Windows on this Debian machine: installs the cross tools, builds the static Qt
-# (or takes it from the cache, scripts/qt-windows.sh), sets up a Wine prefix of the build's own
-# and builds in build/windows. Prints each stage's time.
+# Builds Ruvo for Windows on this Debian machine and runs its tests under Wine: installs the
+# cross tools, builds the static Qt (or takes it from the cache, scripts/qt-windows.sh), sets up
+# a Wine prefix of the build's own, builds in build/windows and runs the tests with ctest
+# through Wine. Prints each stage's time.
 #
-# So far: the libraries build; the programs link once the platform layer's Windows file
-# functions exist, and the tests join (ctest through Wine, the windows test preset) once the
-# POSIX-only ones are split out.
+# So far: the core libraries and the tests in RUVO_WINDOWS_TESTS (cmake/RuvoTesting.cmake); the
+# window and ruvo-cli join once the platform layer's Windows file functions exist.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
@@ -26,16 +26,18 @@ build_ruvo() {
     cmake --build --preset windows -j "$jobs"
 }
 
-# A Wine prefix of the build's own: started once and kept running (wineserver -p) so that ctest
-# does not wait for Wine's services at every test.
+# A Wine prefix of the build's own, booted and kept running (wineserver -p) before any test:
+# Wine's services, started by the first program otherwise, would hold ctest's output open and
+# make it wait. None of them keeps this script's output either.
 setup_wine() {
     export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot -i >/dev/null 2>&1
-    wineserver -p
+    mkdir -p "$build"
+    wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
     local font
     for font in "${wine_font_replacements[@]}"; do
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
-            /d "WenQuanYi Micro Hei" /f >/dev/null
+            /d "WenQuanYi Micro Hei" /f </dev/null >/dev/null 2>&1
     done
 }
 
@@ -44,3 +46,4 @@ stage "Qt for Windows" build_qt
 stage "Wine prefix" setup_wine
 trap 'wineserver -k || true' EXIT
 stage "build for Windows" build_ruvo
+stage "tests under Wine" ctest --preset windows -j "$jobs"
