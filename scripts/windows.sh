@@ -36,7 +36,8 @@ setup_wine() {
     wineserver -p </dev/null >/dev/null 2>&1
     local font
     for font in "${wine_font_replacements[@]}"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
+        # Wine reads the font names from the arguments in the locale's encoding.
+        LANG=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
             /d "WenQuanYi Micro Hei" /f </dev/null >/dev/null 2>&1
     done
 }
