@@ -1,9 +1,7 @@
 #include "ruvo/wording/saved_password_words.h"
 
-#include <cstddef>
-
-#include "rows_in_order.h"
 #include "ruvo/platform/settings_file.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::wording {
 namespace {
@@ -15,7 +13,6 @@ struct StatusWords {
     std::optional<Text> text;
 };
 
-// One row per status of platform/settings_file.h, in its order.
 constexpr StatusWords kStatusWords[] = {
     {Status::Found, {}},
     {Status::Missing, Text::SavedPasswordMissing},
@@ -33,7 +30,7 @@ constexpr StatusWords kStatusWords[] = {
     {Status::FolderWritableByOthers, Text::SettingsFolderWritableByOthers},
 };
 
-static_assert(RowsInOrder(kStatusWords, &StatusWords::status, Status::FolderWritableByOthers));
+static_assert(HasRowPerValue(kStatusWords, &StatusWords::status));
 
 // The text of a settings file too large to read names the limit.
 static_assert(platform::kSettingsFileSizeLimit == 64 * 1024);
@@ -41,7 +38,7 @@ static_assert(platform::kSettingsFileSizeLimit == 64 * 1024);
 }  // namespace
 
 std::optional<Text> SavedPasswordWords(Status status) {
-    return kStatusWords[static_cast<std::size_t>(status)].text;
+    return RowOf(kStatusWords, status).text;
 }
 
 }  // namespace ruvo::wording

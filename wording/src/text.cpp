@@ -1,9 +1,6 @@
 #include "ruvo/wording/text.h"
 
-#include <array>
-#include <cstddef>
-
-#include "rows_in_order.h"
+#include "ruvo/table_row.h"
 
 // Marks a text for the translators' catalogue: lupdate reads it as QT_TRANSLATE_NOOP
 // (-tr-function-alias QT_TRANSLATE_NOOP+=RUVO_TRANSLATE_NOOP); here it is the literal itself.
@@ -198,12 +195,12 @@ constexpr Entry kTable[] = {
     {Text::ClassNotEncrypted, "not encrypted"},
 };
 
-static_assert(RowsInOrder(kTable, &Entry::text, Text::ClassNotEncrypted));
+static_assert(HasRowPerValue(kTable, &Entry::text));
 
 }  // namespace
 
 std::string_view Source(Text text) {
-    return kTable[static_cast<std::size_t>(text)].source;
+    return RowOf(kTable, text).source;
 }
 
 std::string Fill(std::string_view words, std::initializer_list<std::string_view> arguments) {
