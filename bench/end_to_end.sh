@@ -73,7 +73,9 @@ for round in $(seq "$rounds"); do
 
     run encrypt "$cli" encrypt -q --password-file password doc.bin
     cmp -s -n 8 doc-加密-.bin doc.bin && { echo "copy not encrypted" >&2; exit 1; }
-    cp doc.bin gone.bin
+    # The document is written out before the timed run, as a document that is not brand new
+    # is: otherwise its own write-back, started by cp, is timed with ruvo-cli's sync.
+    cp doc.bin gone.bin && sync gone.bin
     deleted_run encrypt_delete gone.bin gone-加密-.bin encrypt
     cmp -s gone-加密-.bin doc-加密-.bin || { echo "encrypt --delete: other copy" >&2; exit 1; }
 

@@ -189,6 +189,10 @@ CodecStep ContainerDecoder::Decode(ByteView encrypted, std::span<std::uint8_t> o
     return Decode(encrypted, out, detail::DesEngine{});
 }
 
+CodecStep ContainerDecoder::DecodeOnThisThread(ByteView encrypted, std::span<std::uint8_t> out) {
+    return Decode(encrypted, out, detail::DesEngine{.threads = 1});
+}
+
 CodecStep ContainerDecoder::Decode(ByteView encrypted, std::span<std::uint8_t> out,
                                    const detail::DesEngine& engine) {
     if (const ContainerFault refused = AdmitPiece(fault_, remaining_, encrypted.size(), out.size(),

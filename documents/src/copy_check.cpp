@@ -64,7 +64,7 @@ ByteView CopyCheck::Decipher(ByteView container) {
     if (!passing_) {
         return {};
     }
-    const cipher::CodecStep step = decoder_.Decode(container, deciphered_);
+    const cipher::CodecStep step = decoder_.DecodeOnThisThread(container, deciphered_);
     passing_ = step.ok();
     return passing_ ? deciphered_.first(step.written) : ByteView{};
 }

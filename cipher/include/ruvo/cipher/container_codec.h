@@ -91,6 +91,9 @@ public:
     // Takes the next piece of the container and writes the data it completes into `out`. A
     // refused first block gives WrongPassword, and that stays the decoder's fault.
     [[nodiscard]] CodecStep Decode(ByteView encrypted, std::span<std::uint8_t> out);
+    // The same, kept on the calling thread: for small pieces deciphered beside other work
+    // (a copy's check), where handing each piece to the shared threads costs more than it saves.
+    [[nodiscard]] CodecStep DecodeOnThisThread(ByteView encrypted, std::span<std::uint8_t> out);
     // The same on a chosen DES engine (see des_engine.h inside the cipher).
     [[nodiscard]] CodecStep Decode(ByteView encrypted, std::span<std::uint8_t> out,
                                    const detail::DesEngine& engine);
