@@ -16,8 +16,6 @@
 namespace ruvo::app::testing {
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
-
 struct Case {
     const char* name;
     bool onFile;
@@ -25,6 +23,8 @@ struct Case {
     bool foreign;  // given to nobody
     const char* warning;
 };
+
+const QString kWarningTitle = QString::fromUtf8("安全提示");
 
 const Case kCases[] = {
     {"GroupWritableFile", true, 0660, false, "其他用户可以修改设置文件，未使用其中保存的密码："},
@@ -56,13 +56,13 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
 
     MainWindow& window = StartWindow();
 
-    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), kDefaultPassword);
+    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), BuiltInDefaultPassword());
     ASSERT_EQ(shown_.size(), 2u);
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(warning.request.owner, &window);
-    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.title, kWarningTitle);
     EXPECT_EQ(warning.request.text,
               QString::fromUtf8(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
 }
@@ -84,10 +84,9 @@ TEST_F(WindowTest, OtherUsersHomeGetsNoSettingsFolderAndTheWindowSaysSo) {
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
-    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.title, kWarningTitle);
     EXPECT_EQ(warning.request.text,
-              QString::fromUtf8("设置文件将位于其他用户的文件夹中，本次运行不保存密码：") +
-                  QLatin1Char('\n') + SettingsFile());
+              Words(Text::SettingsInOtherUsersFolder) + QLatin1Char('\n') + SettingsFile());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder()));
 }
 

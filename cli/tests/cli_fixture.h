@@ -11,6 +11,7 @@
 #include "ruvo/testing/child_process.h"
 #include "ruvo/testing/settings_home.h"
 #include "ruvo/testing/temp_folder.h"
+#include "ruvo/wording/text.h"
 
 namespace ruvo::cli {
 
@@ -20,6 +21,7 @@ using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
 using ToolCall = ruvo::testing::ChildCall;
+using wording::Text;
 
 struct ToolRun {
     int exitCode = -1;  // as a shell gives it
@@ -56,10 +58,17 @@ inline std::optional<std::string> OrdinaryUserUnavailable() {
 }
 
 inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
-inline constexpr const char* kEncrypted = "加密文件成功.....";
-inline constexpr const char* kDecrypted = "解密文件成功.....";
-inline constexpr const char* kEncryptFailed = "加密文件失败！";
-inline constexpr const char* kDecryptFailed = "解密文件失败！";
+
+// A text of the wording table as the tool says it under the C locale RunTool gives it. The
+// wording's own tests hold the bytes; these tests hold where the tool puts them.
+inline std::string Words(Text text) {
+    return std::string(wording::Source(text));
+}
+
+// A failure class as a line ends with it, in brackets.
+inline std::string Bracketed(Text failureClass) {
+    return " (" + Words(failureClass) + ")";
+}
 
 // Binary content with every byte value, zeros and an odd length.
 inline std::string SampleContent() {

@@ -112,7 +112,7 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     fs::permissions(folder / "d/unlisted", fs::perms(0755));
     fs::permissions(folder / "d/unsearchable", fs::perms(0755));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
+    EXPECT_EQ(run.out, Words(Text::Encrypted) + " d/a/one-加密-.txt\n" + Words(Text::Encrypted) +
                            " d/z/four-加密-.txt\n");
     const std::string reported[] = {
         "d/unlisted: cannot list the folder: Permission denied\n",
@@ -157,7 +157,7 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
 
     WriteTestFile(folder / "季度 报表.txt", "x");
     const ToolRun plain = Run({"encrypt", "--password-stdin", "季度 报表.txt"});
-    EXPECT_EQ(plain.out, std::string(kEncrypted) + " 季度 报表-加密-.txt\n");
+    EXPECT_EQ(plain.out, Words(Text::Encrypted) + " 季度 报表-加密-.txt\n");
 }
 
 // Started with a standard stream closed, the tool never hands its number to a document or a
@@ -222,12 +222,12 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     ASSERT_EQ(home.SavePassword("saved"), platform::FileError::None);
     const std::string settings = home.SettingsFile();
     const std::string settingsFolder = home.SettingsFolder();
-    constexpr const char* kPasswordFile = "这是本次运行所用的密码文件，不处理 (the run's own file)";
-    constexpr const char* kSettingsFile = "这是本软件的设置文件，不处理 (the run's own file)";
+    const std::string kPasswordFile = Words(Text::RunsPasswordFile) + Bracketed(Text::ClassOwnFile);
+    const std::string kSettingsFile = Words(Text::SettingsFile) + Bracketed(Text::ClassOwnFile);
     struct Case {
         std::vector<std::string> args;
         std::string own;  // the file set aside, as printed
-        const char* reason;
+        std::string reason;
         std::string document;  // handled beside it
     };
     const Case cases[] = {
@@ -277,7 +277,8 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     const ToolRun named = Run({"encrypt", "--delete", "--overwrite", "--password-file",
                                "资料/报表-加密-.txt", "资料/报表.txt"});
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("资料/报表.txt: 加密文件失败！ 已有同名副本，未替换"),
+    EXPECT_NE(named.err.find("资料/报表.txt: " + Words(Text::EncryptFailed) + " " +
+                             Words(Text::CopyExists)),
               std::string::npos)
         << named.err;
     EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
