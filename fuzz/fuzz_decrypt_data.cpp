@@ -61,7 +61,7 @@ std::optional<Bytes> InPieces(Codec& codec, ByteView input, const std::vector<st
         Require(done.written <= bound);
         result.insert(result.end(), out.begin(), out.begin() + done.written);
     }
-    Require(codec.complete());
+    Require(codec.IsComplete());
     return result;
 }
 

@@ -85,12 +85,12 @@ QString FromUtf8(std::string_view text) {
 }
 
 // A text of the wording table in the language of the installed translators.
-QString Say(wording::Text text) {
-    return FromUtf8(language::Translated(text));
+QString Translate(wording::Text text) {
+    return FromUtf8(language::Translate(text));
 }
 
 // The window's own text in the language of the installed translators.
-QString Tr(const char* text) {
+QString Translate(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
 }
 
@@ -274,13 +274,13 @@ void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
     }
     QString why;
     if (const char* untrusted = UntrustedSettingsText(status)) {
-        why = Tr(untrusted);
+        why = Translate(untrusted);
     } else if (platform::InOtherUsersFolder(*path)) {
-        why = Say(wording::Text::SettingsInOtherUsersFolder);
+        why = Translate(wording::Text::SettingsInOtherUsersFolder);
     } else {
         return;
     }
-    ShowWarning(why + u'\n' + FromUtf8(*path), Tr(kUntrustedSettingsTitle));
+    ShowWarning(why + u'\n' + FromUtf8(*path), Translate(kUntrustedSettingsTitle));
 }
 
 void MainWindow::SetStatus(const QString& text) {
@@ -292,25 +292,25 @@ void MainWindow::SetStatus(const QString& text) {
 void MainWindow::OnFunctionTabClicked(int index) {
     switch (index) {
         case kWelcomePage:
-            setWindowTitle(Tr(kWelcomeTitle));
+            setWindowTitle(Translate(kWelcomeTitle));
             break;
         case kEncryptionPage:
             decryptionTarget_->Disarm();
             encryptionTarget_->Arm(dropZone_);
-            setWindowTitle(Tr(kEncryptionTitle));
+            setWindowTitle(Translate(kEncryptionTitle));
             break;
         case kDecryptionPage:
             encryptionTarget_->Disarm();
             decryptionTarget_->Arm(dropZone_);
-            setWindowTitle(Tr(kDecryptionTitle));
+            setWindowTitle(Translate(kDecryptionTitle));
             break;
         case kSettingsPage:
-            setWindowTitle(Tr(kSettingsTitle));
+            setWindowTitle(Translate(kSettingsTitle));
             break;
         default:
             return;
     }
-    SetStatus(Tr(kReadyStatus));
+    SetStatus(Translate(kReadyStatus));
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
@@ -387,8 +387,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(copyPath))).fileName();
     const MessageBoxRequest question{
-        .text = Tr(kReplaceQuestion).arg(name),
-        .title = Tr(kReplaceTitle),
+        .text = Translate(kReplaceQuestion).arg(name),
+        .title = Translate(kReplaceTitle),
         .icon = MessageBoxRequest::Icon::Question,
         .buttons = MessageBoxRequest::Buttons::YesNo,
         .owner = this,
@@ -406,12 +406,12 @@ void MainWindow::ShowNameParts(const std::string& path) {
 
 void MainWindow::ShowWords(const wording::OutcomeWords& words) {
     if (words.refusal) {
-        ShowWarning(Say(*words.refusal), Say(wording::Text::RefusalTitle));
+        ShowWarning(Translate(*words.refusal), Translate(wording::Text::RefusalTitle));
         return;
     }
     // Why the copy was not made or the document not deleted stands beside the last text, so
     // that the user can act on it.
-    for (const std::string& status : wording::StatusLines(words, &language::Translated)) {
+    for (const std::string& status : wording::StatusLines(words, &language::Translate)) {
         SetStatus(FromUtf8(status));
     }
 }
@@ -449,7 +449,7 @@ void MainWindow::OnOwnPasswordClicked() {
             SetPassword({});
             break;
         case password::EntryStep::RefusedEmpty:
-            ShowWarning(Tr(kEmptyPasswordText), Tr(kEmptyPasswordTitle));
+            ShowWarning(Translate(kEmptyPasswordText), Translate(kEmptyPasswordTitle));
             return;
         case password::EntryStep::Ended:
             break;
@@ -479,10 +479,10 @@ void MainWindow::RenderPasswordControls() {
     ui_->ownPasswordButton->setEnabled(state.MayToggleEntry());
     ui_->lockButton->setEnabled(state.MayToggleLock());
     ui_->showPasswordButton->setText(
-        Tr(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
+        Translate(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
     ui_->ownPasswordButton->setText(
-        Tr(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
-    ui_->lockButton->setText(Tr(state.locked ? kUnlockCaption : kLockCaption));
+        Translate(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
+    ui_->lockButton->setText(Translate(state.locked ? kUnlockCaption : kLockCaption));
 }
 
 void MainWindow::ShowWarning(const QString& text, const QString& title) {
@@ -520,7 +520,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     // encrypted with it could not be decrypted by the password the user means to save.
     if (passwordControls_.entering && dropZone_.Takes(*event)) {
         WindowDropZone::Refuse(*event);
-        ShowWarning(Say(wording::Text::SaveOwnPasswordFirst), Say(wording::Text::RefusalTitle));
+        ShowWarning(Translate(wording::Text::SaveOwnPasswordFirst),
+                    Translate(wording::Text::RefusalTitle));
         return;
     }
     dropZone_.Drop(*event);

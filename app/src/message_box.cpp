@@ -12,7 +12,7 @@ constexpr const char* kYesCaption = QT_TRANSLATE_NOOP("MessageBox", "是");
 constexpr const char* kNoCaption = QT_TRANSLATE_NOOP("MessageBox", "否");
 
 // A caption in the language of the installed translators.
-QString Caption(const char* text) {
+QString Translate(const char* text) {
     return QCoreApplication::translate("MessageBox", text);
 }
 
@@ -32,8 +32,8 @@ QMessageBox::Icon BoxIcon(MessageBoxRequest::Icon icon) {
 // has Qt's translations for its standard buttons.
 void MakeQuestion(QMessageBox& box) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(Caption(kYesCaption));
-    box.button(QMessageBox::No)->setText(Caption(kNoCaption));
+    box.button(QMessageBox::Yes)->setText(Translate(kYesCaption));
+    box.button(QMessageBox::No)->setText(Translate(kNoCaption));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
 }
@@ -49,7 +49,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) {
         MakeQuestion(box);
         return box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     }
-    box.button(QMessageBox::Ok)->setText(Caption(kOkCaption));
+    box.button(QMessageBox::Ok)->setText(Translate(kOkCaption));
     box.exec();
     return MessageBoxAnswer::Ok;
 }

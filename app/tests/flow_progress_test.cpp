@@ -194,7 +194,7 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
     const documents::DocumentOutcome decrypted =
         documents::DecryptDocument(QFile::encodeName(copy).toStdString(),
                                    password::kBuiltInDefaultPassword, documents::FlowOptions{});
-    ASSERT_TRUE(decrypted.succeeded());
+    ASSERT_TRUE(decrypted.ok());
     QFile plain(QString::fromStdString(decrypted.copyPath));
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_EQ(plain.readAll(), content);

@@ -146,7 +146,7 @@ TEST_F(LanguageFitTest, StatusesFitTheStatusLine) {
              {Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted, Text::OriginalNotDeleted,
               Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
               Text::EncryptedOriginalNotDeleted}) {
-            texts << QString::fromStdString(language::Translated(text));
+            texts << QString::fromStdString(language::Translate(text));
         }
         for (const QString& text : texts) {
             EXPECT_LE(status->fontMetrics().horizontalAdvance(text), status->contentsRect().width())

@@ -76,7 +76,7 @@ TEST(ContainerDecoder, SizesThatNoContainerHasAreRefusedBeforeAnyByte) {
     const ContainerDecoder empty(0, kPassword);
     EXPECT_EQ(empty.fault(), ContainerFault::None);
     EXPECT_EQ(empty.dataLength(), 0u);
-    EXPECT_TRUE(empty.complete());
+    EXPECT_TRUE(empty.IsComplete());
 }
 
 TEST(ContainerDecoder, WrongPasswordIsFoundInTheFirstBlockAndWritesNothing) {
@@ -101,7 +101,7 @@ TEST(ContainerCodec, MoreBytesThanAnnouncedAndShortOutputsAreRefused) {
     ContainerEncoder encoder(data.size(), kPassword);
     EXPECT_EQ(encoder.Encode(data, std::span(out).first(16)).fault, ContainerFault::ShortOutput);
     EXPECT_EQ(encoder.Encode(data, out).written, 24u);  // nothing was taken before
-    EXPECT_TRUE(encoder.complete());
+    EXPECT_TRUE(encoder.IsComplete());
     EXPECT_EQ(encoder.Encode(ByteView(data).first(1), out).fault, ContainerFault::Overrun);
 
     const Bytes container = EncryptData(data, kPassword);
@@ -110,7 +110,7 @@ TEST(ContainerCodec, MoreBytesThanAnnouncedAndShortOutputsAreRefused) {
               ContainerFault::ShortOutput);
     const CodecStep step = decoder.Decode(container, out);
     EXPECT_EQ(step.written, data.size());
-    EXPECT_TRUE(decoder.complete());
+    EXPECT_TRUE(decoder.IsComplete());
     EXPECT_EQ(decoder.Decode(ByteView(container).first(8), out).fault, ContainerFault::Overrun);
     EXPECT_EQ(decoder.fault(), ContainerFault::Overrun);
 }
@@ -123,7 +123,7 @@ TEST(ContainerEncoder, LengthsTheFormatCannotHoldAreRefused) {
     const ContainerEncoder empty(0, kPassword);
     EXPECT_EQ(empty.fault(), ContainerFault::None);
     EXPECT_EQ(empty.containerSize(), 0u);
-    EXPECT_TRUE(empty.complete());
+    EXPECT_TRUE(empty.IsComplete());
 }
 
 }  // namespace

@@ -14,21 +14,22 @@ using wording::OutcomeWords;
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
     const OutcomeWords words = wording::WordsFor(outcome);
     if (words.refusal) {
-        return {PrintableName(path) + ": " + Say(*words.refusal), false};
+        return {PrintableName(path) + ": " + Translate(*words.refusal), false};
     }
     // The flow's reason stands beside the last status: why the copy was not made, or why the
     // document is still there.
-    const std::vector<std::string> lines = wording::StatusLines(words, Say);
+    const std::vector<std::string> lines = wording::StatusLines(words, Translate);
     if (words.failureClass) {
         // Then the class in brackets, which scripts can match on.
         const std::string last = lines.empty() ? std::string() : lines.back();
-        return {PrintableName(path) + ": " + last + " (" + Say(*words.failureClass) + ")", false};
+        return {PrintableName(path) + ": " + last + " (" + Translate(*words.failureClass) + ")",
+                false};
     }
     std::string text = lines.front() + " " + PrintableName(outcome.copyPath);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         text += "; " + lines[i];
     }
-    return {std::move(text), outcome.succeeded()};
+    return {std::move(text), outcome.ok()};
 }
 
 OutcomeLine DescribeRefusal(const DocumentItem& item) {
@@ -38,8 +39,8 @@ OutcomeLine DescribeRefusal(const DocumentItem& item) {
     const wording::Text reason = *item.ownFile == OwnFile::PasswordFile
                                      ? wording::Text::RunsPasswordFile
                                      : wording::Text::SettingsFile;
-    return {PrintableName(item.path) + ": " + Say(reason) + " (" +
-                Say(wording::Text::ClassOwnFile) + ")",
+    return {PrintableName(item.path) + ": " + Translate(reason) + " (" +
+                Translate(wording::Text::ClassOwnFile) + ")",
             false};
 }
 

@@ -50,8 +50,8 @@ bool Output::Finish() {
     const bool outLost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (outLost) {
         const int error = outError_ != 0 ? outError_ : EIO;
-        WriteLine(Stream::Err,
-                  "ruvo-cli: " + Say(wording::Text::OutputLost) + ": " + std::strerror(error));
+        WriteLine(Stream::Err, "ruvo-cli: " + Translate(wording::Text::OutputLost) + ": " +
+                                   std::strerror(error));
     }
     const bool errLost = std::fflush(stderr) != 0 || std::ferror(stderr) != 0;
     return !outLost && !errLost;

@@ -42,7 +42,7 @@ public:
         NextBar();
     }
 
-    [[nodiscard]] bool allSucceeded() const { return allSucceeded_; }
+    [[nodiscard]] bool HasFailures() const { return hasFailures_; }
 
     void Progress(std::size_t handled, std::int64_t done, std::int64_t total) {
         const std::lock_guard lock(mutex_);
@@ -74,9 +74,9 @@ public:
 
 private:
     void Print(const OutcomeLine& line) {
-        if (!line.succeeded) {
+        if (!line.ok) {
             output_.WriteLine(Stream::Err, line.text);
-            allSucceeded_ = false;
+            hasFailures_ = true;
         } else if (!options_.quiet) {
             output_.WriteLine(Stream::Out, line.text);
         }
@@ -95,7 +95,7 @@ private:
     std::mutex mutex_;
     std::optional<ProgressBar> bar_;
     std::size_t nextHandled_ = 0;
-    bool allSucceeded_ = true;
+    bool hasFailures_ = false;
 };
 
 int HandleDocuments(const Options& options, Output& output) {
@@ -120,7 +120,7 @@ int HandleDocuments(const Options& options, Output& output) {
             return kExitUsage;
         }
         if (obtained.beyondWindow) {
-            PrintError(output, Say(wording::Text::PasswordBeyondWindow));
+            PrintError(output, Translate(wording::Text::PasswordBeyondWindow));
         }
         password = std::move(obtained.password);
     }
@@ -154,7 +154,7 @@ int HandleDocuments(const Options& options, Output& output) {
                                    : documents::Operation::Decryption,
                                paths, password, flow, callbacks, keep);
     refusalsBefore(items.size());
-    return printer.allSucceeded() ? kExitSuccess : kExitSomeFailed;
+    return printer.HasFailures() ? kExitSomeFailed : kExitSuccess;
 }
 
 int RunCommand(const std::vector<std::string_view>& args, Output& output) {

@@ -4,9 +4,9 @@
 
 namespace ruvo::cli {
 
-std::string Say(wording::Text text) {
+std::string Translate(wording::Text text) {
     static const language::Catalogue catalogue(language::UserLanguage());
-    return catalogue.Say(text);
+    return catalogue.Translate(text);
 }
 
 }  // namespace ruvo::cli

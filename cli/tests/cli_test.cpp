@@ -115,12 +115,12 @@ TEST_F(CliTest, CopiesAreInterchangeableWithTheWindowsFlow) {
     ASSERT_EQ(Run({"encrypt", "--password-stdin", "tool.bin"}).exitCode, 0);
     const documents::DocumentOutcome fromTool =
         documents::DecryptDocument(folder / "tool-加密-.bin", keyed, {});
-    EXPECT_TRUE(fromTool.succeeded());
+    EXPECT_TRUE(fromTool.ok());
     EXPECT_EQ(ReadTestFile(folder / "tool_解密_.bin"), content);
 
     const documents::DocumentOutcome byWindow =
         documents::EncryptDocument(folder / "window.bin", keyed, {});
-    ASSERT_TRUE(byWindow.succeeded());
+    ASSERT_TRUE(byWindow.ok());
     ToolRun run = Run({"decrypt", "--password-stdin", "window-加密-.bin"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadTestFile(folder / "window_解密_.bin"), content);
@@ -462,7 +462,7 @@ TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
     ToolCall make;
     make.args = {"-c", "exec localedef -i zh_CN -f GBK \"$1\" 2>&1", "sh", locales / "zh_CN.GBK"};
     const testing::ChildEnd made = testing::RunProgram("/bin/sh", make);
-    if (!made.succeeded()) {
+    if (!made.ok()) {
         GTEST_SKIP() << "localedef cannot make the zh_CN.GBK locale: " << made.out;
     }
     const auto gbk = [](const std::string& utf8) { return *platform::Utf8ToGb18030(utf8); };

@@ -214,7 +214,7 @@ public:
     // buffer, until the one after that is read.
     StreamResult Next(DataPiece& piece) {
         if (!pending_) {
-            if (decoder_.complete()) {
+            if (decoder_.IsComplete()) {
                 piece = {};
                 return ExpectEnd(encrypted_);
             }
@@ -296,7 +296,7 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     std::optional<CopyCheck> check =
         CheckFor(target, copy, encoder.containerSize(), password, workspace);
     // An empty document gives an empty copy, as the container cannot describe it.
-    if (encoder.complete()) {
+    if (encoder.IsComplete()) {
         const StreamResult end = ExpectEnd(document);
         return end.ok() ? Name(copy, target, check, 0) : end;
     }
@@ -323,7 +323,7 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         if (!step.ok()) {
             return CodecStop(step.fault);
         }
-        if (atEnd && !encoder.complete()) {
+        if (atEnd && !encoder.IsComplete()) {
             return {StreamStop::Changed};
         }
         const ByteView written = out.first(step.written);

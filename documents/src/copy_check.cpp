@@ -34,7 +34,7 @@ void CopyCheck::TakeDecipheredPiece(ByteView container, ByteView written) {
 }
 
 bool CopyCheck::Passed(std::uint64_t dataLength) {
-    if (!passing_ || !decoder_.complete() || decoder_.dataLength() != dataLength ||
+    if (!passing_ || !decoder_.IsComplete() || decoder_.dataLength() != dataLength ||
         heldCount_ != 0 || matched_ != dataLength) {
         return false;
     }

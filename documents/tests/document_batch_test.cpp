@@ -76,7 +76,7 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
             SCOPED_TRACE(::testing::Message() << sizes[i] << " bytes");
             const DocumentOutcome& first = encrypted[2 * i];
             const DocumentOutcome& again = encrypted[2 * i + 1];
-            EXPECT_TRUE(first.succeeded());
+            EXPECT_TRUE(first.ok());
             EXPECT_EQ(first.originalDeleted(), deleteOriginal);
             EXPECT_EQ(ReadTestFile(first.copyPath),
                       std::string(AsText(cipher::EncryptData(AsBytes(contents[i]), kPassword))));
@@ -91,7 +91,7 @@ TEST(DocumentBatchTest, CopiesAndOutcomesAreThoseOfOneDocumentAfterTheOther) {
         const std::vector<DocumentOutcome> decrypted = RunBatch(
             Operation::Decryption, copies, {.deleteOriginal = deleteOriginal, .chunkSize = 8});
         for (std::size_t i = 0; i < copies.size(); ++i) {
-            EXPECT_TRUE(decrypted[i].succeeded()) << i;
+            EXPECT_TRUE(decrypted[i].ok()) << i;
             EXPECT_EQ(ReadTestFile(decrypted[i].copyPath), contents[i]) << i;
             EXPECT_EQ(Exists(copies[i]), !deleteOriginal) << i;
         }
@@ -129,12 +129,12 @@ TEST(DocumentBatchTest, DocumentsWhoseCopiesShareANameKeepTheirOrder) {
                 Operation::Decryption, paths,
                 {.deleteOriginal = replace, .replaceExisting = replace, .chunkSize = kSmallChunk},
                 {folder / "c_解密_"});
-            ASSERT_TRUE(outcomes[0].succeeded());
+            ASSERT_TRUE(outcomes[0].ok());
             EXPECT_EQ(outcomes[1].failure.fault, Fault::CopyNameHeld);
             EXPECT_EQ(outcomes[1].failure.holder, platform::CopyNameHolder::OwnFile);
             EXPECT_EQ(ReadTestFile(folder / "合同_解密_.docx"), first);
             EXPECT_TRUE(Exists(paths[1]));
-            EXPECT_EQ(outcomes[2].succeeded(), replace);
+            EXPECT_EQ(outcomes[2].ok(), replace);
             EXPECT_EQ(ReadTestFile(folder / "b_解密_"), replace ? second : "there before");
             EXPECT_EQ(outcomes[3].failure.fault, Fault::CopyNameHeld);
             EXPECT_EQ(ReadTestFile(folder / "c_解密_"), "kept");

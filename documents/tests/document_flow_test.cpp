@@ -213,7 +213,7 @@ TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
             const std::string plainPath = folder / "doc.txt";
             WriteTestFile(plainPath, content);
             if (!encrypt) {
-                ASSERT_TRUE(Encrypt(MakeRequest(plainPath, kDefaultPassword, true)).succeeded());
+                ASSERT_TRUE(Encrypt(MakeRequest(plainPath, kDefaultPassword, true)).ok());
             }
             const std::string path = encrypt ? plainPath : folder / "doc-加密-.txt";
             // Dated in the past, so that a change shows in its times however coarse they are.
@@ -233,7 +233,7 @@ TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
             // A decryption still looks for the end of the document when it has grown.
             EXPECT_TRUE(outcome.deletion == Deletion::CheckFailed ||
                         outcome.failure.fault == Fault::ChangedWhileRead);
-            EXPECT_FALSE(outcome.succeeded());
+            EXPECT_FALSE(outcome.ok());
             EXPECT_TRUE(Exists(path));
         }
     }
@@ -416,7 +416,7 @@ TEST(DropFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
             const DocumentOutcome outcome = Encrypt(request);
             EXPECT_EQ(ReadTestFile(folder / "k.txt"), replace && c.replaceable ? "" : "v2");
             if (replace && c.replaceable) {
-                EXPECT_TRUE(outcome.succeeded());
+                EXPECT_TRUE(outcome.ok());
                 EXPECT_TRUE(outcome.originalDeleted());
                 EXPECT_EQ(folder.Entries(), Entries{"k-加密-.txt"});
                 continue;

@@ -72,7 +72,7 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
 
             const DocumentOutcome encrypted =
                 RunFlow(true, MakeRequest(folder / "doc.bin", kSmallChunk, deleteOriginal));
-            EXPECT_TRUE(encrypted.succeeded());
+            EXPECT_TRUE(encrypted.ok());
             EXPECT_EQ(encrypted.originalDeleted(), deleteOriginal);
             const std::string container = ReadTestFile(folder / "doc-加密-.bin");
             EXPECT_EQ(container, Encrypted(content));
@@ -80,7 +80,7 @@ TEST(StreamingTest, CopiesEqualTheWholeDocumentTransformAroundPieceBoundaries) {
             const DocumentOutcome decrypted = RunFlow(
                 false,
                 MakeRequest(folder / "doc-加密-.bin", decryptChunks[size % 3], deleteOriginal));
-            EXPECT_TRUE(decrypted.succeeded());
+            EXPECT_TRUE(decrypted.ok());
             EXPECT_EQ(decrypted.originalDeleted(), deleteOriginal);
             EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), content);
         }
@@ -121,7 +121,7 @@ TEST(StreamingTest, ProgressClimbsToTheDocumentSize) {
                 done.push_back(bytes);
             };
             const DocumentOutcome outcome = RunFlow(encrypt, request);
-            EXPECT_TRUE(outcome.succeeded());
+            EXPECT_TRUE(outcome.ok());
             EXPECT_EQ(outcome.originalDeleted(), deleteOriginal);
             ASSERT_GE(done.size(), 3u);  // the start, and a report for each of several pieces
             EXPECT_EQ(done.front(), 0);

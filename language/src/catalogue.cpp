@@ -38,13 +38,13 @@ Catalogue::Catalogue(Language language) {
     }
 }
 
-std::string Catalogue::Say(wording::Text text) const {
+std::string Catalogue::Translate(wording::Text text) const {
     const QByteArray source = SourceOf(text);
     const QString translation = translator_.translate(wording::kContext.data(), source.constData());
     return translation.isEmpty() ? source.toStdString() : translation.toStdString();
 }
 
-std::string Translated(wording::Text text) {
+std::string Translate(wording::Text text) {
     const QByteArray source = SourceOf(text);
     return QCoreApplication::translate(wording::kContext.data(), source.constData()).toStdString();
 }

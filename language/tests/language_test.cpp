@@ -51,7 +51,7 @@ TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
     const Catalogue chinese(Language::Chinese);
     for (int i = 0; i <= static_cast<int>(Text::ClassIncomplete); ++i) {
         const auto text = static_cast<Text>(i);
-        EXPECT_EQ(chinese.Say(text), Utf8(text));
+        EXPECT_EQ(chinese.Translate(text), Utf8(text));
     }
 }
 
@@ -62,7 +62,7 @@ TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
     for (int i = 0; i <= static_cast<int>(Text::ClassIncomplete); ++i) {
         const auto text = static_cast<Text>(i);
         SCOPED_TRACE(Utf8(text));
-        const std::string said = english.Say(text);
+        const std::string said = english.Translate(text);
         if (HasNonAscii(Utf8(text))) {
             EXPECT_FALSE(said.empty());
             EXPECT_FALSE(HasNonAscii(said)) << said;
@@ -70,8 +70,8 @@ TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
             EXPECT_EQ(said, Utf8(text));
         }
     }
-    EXPECT_EQ(english.Say(Text::Encrypted), "File encrypted.....");
-    EXPECT_EQ(english.Say(Text::ClassWrongPassword), "wrong password");
+    EXPECT_EQ(english.Translate(Text::Encrypted), "File encrypted.....");
+    EXPECT_EQ(english.Translate(Text::ClassWrongPassword), "wrong password");
 }
 
 }  // namespace

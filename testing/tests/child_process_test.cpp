@@ -41,7 +41,7 @@ TEST(ChildProcess, KilledAndHungChildrenAreTold) {
     const ChildEnd hung = RunProgram("/bin/sh", call);
     EXPECT_TRUE(hung.hung);
     EXPECT_FALSE(hung.killed);
-    EXPECT_FALSE(hung.succeeded() || hung.failed());
+    EXPECT_FALSE(hung.ok() || hung.failed());
 }
 
 }  // namespace

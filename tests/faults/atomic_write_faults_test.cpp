@@ -33,7 +33,7 @@ protected:
         const std::string newContent(AsText(NewContent(kNewSize)));
         const std::string before = targetExists ? std::string(kOld) : std::string(kAbsent);
         Reset(targetExists);
-        ASSERT_TRUE(RunDriver(save, environment).succeeded()) << "the save fails without a fault";
+        ASSERT_TRUE(RunDriver(save, environment).ok()) << "the save fails without a fault";
         Reset(targetExists);
         const SaveCalls calls = TraceSave(save, environment);
         const auto faults = FaultsDuringSave(calls, FileCalls(), action);
@@ -46,7 +46,7 @@ protected:
             const ProcessEnd end = RunDriverWith(save, fault, environment);
             tally.Count(end);
             const std::string now = Content(target_);
-            if (end.succeeded()) {
+            if (end.ok()) {
                 EXPECT_EQ(now, newContent);
             } else if (end.failed()) {
                 EXPECT_EQ(now, before);

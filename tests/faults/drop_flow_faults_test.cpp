@@ -69,7 +69,7 @@ protected:
                                  "delete",
                                  "replace"};
         Reset();
-        ASSERT_TRUE(RunDriver(drop, environment).succeeded()) << "the drop fails without a fault";
+        ASSERT_TRUE(RunDriver(drop, environment).ok()) << "the drop fails without a fault";
         ASSERT_EQ(Content(copyPath), rightCopy_);
         Reset();
         const auto faults = FaultsDuringSave(TraceSave(drop, environment), calls, action);
@@ -81,7 +81,7 @@ protected:
             Reset();
             const ProcessEnd end = RunDriverWith(drop, fault, environment);
             tally.Count(end);
-            ASSERT_TRUE(end.succeeded() || end.failed() || end.killed)
+            ASSERT_TRUE(end.ok() || end.failed() || end.killed)
                 << "the drop ended with status " << end.code;
             const std::string document = Content(documentPath);
             const std::string copy = Content(copyPath);
@@ -90,13 +90,13 @@ protected:
             if (action != FaultAction::LoseWrite) {
                 EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
             } else if (!copyIsRight) {
-                EXPECT_FALSE(end.succeeded()) << "a wrong copy reported as right";
+                EXPECT_FALSE(end.ok()) << "a wrong copy reported as right";
             }
             const bool documentKept = document == document_;
             const bool documentGone = document == kAbsent;
             EXPECT_TRUE(documentKept || (documentGone && copyIsRight))
                 << "the document went without a right copy";
-            if (end.succeeded()) {
+            if (end.ok()) {
                 EXPECT_TRUE(documentGone) << "success reported, the document still there";
             }
             if (end.failed()) {

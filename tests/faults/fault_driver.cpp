@@ -50,7 +50,7 @@ int Report(const ruvo::documents::DocumentOutcome& outcome, bool deleteOriginal)
     if (outcome.deletion == ruvo::documents::Deletion::DeleteFailed) {
         std::fprintf(stderr, "not deleted: %s\n", ruvo::platform::Describe(outcome.deleteError));
     }
-    const bool done = outcome.succeeded() && (!deleteOriginal || outcome.originalDeleted());
+    const bool done = outcome.ok() && (!deleteOriginal || outcome.originalDeleted());
     return done ? kSucceeded : kFailed;
 }
 

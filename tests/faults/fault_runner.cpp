@@ -97,7 +97,7 @@ SaveCalls TraceSave(const DriverArgs& args, const std::vector<std::string>& envi
     SaveCalls calls;
     if (!RunProgram(DriverCommand(args),
                     ShimEnvironment("RUVO_FAULT_COUNTS=" + counts, environment))
-             .succeeded()) {
+             .ok()) {
         return calls;
     }
     std::ifstream in(counts);
@@ -178,7 +178,7 @@ bool IsRemoval(const Fault& fault) {
 
 void Tally::Count(const ProcessEnd& end) {
     ++injected;
-    (end.succeeded() ? succeeded : end.failed() ? failed : killed) += 1;
+    (end.ok() ? succeeded : end.failed() ? failed : killed) += 1;
 }
 
 void Tally::Print(std::string_view what) const {
@@ -236,7 +236,7 @@ void ExpectNothingLeftAfter(const std::string& folder, const Fault& fault, const
         }
     }
     if (end.killed || IsRemoval(fault) || HoldsLeftoverRecords()) {
-        ASSERT_TRUE(RunDriver({"write", folder + "/another", "1"}).succeeded());
+        ASSERT_TRUE(RunDriver({"write", folder + "/another", "1"}).ok());
     }
     EXPECT_FALSE(HoldsLeftovers(folder, fault));
     EXPECT_FALSE(HoldsLeftoverRecords()) << "a leftover record outlived the next save";

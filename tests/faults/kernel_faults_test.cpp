@@ -77,11 +77,11 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         SCOPED_TRACE(c.option);
         WriteTestFile(target_, kOld);
         const ProcessEnd end = RunUnderStrace({"-e", c.option}, write_);
-        EXPECT_TRUE(c.saved ? end.succeeded() : end.failed()) << "status " << end.code;
+        EXPECT_TRUE(c.saved ? end.ok() : end.failed()) << "status " << end.code;
         if (!c.reason.empty()) {
             EXPECT_EQ(end.err, c.reason);
         }
-        EXPECT_EQ(Content(target_), end.succeeded() ? newContent : std::string(kOld));
+        EXPECT_EQ(Content(target_), end.ok() ? newContent : std::string(kOld));
         EXPECT_FALSE(HoldsTemporaries(folder_.path()));
     }
 }
@@ -97,7 +97,7 @@ TEST_F(KernelFaults, KilledAtTheRenameOrTheFolderSync) {
         EXPECT_TRUE(RunUnderStrace(fault, write_).killed);
         const std::string now = Content(target_);
         EXPECT_TRUE(now == kOld || now == AsText(NewContent(kNewSize)));
-        ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).succeeded());
+        ASSERT_TRUE(RunDriver({"write", folder_ / "another", "1"}).ok());
         EXPECT_FALSE(HoldsTemporaries(folder_.path()));
     }
 }

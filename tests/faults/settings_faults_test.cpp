@@ -139,7 +139,7 @@ protected:
 TEST_P(SettingsSaveFaults, KeepsThePreviousPassword) {
     const TempFolder folder;
     const std::string path = folder / "RUVO.ini";
-    ASSERT_TRUE(RunDriver({"save-password", path, "old password"}).succeeded());
+    ASSERT_TRUE(RunDriver({"save-password", path, "old password"}).ok());
     const std::string oldFile = ReadTestFile(path);
     const auto reset = [&] {
         for (const std::string& name : folder.Entries()) {
@@ -160,7 +160,7 @@ TEST_P(SettingsSaveFaults, KeepsThePreviousPassword) {
         const ProcessEnd end = RunDriverWith(save, fault);
         tally.Count(end);
         const std::string loaded = LoadedPassword(path);
-        if (end.succeeded()) {
+        if (end.ok()) {
             EXPECT_EQ(loaded, "new password");
         } else if (end.failed()) {
             EXPECT_EQ(loaded, "old password");
@@ -170,7 +170,7 @@ TEST_P(SettingsSaveFaults, KeepsThePreviousPassword) {
         }
         EXPECT_EQ(ModeOf(path), 0600u);
         if (end.killed || IsRemoval(fault)) {
-            ASSERT_TRUE(RunDriver({"write", folder / "another", "1"}).succeeded());
+            ASSERT_TRUE(RunDriver({"write", folder / "another", "1"}).ok());
         }
         EXPECT_FALSE(HoldsTemporaries(folder.path()));
     }

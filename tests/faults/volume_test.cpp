@@ -111,7 +111,7 @@ private:
                     return "cannot make an exFAT image: " + lastError_;
                 }
                 const ProcessEnd loop = RunTool({"losetup", "-f", "--show", image});
-                if (!loop.succeeded()) {
+                if (!loop.ok()) {
                     return "no loop device to attach the image to: " + loop.err;
                 }
                 loop_ = loop.out.substr(0, loop.out.find('\n'));
@@ -153,7 +153,7 @@ private:
     bool Run(const std::vector<std::string>& argv) {
         const ProcessEnd end = RunTool(argv);
         lastError_ = end.err;
-        return end.succeeded();
+        return end.ok();
     }
 
     const TempFolder work_;
@@ -204,7 +204,7 @@ protected:
 TEST_P(VolumeTest, NewCopiesAreMadeAndNeverReplaceAFile) {
     const std::string copy = "合同-加密-.docx";
     const ProcessEnd made = Save("create", copy);
-    ASSERT_TRUE(made.succeeded()) << made.err;
+    ASSERT_TRUE(made.ok()) << made.err;
     EXPECT_EQ(Content(At(copy)), content_);
 
     WriteTestFile(At("报告-加密-.docx"), kKept);
@@ -214,7 +214,7 @@ TEST_P(VolumeTest, NewCopiesAreMadeAndNeverReplaceAFile) {
     EXPECT_EQ(Content(At("报告-加密-.docx")), kKept);
 
     // Replacing when asked to still works.
-    EXPECT_TRUE(Save("write", "报告-加密-.docx").succeeded());
+    EXPECT_TRUE(Save("write", "报告-加密-.docx").ok());
     EXPECT_EQ(Content(At("报告-加密-.docx")), content_);
     EXPECT_EQ(Entries(), (std::vector<std::string>{copy, "报告-加密-.docx"}));
     EXPECT_FALSE(HoldsLeftoverRecords());
@@ -256,7 +256,7 @@ TEST_P(VolumeTest, AKilledWritersLeftoversGoAtTheNextWrite) {
         // A new copy's name may be held by an empty file of the writer's.
         EXPECT_TRUE(c.replacing ? left == kKept : left == kAbsent || left.empty()) << left;
 
-        ASSERT_TRUE(Save("create", "另一个.txt").succeeded());
+        ASSERT_TRUE(Save("create", "另一个.txt").ok());
         std::vector<std::string> expected = {lookalike, "另一个.txt"};
         if (c.replacing) {
             expected.push_back(copy);
@@ -274,10 +274,10 @@ TEST_P(VolumeTest, TheLongestChineseNamesGetCopies) {
     const std::size_t longest = GetParam().longestName;
     const std::string name = Repeated(kChinese, longest);
     const ProcessEnd made = Save("create", name);
-    ASSERT_TRUE(made.succeeded()) << made.err;
+    ASSERT_TRUE(made.ok()) << made.err;
     EXPECT_EQ(Content(At(name)), content_);
     const ProcessEnd replaced = Save("write", name);
-    EXPECT_TRUE(replaced.succeeded()) << replaced.err;
+    EXPECT_TRUE(replaced.ok()) << replaced.err;
 
     const ProcessEnd tooLong = Save("create", Repeated(kChinese, longest + 1));
     EXPECT_TRUE(tooLong.failed());

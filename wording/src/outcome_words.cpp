@@ -177,18 +177,17 @@ OutcomeWords SeveralDocumentsWords(Operation operation) {
     return words;
 }
 
-std::string SourceText(Text text) {
-    return std::string(Source(text));
-}
-
-std::vector<std::string> StatusLines(const OutcomeWords& words, const Say& say) {
+std::vector<std::string> StatusLines(const OutcomeWords& words, const Translation& translate) {
+    const auto wordsOf = [&translate](Text text) {
+        return translate ? translate(text) : std::string(Source(text));
+    };
     std::vector<std::string> lines;
     for (const Text status : words.statuses) {
-        lines.push_back(say(status));
+        lines.push_back(wordsOf(status));
     }
     if (!lines.empty() && words.reason) {
         lines.back() += ' ';
-        lines.back() += say(*words.reason);
+        lines.back() += wordsOf(*words.reason);
     }
     return lines;
 }

@@ -48,7 +48,7 @@ public:
     [[nodiscard]] ContainerFault fault() const { return fault_; }
     [[nodiscard]] std::uint64_t containerSize() const { return containerSize_; }
     // Every data byte has been given and every container byte written.
-    [[nodiscard]] bool complete() const { return remaining_ == 0 && held_ == 0; }
+    [[nodiscard]] bool IsComplete() const { return remaining_ == 0 && held_ == 0; }
 
     // The bytes that Encode writes for the next `size` data bytes (a piece of whole blocks
     // gives at most size + 8).
@@ -81,7 +81,7 @@ public:
     // The length of the data, known once the first block has been given and accepted.
     [[nodiscard]] std::optional<std::uint64_t> dataLength() const { return dataLength_; }
     // Every container byte has been given.
-    [[nodiscard]] bool complete() const { return remaining_ == 0; }
+    [[nodiscard]] bool IsComplete() const { return remaining_ == 0; }
 
     // The bytes of the output buffer that Decode may use for the next `size` container bytes,
     // padding included (a piece of whole blocks needs at most `size`). Decode reports how many

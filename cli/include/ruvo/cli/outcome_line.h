@@ -10,7 +10,7 @@ namespace ruvo::cli {
 // What the tool prints for one document, and whether the document counts as done.
 struct OutcomeLine {
     std::string text;  // without line end
-    bool succeeded = false;
+    bool ok = false;
 };
 
 // The status texts the window would show, with the copy's path; or the failure text with

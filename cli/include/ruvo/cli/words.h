@@ -7,6 +7,6 @@
 namespace ruvo::cli {
 
 // A text of the wording table in the language the user's locale asks for, chosen once.
-[[nodiscard]] std::string Say(wording::Text text);
+[[nodiscard]] std::string Translate(wording::Text text);
 
 }  // namespace ruvo::cli

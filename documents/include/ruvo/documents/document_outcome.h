@@ -64,7 +64,7 @@ struct DocumentOutcome {
 
     [[nodiscard]] bool originalDeleted() const { return deletion == Deletion::Deleted; }
     // A copy was written and the document went as asked, or was not asked to go.
-    [[nodiscard]] bool succeeded() const {
+    [[nodiscard]] bool ok() const {
         return end == FlowEnd::CopyWritten &&
                (deletion == Deletion::NotAsked || deletion == Deletion::Deleted);
     }

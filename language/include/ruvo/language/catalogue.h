@@ -17,7 +17,7 @@ public:
 
     // The table's text in this language, UTF-8; the table's own where the catalogue has none,
     // as for the command-line tool's bracketed classes.
-    [[nodiscard]] std::string Say(wording::Text text) const;
+    [[nodiscard]] std::string Translate(wording::Text text) const;
 
     // For the application's translators, which carry the window's texts.
     [[nodiscard]] QTranslator& Translator() { return translator_; }
@@ -26,7 +26,8 @@ private:
     QTranslator translator_;
 };
 
-// The table's text as the application's installed translators give it, UTF-8.
-[[nodiscard]] std::string Translated(wording::Text text);
+// The table's text as the application's installed translators give it, UTF-8: the same idea as
+// Catalogue::Translate for the window, whose catalogue is installed in the application.
+[[nodiscard]] std::string Translate(wording::Text text);
 
 }  // namespace ruvo::language

@@ -49,7 +49,7 @@ struct ChildEnd {
     std::string terminal;  // what it wrote to its terminal, when it had one
 
     [[nodiscard]] bool exited() const { return started && !hung && !killed; }
-    [[nodiscard]] bool succeeded() const { return exited() && code == 0; }
+    [[nodiscard]] bool ok() const { return exited() && code == 0; }
     [[nodiscard]] bool failed() const { return exited() && code == 1; }
     // The status as a shell gives it: 128 plus the signal for a killed child; -1 for a child
     // that never ran or hung.

@@ -28,14 +28,12 @@ struct OutcomeWords {
 // The window's answer to several documents dropped at once: none of them is handled.
 [[nodiscard]] OutcomeWords SeveralDocumentsWords(documents::Operation operation);
 
-// A text of the table as one language says it, UTF-8.
-using Say = std::function<std::string(Text)>;
+// Turns a text of the table into the words of one language, UTF-8.
+using Translation = std::function<std::string(Text)>;
 
-// The table's own text.
-[[nodiscard]] std::string SourceText(Text text);
-
-// The status lines in turn, UTF-8: each status, the last with its reason after a space.
+// The status lines in turn, UTF-8: each status, the last with its reason after a space; in the
+// table's own words unless a translation is given.
 [[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words,
-                                                   const Say& say = SourceText);
+                                                   const Translation& translate = {});
 
 }  // namespace ruvo::wording
