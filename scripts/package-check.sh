@@ -58,6 +58,10 @@ done
 desktop-file-validate "/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 man -w ruvo ruvo-cli >/dev/null
+for page in ruvo ruvo-cli; do
+    [ "$(man -L zh_CN -w "$page")" = "/usr/share/man/zh_CN/man1/$page.1.gz" ] ||
+        { echo "the Chinese manual page of $page was not installed" >&2; exit 1; }
+done
 bash -c 'source /usr/share/bash-completion/completions/ruvo-cli && complete -p ruvo-cli' \
     >/dev/null
 echo "desktop entry, metadata, manual pages and completion: valid"

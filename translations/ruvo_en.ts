@@ -134,22 +134,6 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>错误提示：</source>
         <translation>Error:</translation>
     </message>
-    <message>
-        <source>设置文件属于其他用户，未使用其中保存的密码：</source>
-        <translation>The settings file belongs to another user; its saved password was not used:</translation>
-    </message>
-    <message>
-        <source>其他用户可以修改设置文件，未使用其中保存的密码：</source>
-        <translation>Other users can change the settings file; its saved password was not used:</translation>
-    </message>
-    <message>
-        <source>设置文件夹属于其他用户，未使用其中保存的密码：</source>
-        <translation>The settings folder belongs to another user; the saved password was not used:</translation>
-    </message>
-    <message>
-        <source>其他用户可以修改设置文件夹，未使用其中保存的密码：</source>
-        <translation>Other users can change the settings folder; the saved password was not used:</translation>
-    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -349,7 +333,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>这是本软件的设置文件，不处理</source>
-        <translation>This is Ruvo's settings file; not handled</translation>
+        <translation>This is Ruvo&apos;s settings file; not handled</translation>
     </message>
     <message>
         <source>请先保存自设密码</source>
@@ -366,6 +350,239 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     <message>
         <source>密码超过38个字符，窗口的密码框无法输入该密码</source>
         <translation>the password is longer than 38 characters; the window&apos;s password box cannot take it</translation>
+    </message>
+    <message>
+        <source>是文件夹；加上 --recursive 才处理其中的文件</source>
+        <translation>is a folder; add --recursive to handle the documents in it</translation>
+    </message>
+    <message>
+        <source>路径超过系统允许的长度，不处理</source>
+        <translation>the path is longer than the system allows; not handled</translation>
+    </message>
+    <message>
+        <source>无法确定它是什么：%1</source>
+        <translation>cannot read what it is: %1</translation>
+    </message>
+    <message>
+        <source>无法列出该文件夹：%1</source>
+        <translation>cannot list the folder: %1</translation>
+    </message>
+    <message>
+        <source>未能列出整个文件夹：%1</source>
+        <translation>could not list the whole folder: %1</translation>
+    </message>
+    <message>
+        <source>命令行上的密码一概不接受，本机的其他用户能看到它；请用 --password-file FILE、--password-stdin、--saved-password，或在询问时输入</source>
+        <translation>a password is never accepted on the command line, where other users of this machine can read it; use --password-file FILE, --password-stdin, --saved-password, or type it when asked</translation>
+    </message>
+    <message>
+        <source>--password-file 需要一个文件名</source>
+        <translation>--password-file needs a file name</translation>
+    </message>
+    <message>
+        <source>%1：未知选项；以 - 开头的文件名请放在 -- 之后</source>
+        <translation>%1: unknown option; use -- before names that start with -</translation>
+    </message>
+    <message>
+        <source>缺少命令：encrypt 或 decrypt</source>
+        <translation>missing command: encrypt or decrypt</translation>
+    </message>
+    <message>
+        <source>未知命令“%1”：请用 encrypt 或 decrypt</source>
+        <translation>unknown command &apos;%1&apos;: use encrypt or decrypt</translation>
+    </message>
+    <message>
+        <source>--password-file、--password-stdin 和 --saved-password 只能选用一个</source>
+        <translation>choose one of --password-file, --password-stdin and --saved-password</translation>
+    </message>
+    <message>
+        <source>没有给出文件</source>
+        <translation>no document given</translation>
+    </message>
+    <message>
+        <source>运行“ruvo-cli --help”查看详细说明。</source>
+        <translation>Try &apos;ruvo-cli --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>再次输入密码：</source>
+        <translation>Password again: </translation>
+    </message>
+    <message>
+        <source>没有可以询问密码的终端；请用 --password-file FILE、--password-stdin 或 --saved-password</source>
+        <translation>no terminal to ask for the password; use --password-file FILE, --password-stdin or --saved-password</translation>
+    </message>
+    <message>
+        <source>没有输入密码</source>
+        <translation>no password typed</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致</source>
+        <translation>the two passwords typed differ</translation>
+    </message>
+    <message>
+        <source>无法读取密码文件 %1：%2</source>
+        <translation>cannot read the password file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法从标准输入读取密码：%1</source>
+        <translation>cannot read the password from standard input: %1</translation>
+    </message>
+    <message>
+        <source>内容超过 1 MiB，远远多于任何密码</source>
+        <translation>holds more than 1 MiB, far more than any password</translation>
+    </message>
+    <message>
+        <source>密码中含有零字节</source>
+        <translation>the password holds a zero byte</translation>
+    </message>
+    <message>
+        <source>密码不是有效的 UTF-8 文本</source>
+        <translation>the password is not valid UTF-8 text</translation>
+    </message>
+    <message>
+        <source>不能用空密码加密</source>
+        <translation>refusing to encrypt with an empty password</translation>
+    </message>
+    <message>
+        <source>没有主文件夹，无法找到已保存的密码</source>
+        <translation>no home folder in which to find the saved password</translation>
+    </message>
+    <message>
+        <source>没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）：</source>
+        <translation>no saved password; the settings file does not exist (the Ruvo window saves the password when it closes):</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件不能读取：</source>
+        <translation>cannot read the saved password; the settings file cannot be read:</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件是文件夹：</source>
+        <translation>cannot read the saved password; the settings file is a folder:</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件是 FIFO（命名管道）：</source>
+        <translation>cannot read the saved password; the settings file is a FIFO (named pipe):</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件是设备：</source>
+        <translation>cannot read the saved password; the settings file is a device:</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件不是普通文件：</source>
+        <translation>cannot read the saved password; the settings file is not a regular file:</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件超过 64 KiB，不可能是设置文件：</source>
+        <translation>cannot read the saved password; the settings file is larger than 64 KiB, too large for a settings file:</translation>
+    </message>
+    <message>
+        <source>无法读取已保存的密码，设置文件已损坏（不是 INI 文本）：</source>
+        <translation>cannot read the saved password; the settings file is corrupt (not INI text):</translation>
+    </message>
+    <message>
+        <source>没有已保存的密码，设置文件中没有密码：</source>
+        <translation>no saved password; the settings file holds none:</translation>
+    </message>
+    <message>
+        <source>设置文件属于其他用户，未使用其中保存的密码：</source>
+        <translation>The settings file belongs to another user; its saved password was not used:</translation>
+    </message>
+    <message>
+        <source>其他用户可以修改设置文件，未使用其中保存的密码：</source>
+        <translation>Other users can change the settings file; its saved password was not used:</translation>
+    </message>
+    <message>
+        <source>设置文件夹属于其他用户，未使用其中保存的密码：</source>
+        <translation>The settings folder belongs to another user; the saved password was not used:</translation>
+    </message>
+    <message>
+        <source>其他用户可以修改设置文件夹，未使用其中保存的密码：</source>
+        <translation>Other users can change the settings folder; the saved password was not used:</translation>
+    </message>
+    <message>
+        <source>用法：ruvo-cli encrypt [选项] 路径...
+      ruvo-cli decrypt [选项] 路径...</source>
+        <translation>Usage: ruvo-cli encrypt [options] PATH...
+       ruvo-cli decrypt [options] PATH...</translation>
+    </message>
+    <message>
+        <source>用密码加密或解密文件，与拖放到 Ruvo 窗口上完全相同：每个副本写在原文件
+旁边，名称与窗口所起的相同（报表.xlsx -&gt; 报表-加密-.xlsx -&gt;
+报表_解密_.xlsx），因此两个工具能读取对方的副本。每次同时处理两个文件；
+每个文件输出一行，按给出的顺序说明结果。</source>
+        <translation>Encrypts or decrypts documents with a password, exactly as a drop on the Ruvo window does:
+each copy is written beside its document under the same name the window gives it
+(report.xlsx -&gt; report-加密-.xlsx -&gt; report_解密_.xlsx), so the two tools read each
+other&apos;s copies. Documents are handled two at a time; one line per document, in the order
+they were given, tells what happened.</translation>
+    </message>
+    <message>
+        <source>选项：
+  -r, --recursive          处理所给文件夹中的每个普通文件（跳过符号
+                           链接）；不加此选项时拒绝处理文件夹
+      --delete             副本完整并校验无误后删除原文件
+      --overwrite          替换您自己的、与副本同名的文件；不加此选项
+                           时拒绝处理该文件并保留同名文件（只读文件、
+                           他人的文件、文件夹、本次运行写出的副本和
+                           本次运行的密码文件从不替换）
+  -q, --quiet              只输出失败
+      --password-file FILE 从 FILE 读取密码
+      --password-stdin     从标准输入读取密码
+      --saved-password     使用 Ruvo 窗口为本用户保存的密码
+  -h, --help               显示本说明
+  -V, --version            显示版本</source>
+        <translation>Options:
+  -r, --recursive          handle every regular file in the folders given (symbolic
+                           links are skipped); without it a folder is refused
+      --delete             delete each document once its copy is complete and checked
+      --overwrite          replace a file of yours that already has the copy&apos;s name;
+                           without it such a document is refused and the file kept
+                           (a read-only file, another user&apos;s file, a folder, a copy
+                           this run wrote and this run&apos;s password file are never
+                           replaced)
+  -q, --quiet              print only failures
+      --password-file FILE read the password from FILE
+      --password-stdin     read the password from standard input
+      --saved-password     use the password the Ruvo window saved for this user
+  -h, --help               show this text
+  -V, --version            show the version</translation>
+    </message>
+    <message>
+        <source>不给密码选项时，在终端上询问密码，输入不回显；加密时询问两次。密码从不
+取自命令行，因为本机的其他用户能看到命令行。密码是 UTF-8 文本，像在窗口
+中一样按 GB18030 作为密钥。从文件或标准输入读取时，开头的 UTF-8 字节
+顺序标记（记事本会写入）和末尾的一个换行不算密码的一部分。加密时拒绝
+空密码。超过窗口密码框长度（38 个字符）的密码照常使用，但会给出警告：
+在窗口中无法输入该密码。</source>
+        <translation>Without a password option the password is asked on the terminal without echo, twice
+when encrypting. A password is never taken from the command line, where other users of
+the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
+window. From a file or standard input, a leading UTF-8 byte-order mark (as Notepad
+writes one) and one trailing line end are not part of the password. Encryption refuses
+an empty password. A password longer than the window&apos;s password box takes (38
+characters) is used, with a warning: it cannot be typed in the window.</translation>
+    </message>
+    <message>
+        <source>一次运行从不处理它自己的密码文件和窗口的设置文件，无论以何种方式遇到；
+它们各有一行说明。</source>
+        <translation>A run never handles its own password file or the window&apos;s settings file, however
+it meets them; each gets a line of its own.</translation>
+    </message>
+    <message>
+        <source>以 - 开头的文件名放在 -- 之后，-- 表示选项结束。</source>
+        <translation>Names that start with - follow --, which ends the options.</translation>
+    </message>
+    <message>
+        <source>退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时
+为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动
+任何文件）。</source>
+        <translation>Exit status: 0 when every document succeeded, 1 when any failed or was refused or
+when a line could not be written out (every document is still handled to its end),
+2 for bad usage or when no password could be read (no document is touched then).</translation>
     </message>
 </context>
 </TS>

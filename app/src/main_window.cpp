@@ -29,7 +29,9 @@
 #include "ruvo/password/password_store.h"
 #include "ruvo/password/random_password.h"
 #include "ruvo/platform/encoding.h"
+#include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/wording/saved_password_words.h"
 #include "ui_main_window.h"
 
 // The picture lives in a static library; its resources must be registered by name.
@@ -101,27 +103,6 @@ documents::DocumentOutcome EncryptRequested(const FlowRunner::Request& request) 
 
 documents::DocumentOutcome DecryptRequested(const FlowRunner::Request& request) {
     return documents::DecryptDocument(request.path, request.password, request.options);
-}
-
-// Why the saved password was passed over, for a settings file or folder someone else could
-// have written; nothing for every other case, which the window does not report.
-const char* UntrustedSettingsText(password::SavedPasswordStatus status) {
-    using Status = password::SavedPasswordStatus;
-    switch (status) {
-        case Status::FileNotOwned:
-            return QT_TRANSLATE_NOOP("MainWindow", "设置文件属于其他用户，未使用其中保存的密码：");
-        case Status::FileWritableByOthers:
-            return QT_TRANSLATE_NOOP("MainWindow",
-                                     "其他用户可以修改设置文件，未使用其中保存的密码：");
-        case Status::FolderNotOwned:
-            return QT_TRANSLATE_NOOP("MainWindow",
-                                     "设置文件夹属于其他用户，未使用其中保存的密码：");
-        case Status::FolderWritableByOthers:
-            return QT_TRANSLATE_NOOP("MainWindow",
-                                     "其他用户可以修改设置文件夹，未使用其中保存的密码：");
-        default:
-            return nullptr;
-    }
 }
 
 // Draws the password box's hidden characters as asterisks.
@@ -273,8 +254,8 @@ void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
         return;
     }
     QString why;
-    if (const char* untrusted = UntrustedSettingsText(status)) {
-        why = Translate(untrusted);
+    if (platform::IsUntrusted(status)) {
+        why = Translate(*wording::SavedPasswordWords(status));
     } else if (platform::InOtherUsersFolder(*path)) {
         why = Translate(wording::Text::SettingsInOtherUsersFolder);
     } else {

@@ -59,7 +59,7 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhere) {
     EXPECT_TRUE(encrypting.dropAccepted);
     EXPECT_TRUE(QFile::exists(document));
     EXPECT_TRUE(QFile::exists(encrypted));
-    EXPECT_EQ(Status(window), Words(Text::Encrypted));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt"));
 
@@ -69,7 +69,7 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhere) {
     auto* tabs = Control<FunctionTabWidget>(window, "functionTabs");
     Drag(window, {encrypted}, tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(2).center()));
     EXPECT_EQ(Read(decrypted), QByteArray("quarterly figures"));
-    EXPECT_EQ(Status(window), Words(Text::Decrypted));
+    EXPECT_EQ(Status(window), Row(Text::Decrypted));
     EXPECT_TRUE(shown_.size() == 1u) << "only the welcome notice";
 }
 
@@ -141,8 +141,8 @@ TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
         EXPECT_FALSE(answer.dropAccepted);
         EXPECT_EQ(answer.dropAction, Qt::IgnoreAction);
         ASSERT_EQ(shown_.size(), before + 1);
-        EXPECT_EQ(shown_.back().request.text, Words(Text::SaveOwnPasswordFirst));
-        EXPECT_EQ(shown_.back().request.title, Words(Text::RefusalTitle));
+        EXPECT_EQ(shown_.back().request.text, Row(Text::SaveOwnPasswordFirst));
+        EXPECT_EQ(shown_.back().request.title, Row(Text::RefusalTitle));
         EXPECT_EQ(shown_.back().request.owner, &window);
         EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表.txt")});
         EXPECT_EQ(Read(document), QByteArray("quarterly figures"));
@@ -155,7 +155,7 @@ TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
     ClickHeader(window, 1);
     Drag(window, {document}, Centre(window));
     EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表-加密-.txt")});
-    EXPECT_EQ(Status(window), Words(Text::OriginalDeleted));
+    EXPECT_EQ(Status(window), Row(Text::OriginalDeleted));
     EXPECT_EQ(window.Password(), "half");
 }
 
@@ -200,7 +200,7 @@ TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {
     DragUrls(window, {url}, Centre(window));
     WaitForFlow(window);
 
-    EXPECT_EQ(Status(window), Words(Text::Encrypted));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     const QByteArray copy = folder + "/caf\xe9" + QByteArray("-加密-") + ".txt";
     EXPECT_EQ(::access(copy.constData(), F_OK), 0);
     EXPECT_EQ(::access(document.constData(), F_OK), 0);
@@ -221,17 +221,17 @@ TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
     MainWindow& window = StartWindow();
     const QString plain = WriteFile(QStringLiteral("报表.xlsx"), "x");
     ClickHeader(window, 2);
-    window.SetStatus(Words(Text::Encrypted));
+    window.SetStatus(Row(Text::Encrypted));
 
     Drag(window, {plain}, Centre(window));
 
     ASSERT_EQ(shown_.size(), 2u);
     const MessageBoxRequest& refusal = shown_.back().request;
-    EXPECT_EQ(refusal.text, Words(Text::NotEncrypted));
-    EXPECT_EQ(refusal.title, Words(Text::RefusalTitle));
+    EXPECT_EQ(refusal.text, Row(Text::NotEncrypted));
+    EXPECT_EQ(refusal.title, Row(Text::RefusalTitle));
     EXPECT_EQ(refusal.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(refusal.owner, &window);
-    EXPECT_EQ(Status(window), Words(Text::Encrypted));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.xlsx")});
 }
@@ -248,7 +248,7 @@ TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
     ClickHeader(window, 2);
     Drag(window, {encrypted}, Centre(window));
 
-    const QString failed = Words(Text::DecryptFailed);
+    const QString failed = Row(Text::DecryptFailed);
     EXPECT_TRUE(Status(window).startsWith(failed + QLatin1Char(' ')))
         << Status(window).toStdString();
     EXPECT_GT(Status(window).size(), failed.size() + 1);
@@ -277,8 +277,8 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     const std::size_t before = shown_.size();
     Drag(window, refused, Centre(window));
     ASSERT_EQ(shown_.size(), before + 1);
-    EXPECT_EQ(shown_.back().request.text, Words(Text::AlreadyEncrypted));
-    EXPECT_EQ(shown_.back().request.title, Words(Text::RefusalTitle));
+    EXPECT_EQ(shown_.back().request.text, Row(Text::AlreadyEncrypted));
+    EXPECT_EQ(shown_.back().request.title, Row(Text::RefusalTitle));
     EXPECT_EQ(FolderEntries().size(), 4);
 }
 

@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
     for (const auto& sequence : sequences) {
         MainWindow& window = StartWindow();
         for (const ClickStep& step : sequence) {
-            window.SetStatus(Words(Text::Encrypted));
+            window.SetStatus(Row(Text::Encrypted));
             ClickHeader(window, step.page);
             EXPECT_EQ(Tabs(window)->currentIndex(), step.page);
             EXPECT_EQ(window.windowTitle(), step.title);
@@ -269,8 +269,8 @@ TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
     const QChar ellipsis(0x2026);
     for (const Text failure : failures) {
         for (const Text reason : reasons) {
-            const QString failureText = Words(failure);
-            const QString whole = failureText + QLatin1Char(' ') + Words(reason);
+            const QString failureText = Row(failure);
+            const QString whole = failureText + QLatin1Char(' ') + Row(reason);
             window.SetStatus(whole);
 
             const QString shown = statusLine->text();

@@ -84,7 +84,7 @@ protected:
         Drag(window, {document}, Centre(window));
 
         EXPECT_TRUE(Questions().empty());
-        EXPECT_TRUE(Status(window).startsWith(Words(Text::EncryptFailed) + QLatin1Char(' ')))
+        EXPECT_TRUE(Status(window).startsWith(Row(Text::EncryptFailed) + QLatin1Char(' ')))
             << Status(window).toStdString();
         EXPECT_EQ(Read(copy), held);
         EXPECT_EQ(Read(document), QByteArray("kept"));
@@ -170,7 +170,7 @@ TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
     } cases[] = {
         {MessageBoxAnswer::No, "the user's edits",
          FailureLine(Text::DecryptFailed, Text::CopyExists)},
-        {MessageBoxAnswer::Yes, "new plain", Words(Text::Decrypted)},
+        {MessageBoxAnswer::Yes, "new plain", Row(Text::Decrypted)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status.toStdString());

@@ -53,12 +53,12 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-QString Words(Text text) {
+QString Row(Text text) {
     return FromUtf8(wording::Source(text));
 }
 
 QString FailureLine(Text failure, Text reason) {
-    return Words(failure) + QLatin1Char(' ') + Words(reason);
+    return Row(failure) + QLatin1Char(' ') + Row(reason);
 }
 
 QString BuiltInDefaultPassword() {

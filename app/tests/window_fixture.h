@@ -23,7 +23,7 @@ using wording::Text;
 
 // A text of the wording table as the window shows it where no translator is installed: the
 // table's own words. The wording's tests hold the bytes; these tests hold where they appear.
-QString Words(Text text);
+QString Row(Text text);
 // A status line of a failure with its reason beside it.
 QString FailureLine(Text failure, Text reason);
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "des_engine.h"
-#include "openssl_des_ecb.h"
 #include "random_bytes.h"
 #include "ruvo/cipher/des.h"
 #include "vec_file.h"
@@ -31,10 +30,8 @@ namespace {
 
 using detail::DesEngine;
 using detail::DesPath;
-using testing::OpenSslDesEcb;
 using testing::RandomBytes;
 using testing::ReadVecFile;
-using testing::ReverseKeyBits;
 
 // Every path the engine can pin, and the automatic choice.
 std::vector<DesPath> EveryPath() {
@@ -104,7 +101,9 @@ protected:
     }
 };
 
-TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
+// The table rounds are the reference: the known-answer vectors below and OpenSSL
+// (openssl_differential_test.cpp) check them block by block.
+TEST_P(DesPathTest, MatchesTableRoundsOnEveryBoundary) {
     std::mt19937 random(
         static_cast<std::uint32_t>(std::hash<std::string_view>{}(GetParam().name())));
     for (const std::size_t blocks : InterestingBlockCounts(GetParam(), random)) {
@@ -118,9 +117,6 @@ TEST_P(DesPathTest, MatchesTableRoundsAndOpenSslOnEveryBoundary) {
             ASSERT_EQ(Transformed(data, key, direction, {GetParam(), threads}), expected);
             ASSERT_EQ(TransformedInto(data, key, direction, {GetParam(), threads}), expected);
         }
-        Bytes openssl = data;
-        ASSERT_TRUE(OpenSslDesEcb(openssl, ReverseKeyBits(key), direction));
-        ASSERT_EQ(openssl, expected);
     }
 }
 

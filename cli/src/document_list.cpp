@@ -11,8 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFolderRefused = "is a folder; add --recursive to handle the documents in it";
-constexpr const char* kPathTooLong = "the path is longer than the system allows; not handled";
+using wording::Text;
+
+// A part of a folder that cannot be walked, told as a document that cannot be read.
+Refusal Unwalked(Text reason, const std::error_code& error = {}) {
+    return {reason, Text::ClassCannotRead, error ? error.message() : std::string()};
+}
 
 // What one folder holds: its documents and refusals, and the subfolders still to walk.
 struct FolderContent {
@@ -25,15 +29,15 @@ struct FolderContent {
 void AddEntry(const fs::path& entry, FolderContent& content) {
     const std::string path = entry.string();
     if (path.size() >= PATH_MAX) {
-        content.items.push_back({path, kPathTooLong});
+        content.items.push_back({path, Unwalked(Text::PathTooLong)});
         return;
     }
     std::error_code error;
     const fs::file_status status = fs::symlink_status(entry, error);
     if (error) {
-        content.items.push_back({path, "cannot read what it is: " + error.message()});
+        content.items.push_back({path, Unwalked(Text::KindUnknown, error)});
     } else if (fs::is_regular_file(status)) {
-        content.items.push_back({path, {}});
+        content.items.push_back({path});
     } else if (fs::is_directory(status)) {
         content.subfolders.push_back(path);
     }
@@ -44,20 +48,20 @@ void AddEntry(const fs::path& entry, FolderContent& content) {
 FolderContent ReadFolder(const std::string& folder) {
     FolderContent content;
     if (folder.size() >= PATH_MAX) {
-        content.items.push_back({folder, kPathTooLong});
+        content.items.push_back({folder, Unwalked(Text::PathTooLong)});
         return content;
     }
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
-        content.items.push_back({folder, "cannot list the folder: " + error.message()});
+        content.items.push_back({folder, Unwalked(Text::FolderUnlisted, error)});
         return content;
     }
     for (; it != fs::directory_iterator(); it.increment(error)) {
         AddEntry(it->path(), content);
     }
     if (error) {
-        content.items.push_back({folder, "could not list the whole folder: " + error.message()});
+        content.items.push_back({folder, Unwalked(Text::FolderPartlyListed, error)});
     }
     return content;
 }
@@ -86,9 +90,9 @@ std::vector<DocumentItem> ListDocuments(const std::vector<std::string>& paths, b
     for (const std::string& path : paths) {
         std::error_code error;
         if (!fs::is_directory(path, error)) {
-            items.push_back({path, {}});  // the flow reports a missing or unreadable one
+            items.push_back({path});  // the flow reports a missing or unreadable one
         } else if (!recursive) {
-            items.push_back({path, kFolderRefused});
+            items.push_back({path, Refusal{Text::FolderNotRecursive, Text::ClassFolder}});
         } else {
             AppendFolder(path, items);
         }

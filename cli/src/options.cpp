@@ -1,61 +1,19 @@
 #include "ruvo/cli/options.h"
 
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/cli/words.h"
 
 namespace ruvo::cli {
 
 namespace {
 
-constexpr std::string_view kHelp =
-    R"(Usage: ruvo-cli encrypt [options] PATH...
-       ruvo-cli decrypt [options] PATH...
+using wording::Text;
 
-Encrypts or decrypts documents with a password, exactly as a drop on the Ruvo window does:
-each copy is written beside its document under the same name the window gives it
-(report.xlsx -> report-加密-.xlsx -> report_解密_.xlsx), so the two tools read each
-other's copies. Documents are handled two at a time; one line per document, in the order
-they were given, tells what happened.
-
-Options:
-  -r, --recursive          handle every regular file in the folders given (symbolic
-                           links are skipped); without it a folder is refused
-      --delete             delete each document once its copy is complete and checked
-      --overwrite          replace a file of yours that already has the copy's name;
-                           without it such a document is refused and the file kept
-                           (a read-only file, another user's file, a folder, a copy
-                           this run wrote and this run's password file are never
-                           replaced)
-  -q, --quiet              print only failures
-      --password-file FILE read the password from FILE
-      --password-stdin     read the password from standard input
-      --saved-password     use the password the Ruvo window saved for this user
-  -h, --help               show this text
-  -V, --version            show the version
-
-Without a password option the password is asked on the terminal without echo, twice
-when encrypting. A password is never taken from the command line, where other users of
-the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
-window. From a file or standard input, a leading UTF-8 byte-order mark (as Notepad
-writes one) and one trailing line end are not part of the password. Encryption refuses
-an empty password. A password longer than the window's password box takes (38
-characters) is used, with a warning: it cannot be typed in the window.
-
-A run never handles its own password file or the window's settings file, however
-it meets them; each gets a line of its own.
-
-Names that start with - follow --, which ends the options.
-
-Exit status: 0 when every document succeeded, 1 when any failed or was refused or
-when a line could not be written out (every document is still handled to its end),
-2 for bad usage or when no password could be read (no document is touched then).
-)";
-
-constexpr std::string_view kUsageLine = "Try 'ruvo-cli --help' for more information.";
-
-constexpr std::string_view kPasswordOnCommandLine =
-    "a password is never accepted on the command line, where other users of this machine "
-    "can read it; use --password-file FILE, --password-stdin, --saved-password, or type it "
-    "when asked";
+// The paragraphs of --help in order.
+constexpr Text kHelpParagraphs[] = {
+    Text::HelpUsage,    Text::HelpDescription, Text::HelpOptions,    Text::HelpPassword,
+    Text::HelpOwnFiles, Text::HelpDashes,      Text::HelpExitStatus,
+};
 
 // Spellings that would put a password on the command line. Matched before any other option
 // so that no such argument is accepted or echoed back.
@@ -69,9 +27,6 @@ bool IsPasswordOnCommandLine(std::string_view arg) {
     }
     return arg.starts_with("-p") && !arg.starts_with("--");
 }
-
-constexpr std::string_view kUnknownOptionHint =
-    "unknown option; use -- before names that start with -";
 
 // The length of the UTF-8 character that starts text.
 std::size_t FirstCharacterLength(std::string_view text) {
@@ -135,18 +90,18 @@ struct Parser {
             options.passwordFile = std::string(arg.substr(arg.find('=') + 1));
             SetSource(PasswordSource::File);
             if (options.passwordFile.empty()) {
-                Fail("--password-file needs a file name");
+                Fail(Translate(Text::PasswordFileNameMissing));
             }
         } else if (arg == "--password-file") {
             if (index + 1 >= args.size()) {
-                Fail("--password-file needs a file name");
+                Fail(Translate(Text::PasswordFileNameMissing));
                 return 0;
             }
             options.passwordFile = std::string(args[index + 1]);
             SetSource(PasswordSource::File);
             return 1;
         } else {
-            Fail(NameOnly(arg) + ": " + std::string(kUnknownOptionHint));
+            Fail(Translate(Text::UnknownOption, {NameOnly(arg)}));
         }
         return 0;
     }
@@ -167,7 +122,7 @@ struct Parser {
 
     ParseResult Finish() {
         if (passwordOnCommandLine) {
-            return {std::nullopt, std::string(kPasswordOnCommandLine)};
+            return {std::nullopt, Translate(Text::PasswordOnCommandLine)};
         }
         if (help || version) {
             options.command = help ? Command::Help : Command::Version;
@@ -177,22 +132,21 @@ struct Parser {
             return {std::nullopt, error};
         }
         if (positional.empty()) {
-            return {std::nullopt, "missing command: encrypt or decrypt"};
+            return {std::nullopt, Translate(Text::CommandMissing)};
         }
         if (positional.front() == "encrypt") {
             options.command = Command::Encrypt;
         } else if (positional.front() == "decrypt") {
             options.command = Command::Decrypt;
         } else {
-            return {std::nullopt, "unknown command '" + PrintableName(positional.front()) +
-                                      "': use encrypt or decrypt"};
+            return {std::nullopt,
+                    Translate(Text::UnknownCommand, {PrintableName(positional.front())})};
         }
         if (passwordSources > 1) {
-            return {std::nullopt,
-                    "choose one of --password-file, --password-stdin and --saved-password"};
+            return {std::nullopt, Translate(Text::SeveralPasswordSources)};
         }
         if (positional.size() < 2) {
-            return {std::nullopt, "no document given"};
+            return {std::nullopt, Translate(Text::NoDocumentGiven)};
         }
         for (std::size_t i = 1; i < positional.size(); ++i) {
             options.paths.emplace_back(positional[i]);
@@ -209,12 +163,17 @@ ParseResult ParseArguments(const std::vector<std::string_view>& args) {
     return parser.Finish();
 }
 
-std::string_view HelpText() {
-    return kHelp;
+std::string HelpText() {
+    std::string help;
+    for (const Text paragraph : kHelpParagraphs) {
+        help += help.empty() ? "" : "\n";
+        help += Translate(paragraph) + "\n";
+    }
+    return help;
 }
 
-std::string_view UsageLine() {
-    return kUsageLine;
+std::string UsageLine() {
+    return Translate(Text::HelpHint);
 }
 
 }  // namespace ruvo::cli

@@ -14,11 +14,14 @@ using wording::OutcomeWords;
 OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOutcome& outcome) {
     const OutcomeWords words = wording::WordsFor(outcome);
     if (words.refusal) {
-        return {PrintableName(path) + ": " + Translate(*words.refusal), false};
+        return {PrintableName(path) + ": " + Translate(*words.refusal) + " (" +
+                    Translate(*words.failureClass) + ")",
+                false};
     }
     // The flow's reason stands beside the last status: why the copy was not made, or why the
     // document is still there.
-    const std::vector<std::string> lines = wording::StatusLines(words, Translate);
+    const std::vector<std::string> lines =
+        wording::StatusLines(words, [](wording::Text text) { return Translate(text); });
     if (words.failureClass) {
         // Then the class in brackets, which scripts can match on.
         const std::string last = lines.empty() ? std::string() : lines.back();
@@ -33,14 +36,9 @@ OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOu
 }
 
 OutcomeLine DescribeRefusal(const DocumentItem& item) {
-    if (!item.ownFile) {
-        return {PrintableName(item.path) + ": " + item.refusal, false};
-    }
-    const wording::Text reason = *item.ownFile == OwnFile::PasswordFile
-                                     ? wording::Text::RunsPasswordFile
-                                     : wording::Text::SettingsFile;
-    return {PrintableName(item.path) + ": " + Translate(reason) + " (" +
-                Translate(wording::Text::ClassOwnFile) + ")",
+    const Refusal& refusal = *item.refusal;
+    return {PrintableName(item.path) + ": " + Translate(refusal.reason, {refusal.detail}) + " (" +
+                Translate(refusal.failureClass) + ")",
             false};
 }
 

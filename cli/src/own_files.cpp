@@ -17,36 +17,36 @@ constexpr const char* kStandardInput = "/dev/stdin";
 std::vector<OwnFilePath> FindOwnFiles(const Options& options) {
     std::vector<OwnFilePath> own;
     if (options.passwordSource == PasswordSource::File) {
-        own.push_back({OwnFile::PasswordFile, options.passwordFile});
+        own.push_back({wording::Text::RunsPasswordFile, options.passwordFile});
     } else if (options.passwordSource == PasswordSource::Stdin) {
-        own.push_back({OwnFile::PasswordFile, kStandardInput});
+        own.push_back({wording::Text::RunsPasswordFile, kStandardInput});
     }
     if (std::optional<std::string> settings = platform::UserSettingsPath()) {
-        own.push_back({OwnFile::SettingsFile, std::move(*settings)});
+        own.push_back({wording::Text::SettingsFile, std::move(*settings)});
     }
     return own;
 }
 
 void SetAsideOwnFiles(const std::vector<OwnFilePath>& own, std::vector<DocumentItem>& items) {
     struct Known {
-        OwnFile file;
+        wording::Text reason;
         platform::FileIdentity identity;
     };
     std::vector<Known> known;
     for (const OwnFilePath& file : own) {
         if (const std::optional<platform::FileIdentity> identity =
                 platform::IdentifyFile(file.path)) {
-            known.push_back({file.file, *identity});
+            known.push_back({file.reason, *identity});
         }
     }
     for (DocumentItem& item : items) {
-        if (known.empty() || !item.handled()) {
+        if (known.empty() || !item.IsHandled()) {
             continue;
         }
         const std::optional<platform::FileIdentity> identity = platform::IdentifyFile(item.path);
         for (const Known& file : known) {
             if (identity == file.identity) {
-                item.ownFile = file.file;
+                item.refusal = Refusal{file.reason, wording::Text::ClassOwnFile};
                 break;
             }
         }

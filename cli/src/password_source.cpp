@@ -10,25 +10,23 @@
 #include <optional>
 
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/cli/words.h"
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/wording/saved_password_words.h"
 
 namespace ruvo::cli {
 
 namespace {
 
-constexpr std::string_view kPrompt = "Password: ";
-constexpr std::string_view kPromptAgain = "Password again: ";
-constexpr std::string_view kNoTerminal =
-    "no terminal to ask for the password; use --password-file FILE, --password-stdin or "
-    "--saved-password";
+using wording::Text;
+
 // No password is this long; a longer source (/dev/zero, an endless pipe) is refused before it
 // can exhaust memory.
 constexpr std::size_t kMaxPasswordSourceSize = std::size_t{1} << 20;
-constexpr std::string_view kTooLong = "holds more than 1 MiB, far more than any password";
 // Notepad begins a UTF-8 file with a byte-order mark; no one types it as part of a password.
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 constexpr int kSignalsThatEndReading[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -52,7 +50,7 @@ ReadOutcome ReadAll(int fd) {
             outcome.text.append(buffer, static_cast<std::size_t>(n));
             if (outcome.text.size() > kMaxPasswordSourceSize) {
                 outcome.text.clear();
-                outcome.error = kTooLong;
+                outcome.error = Translate(Text::PasswordSourceTooLarge);
                 return outcome;
             }
         } else if (n == 0) {
@@ -155,16 +153,16 @@ std::optional<std::string> AskLine(int fd, std::string_view prompt) {
 ReadOutcome FromTerminal(bool confirm) {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return {{}, std::string(kNoTerminal)};
+        return {{}, Translate(Text::NoTerminal)};
     }
     ReadOutcome outcome;
-    std::optional<std::string> first = AskLine(fd, kPrompt);
+    std::optional<std::string> first = AskLine(fd, Translate(Text::PasswordPrompt));
     if (!first) {
-        outcome.error = "no password typed";
+        outcome.error = Translate(Text::NoPasswordTyped);
     } else if (confirm) {
-        std::optional<std::string> second = AskLine(fd, kPromptAgain);
+        std::optional<std::string> second = AskLine(fd, Translate(Text::PasswordPromptAgain));
         if (!second || *second != *first) {
-            outcome.error = "the two passwords typed differ";
+            outcome.error = Translate(Text::PasswordsDiffer);
         }
     }
     ::close(fd);
@@ -187,16 +185,18 @@ std::string TrimmedPassword(std::string_view text) {
 }
 
 ReadOutcome FromFile(const std::string& path) {
-    const std::string failed = "cannot read the password file " + PrintableName(path) + ": ";
+    const auto failed = [&path](const std::string& why) {
+        return Translate(Text::PasswordFileUnreadable, {PrintableName(path), why});
+    };
     // Opened by hand rather than as a document: a pipe such as <(pass show x) is welcome.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return {{}, failed + ErrnoText(errno)};
+        return {{}, failed(ErrnoText(errno))};
     }
     ReadOutcome outcome = ReadAll(fd);
     ::close(fd);
     if (!outcome.error.empty()) {
-        outcome.error = failed + outcome.error;
+        outcome.error = failed(outcome.error);
     }
     outcome.text = TrimmedPassword(outcome.text);
     return outcome;
@@ -205,57 +205,24 @@ ReadOutcome FromFile(const std::string& path) {
 ReadOutcome FromStdin() {
     ReadOutcome outcome = ReadAll(STDIN_FILENO);
     if (!outcome.error.empty()) {
-        outcome.error = "cannot read the password from standard input: " + outcome.error;
+        outcome.error = Translate(Text::PasswordInputUnreadable, {outcome.error});
     }
     outcome.text = TrimmedPassword(outcome.text);
     return outcome;
 }
 
-// Why the saved password cannot be used; the tool never goes on with an empty one instead.
+// Why the saved password cannot be used, with the settings file's path; the tool never goes
+// on with an empty one instead.
 std::string SavedPasswordProblem(password::SavedPasswordStatus status, const std::string& path) {
-    using Status = password::SavedPasswordStatus;
-    const std::string untrusted = "not using the saved password: ";
-    switch (status) {
-        case Status::Found:
-            break;
-        case Status::Missing:
-            return "no saved password: " + path +
-                   " does not exist; the Ruvo window saves the password when it closes";
-        case Status::Unreadable:
-            return "cannot read the saved password: " + path + " cannot be read";
-        case Status::IsFolder:
-            return "cannot read the saved password: " + path + " is a folder";
-        case Status::IsFifo:
-            return "cannot read the saved password: " + path + " is a FIFO (named pipe)";
-        case Status::IsDevice:
-            return "cannot read the saved password: " + path + " is a device";
-        case Status::NotRegular:
-            return "cannot read the saved password: " + path + " is not a regular file";
-        case Status::TooLarge:
-            return "cannot read the saved password: " + path + " is larger than " +
-                   std::to_string(platform::kSettingsFileSizeLimit / 1024) +
-                   " KiB, too large for a settings file";
-        case Status::Corrupt:
-            return "cannot read the saved password: " + path + " is corrupt (not INI text)";
-        case Status::NoValue:
-            return "no saved password: " + path + " holds none";
-        case Status::FileNotOwned:
-            return untrusted + path + " belongs to another user";
-        case Status::FileWritableByOthers:
-            return untrusted + "other users may write " + path;
-        case Status::FolderNotOwned:
-            return untrusted + "the folder of " + path + " belongs to another user";
-        case Status::FolderWritableByOthers:
-            return untrusted + "other users may write in the folder of " + path;
-    }
-    return "cannot read the saved password from " + path;
+    const std::optional<Text> why = wording::SavedPasswordWords(status);
+    return (why ? Translate(*why) + " " : std::string()) + PrintableName(path);
 }
 
 // Already GB18030: the settings file holds the password as the window keys it.
 PasswordResult LoadSavedPassword() {
     const std::optional<std::string> settings = platform::UserSettingsPath();
     if (!settings) {
-        return {{}, "no home folder in which to find the saved password"};
+        return {{}, Translate(Text::NoHomeFolder)};
     }
     password::SavedPassword saved = password::LoadSavedPassword(*settings);
     if (saved.status != password::SavedPasswordStatus::Found) {
@@ -269,11 +236,11 @@ PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {
         return {{}, typed.error};
     }
     if (typed.text.find('\0') != std::string::npos) {
-        return {{}, "the password holds a zero byte"};
+        return {{}, Translate(Text::PasswordHoldsZeroByte)};
     }
     std::optional<std::string> keyed = platform::Utf8ToGb18030(typed.text);
     if (!keyed) {
-        return {{}, "the password is not valid UTF-8 text"};
+        return {{}, Translate(Text::PasswordNotUtf8)};
     }
     PasswordResult result{std::move(*keyed), {}};
     result.beyondWindow = password::PasswordBoxLength(typed.text) > password::kPasswordBoxLimit;
@@ -284,7 +251,7 @@ PasswordResult Read(const Options& options) {
     const bool encrypting = options.command == Command::Encrypt;
     switch (options.passwordSource) {
         case PasswordSource::Terminal:
-            return KeyedFromUtf8(FromTerminal(encrypting));
+            break;
         case PasswordSource::File:
             return KeyedFromUtf8(FromFile(options.passwordFile));
         case PasswordSource::Stdin:
@@ -292,7 +259,7 @@ PasswordResult Read(const Options& options) {
         case PasswordSource::Saved:
             return LoadSavedPassword();
     }
-    return {{}, "no password source"};
+    return KeyedFromUtf8(FromTerminal(encrypting));
 }
 
 }  // namespace
@@ -309,7 +276,7 @@ std::string_view StripOneLineEnd(std::string_view text) {
 PasswordResult ObtainPassword(const Options& options) {
     PasswordResult result = Read(options);
     if (result.ok() && result.password.empty() && options.command == Command::Encrypt) {
-        result.error = "refusing to encrypt with an empty password";
+        result.error = Translate(Text::EmptyPasswordRefused);
     }
     return result;
 }

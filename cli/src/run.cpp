@@ -106,7 +106,7 @@ int HandleDocuments(const Options& options, Output& output) {
     std::vector<std::string> paths;
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].handled()) {
+        if (items[i].IsHandled()) {
             paths.push_back(items[i].path);
             positions.push_back(i);
         }

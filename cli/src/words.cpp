@@ -9,4 +9,8 @@ std::string Translate(wording::Text text) {
     return catalogue.Translate(text);
 }
 
+std::string Translate(wording::Text text, std::initializer_list<std::string_view> arguments) {
+    return wording::Fill(Translate(text), arguments);
+}
+
 }  // namespace ruvo::cli

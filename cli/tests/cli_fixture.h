@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ruvo/language/catalogue.h"
 #include "ruvo/testing/child_process.h"
 #include "ruvo/testing/settings_home.h"
 #include "ruvo/testing/temp_folder.h"
@@ -57,17 +60,28 @@ inline std::optional<std::string> OrdinaryUserUnavailable() {
     return std::nullopt;
 }
 
-inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
-
-// A text of the wording table as the tool says it under the C locale RunTool gives it. The
-// wording's own tests hold the bytes; these tests hold where the tool puts them.
-inline std::string Words(Text text) {
-    return std::string(wording::Source(text));
+// A text of the wording table as the tool says it in the C locale (the table's own words), or
+// in English, its places filled.
+inline std::string Row(wording::Text text, std::initializer_list<std::string_view> arguments = {}) {
+    return wording::Fill(wording::Source(text), arguments);
 }
+inline std::string EnglishRow(wording::Text text,
+                              std::initializer_list<std::string_view> arguments = {}) {
+    static const language::Catalogue english(language::Language::English);
+    return wording::Fill(english.Translate(text), arguments);
+}
+
+// The words of a row before its first place, to find a line whose places hold the system's own.
+inline std::string RowStart(wording::Text text) {
+    const std::string_view words = wording::Source(text);
+    return std::string(words.substr(0, words.find('%')));
+}
+
+inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
 
 // A failure class as a line ends with it, in brackets.
 inline std::string Bracketed(Text failureClass) {
-    return " (" + Words(failureClass) + ")";
+    return " (" + Row(failureClass) + ")";
 }
 
 // Binary content with every byte value, zeros and an odd length.

@@ -24,12 +24,12 @@ TEST_F(CliTest, EncryptThenDecryptGivesTheSameBytes) {
 
     ToolRun encrypted = Run({"encrypt", "--password-stdin", folder / "报表.xlsx"});
     ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
-    EXPECT_EQ(encrypted.out, Words(Text::Encrypted) + " " + (folder / "报表-加密-.xlsx") + "\n");
+    EXPECT_EQ(encrypted.out, Row(Text::Encrypted) + " " + (folder / "报表-加密-.xlsx") + "\n");
     EXPECT_NE(ReadTestFile(folder / "报表-加密-.xlsx"), content);
 
     ToolRun decrypted = Run({"decrypt", "--password-stdin", "报表-加密-.xlsx"});
     ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
-    EXPECT_EQ(decrypted.out, Words(Text::Decrypted) + " 报表_解密_.xlsx\n");
+    EXPECT_EQ(decrypted.out, Row(Text::Decrypted) + " 报表_解密_.xlsx\n");
     EXPECT_EQ(ReadTestFile(folder / "报表_解密_.xlsx"), content);
     EXPECT_EQ(decrypted.err, "");
 }
@@ -71,7 +71,7 @@ TEST_F(CliTest, PasswordSourcesAgree) {
 // A password the window's box cannot take, counted as the box counts (UTF-16 code units), is
 // used all the same, with a warning.
 TEST_F(CliTest, PasswordsTheWindowCannotTypeAreWarnedOf) {
-    const std::string kWarning = "ruvo-cli: " + Words(Text::PasswordBeyondWindow) + "\n";
+    const std::string kWarning = "ruvo-cli: " + Row(Text::PasswordBeyondWindow) + "\n";
     const std::size_t limit = password::kPasswordBoxLimit;
     const auto repeated = [](const std::string& piece, std::size_t times) {
         std::string text;
@@ -131,11 +131,12 @@ TEST_F(CliTest, RefusedNamesTouchNoFile) {
         const char* command;
         const char* name;
         Text message;
+        Text failureClass;
     };
     const Case cases[] = {
-        {"encrypt", "a-加密-.txt", Text::AlreadyEncrypted},
-        {"decrypt", "plain.txt", Text::NotEncrypted},
-        {"decrypt", "-加密-x.txt", Text::NotEncrypted},
+        {"encrypt", "a-加密-.txt", Text::AlreadyEncrypted, Text::ClassAlreadyEncrypted},
+        {"decrypt", "plain.txt", Text::NotEncrypted, Text::ClassNotEncrypted},
+        {"decrypt", "-加密-x.txt", Text::NotEncrypted, Text::ClassNotEncrypted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +144,8 @@ TEST_F(CliTest, RefusedNamesTouchNoFile) {
         const std::vector<std::string> before = Names();
         ToolRun run = Run({c.command, "--password-stdin", "--", c.name});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string(c.name) + ": " + Words(c.message) + "\n");
+        EXPECT_EQ(run.err,
+                  std::string(c.name) + ": " + Row(c.message) + Bracketed(c.failureClass) + "\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Names(), before);
     }
@@ -158,16 +160,16 @@ TEST_F(CliTest, WrongPasswordAndUnreadableDocumentAreToldApart) {
 
     ToolRun wrong = Run({"decrypt", "--password-stdin", "--delete", "a-加密-.txt"}, "wrong");
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_NE(wrong.err.find(std::string("a-加密-.txt: ") + Words(Text::DecryptFailed)),
+    EXPECT_NE(wrong.err.find(std::string("a-加密-.txt: ") + Row(Text::DecryptFailed)),
               std::string::npos)
         << wrong.err;
-    EXPECT_NE(wrong.err.find(Words(Text::ClassWrongPassword)), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find(Row(Text::ClassWrongPassword)), std::string::npos) << wrong.err;
 
     ToolRun missing = Run({"decrypt", "--password-stdin", "gone-加密-.txt"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find(Words(Text::DecryptFailed)), std::string::npos) << missing.err;
-    EXPECT_NE(missing.err.find(Words(Text::ClassCannotRead)), std::string::npos) << missing.err;
-    EXPECT_EQ(missing.err.find(Words(Text::ClassWrongPassword)), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(Row(Text::DecryptFailed)), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(Row(Text::ClassCannotRead)), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find(Row(Text::ClassWrongPassword)), std::string::npos) << missing.err;
 
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
 }
@@ -177,9 +179,9 @@ TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
     WriteTestFile(folder / "c.txt", "third");
     ToolRun run = Run({"encrypt", "--password-stdin", "a.txt", "missing.txt", "c.txt"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, Words(Text::Encrypted) + " a-加密-.txt\n" + Words(Text::Encrypted) +
-                           " c-加密-.txt\n");
-    EXPECT_NE(run.err.find(std::string("missing.txt: ") + Words(Text::EncryptFailed)),
+    EXPECT_EQ(run.out,
+              Row(Text::Encrypted) + " a-加密-.txt\n" + Row(Text::Encrypted) + " c-加密-.txt\n");
+    EXPECT_NE(run.err.find(std::string("missing.txt: ") + Row(Text::EncryptFailed)),
               std::string::npos)
         << run.err;
     EXPECT_EQ(Names(), (std::vector<std::string>{"a-加密-.txt", "a.txt", "c-加密-.txt", "c.txt"}));
@@ -201,7 +203,7 @@ TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
         const std::string stem = (i < 10 ? "d0" : "d") + std::to_string(i);
         WriteTestFile(folder / (stem + ".txt"), SampleContent() + stem);
         names.push_back(stem + ".txt");
-        expectedOut += Words(Text::Encrypted) + " " + stem + "-加密-.txt\n";
+        expectedOut += Row(Text::Encrypted) + " " + stem + "-加密-.txt\n";
     }
     args.insert(args.end(), names.begin() + 1, names.end());
     args.insert(args.end(), {"d00.txt", "missing.txt"});
@@ -209,7 +211,8 @@ TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
     ToolRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
-    const std::size_t folderLine = run.err.find("sub: is a folder");
+    const std::size_t folderLine =
+        run.err.find("sub: " + Row(Text::FolderNotRecursive) + Bracketed(Text::ClassFolder) + "\n");
     const std::size_t againLine = run.err.find("d00.txt: ");
     const std::size_t missingLine = run.err.find("missing.txt: ");
     EXPECT_LT(folderLine, againLine) << run.err;
@@ -222,8 +225,7 @@ TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     WriteTestFile(folder / "a.txt", SampleContent());
     ToolRun run = Run({"encrypt", "--delete", "--password-stdin", "a.txt"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out,
-              Words(Text::Encrypted) + " a-加密-.txt; " + Words(Text::OriginalDeleted) + "\n");
+    EXPECT_EQ(run.out, Row(Text::Encrypted) + " a-加密-.txt; " + Row(Text::OriginalDeleted) + "\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
 }
 
@@ -248,8 +250,8 @@ TEST_F(CliTest, AFailedDeletionGivesItsReason) {
         SCOPED_TRACE(c.document);
         ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", c.document});
         EXPECT_EQ(kept.exitCode, 1);
-        EXPECT_EQ(kept.err, Words(Text::Decrypted) + " " + c.copy + "; " +
-                                Words(Text::EncryptedOriginalNotDeleted) + " " + Words(c.reason) +
+        EXPECT_EQ(kept.err, Row(Text::Decrypted) + " " + c.copy + "; " +
+                                Row(Text::EncryptedOriginalNotDeleted) + " " + Row(c.reason) +
                                 "\n");
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder / c.document)));
     }
@@ -273,8 +275,8 @@ TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
 
     ToolRun walked = Run({"encrypt", "-r", "--password-stdin", "docs"});
     EXPECT_EQ(walked.exitCode, 0) << walked.err;
-    EXPECT_EQ(walked.out, Words(Text::Encrypted) + " docs/one-加密-.txt\n" +
-                              Words(Text::Encrypted) + " docs/sub/two-加密-.txt\n");
+    EXPECT_EQ(walked.out, Row(Text::Encrypted) + " docs/one-加密-.txt\n" + Row(Text::Encrypted) +
+                              " docs/sub/two-加密-.txt\n");
     EXPECT_FALSE(Exists(folder / "elsewhere/three-加密-.txt"));
     EXPECT_FALSE(Exists(folder / "docs/linked-加密-.txt"));
 }
@@ -283,19 +285,21 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     WriteTestFile(folder / "a.txt", "a");
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {{}, "missing command"},
-        {{"shred", "a.txt"}, "unknown command"},
-        {{"encrypt", "--password-stdin"}, "no document"},
-        {{"encrypt", "--colour", "a.txt"}, "--colour: unknown option; use --"},
-        {{"encrypt", "--password-file"}, "--password-file needs a file name"},
-        {{"encrypt", "--password-stdin", "--saved-password", "a.txt"}, "choose one"},
-        {{"encrypt", "--password-file", "absent", "a.txt"}, "cannot read the password file"},
-        {{"encrypt", "--password-stdin", "a.txt"}, "empty password"},
-        {{"encrypt", "a.txt"}, "no terminal"},
-        {{"decrypt", "--saved-password", "a.txt"}, "no saved password"},
+        {{}, Row(Text::CommandMissing)},
+        {{"shred", "a.txt"}, Row(Text::UnknownCommand, {"shred"})},
+        {{"encrypt", "--password-stdin"}, Row(Text::NoDocumentGiven)},
+        {{"encrypt", "--colour", "a.txt"}, Row(Text::UnknownOption, {"--colour"})},
+        {{"encrypt", "--password-file"}, Row(Text::PasswordFileNameMissing)},
+        {{"encrypt", "--password-stdin", "--saved-password", "a.txt"},
+         Row(Text::SeveralPasswordSources)},
+        {{"encrypt", "--password-file", "absent", "a.txt"},
+         Row(Text::PasswordFileUnreadable, {"absent", "No such file or directory"})},
+        {{"encrypt", "--password-stdin", "a.txt"}, Row(Text::EmptyPasswordRefused)},
+        {{"encrypt", "a.txt"}, Row(Text::NoTerminal)},
+        {{"decrypt", "--saved-password", "a.txt"}, Row(Text::SavedPasswordMissing)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -319,7 +323,8 @@ TEST_F(CliTest, NoPasswordIsEverTakenFromTheCommandLine) {
         args.push_back("a.txt");
         ToolRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find("never accepted on the command line"), std::string::npos);
+        EXPECT_EQ(run.err, "ruvo-cli: " + Row(Text::PasswordOnCommandLine) + "\n" +
+                               Row(Text::HelpHint) + "\n");
         EXPECT_EQ(run.err.find("s3cret"), std::string::npos) << "the value is not repeated";
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
     }
@@ -350,51 +355,54 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
     struct Case {
         const char* name;
         std::function<void()> prepare;
-        const char* message;
+        Text message;
         bool needsRoot = false;
         bool needsOrdinaryUser = false;
     };
     const Case cases[] = {
-        {"missing", [] {}, "does not exist"},
-        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); }, "holds none"},
-        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); }, "holds none"},
+        {"missing", [] {}, Text::SavedPasswordMissing},
+        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); },
+         Text::SavedPasswordEmpty},
+        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); },
+         Text::SavedPasswordEmpty},
         {"corrupt", [&] { WriteTestFile(settings, std::string("\0\0\0", 3) + saved); },
-         "is corrupt"},
+         Text::SettingsCorrupt},
         {"oversized", [&] { WriteTestFile(settings, saved + std::string(64 * 1024, '#')); },
-         "larger than 64 KiB"},
-        {"folder", [&] { std::filesystem::create_directory(settings); }, "is a folder"},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "is a FIFO"},
-        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "is a device"},
+         Text::SettingsTooLarge},
+        {"folder", [&] { std::filesystem::create_directory(settings); }, Text::SettingsIsFolder},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, Text::SettingsIsFifo},
+        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); },
+         Text::SettingsIsDevice},
         {"unreadable",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settings.c_str(), 0);
          },
-         "cannot be read", false, true},
+         Text::SettingsUnreadable, false, true},
         {"group-writable file",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settings.c_str(), 0620);
          },
-         "other users may write "},
+         Text::SettingsFileWritableByOthers},
         {"world-writable folder",
          [&] {
              WriteTestFile(settings, saved);
              ::chmod(settingsFolder.c_str(), 0703);
          },
-         "other users may write in the folder"},
+         Text::SettingsFolderWritableByOthers},
         {"foreign file",
          [&] {
              WriteTestFile(settings, saved);
              ASSERT_EQ(::chown(settings.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
          },
-         "belongs to another user", true},
+         Text::SettingsFileNotOwned, true},
         {"foreign folder",
          [&] {
              WriteTestFile(settings, saved);
              ASSERT_EQ(::chown(settingsFolder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
          },
-         "the folder of", true},
+         Text::SettingsFolderNotOwned, true},
     };
     WriteTestFile(folder / "a.txt", "a");
     for (const Case& c : cases) {
@@ -410,30 +418,27 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
         c.prepare();
         ToolRun run = Run({"encrypt", "--saved-password", "a.txt"}, "");
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find(settings), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "ruvo-cli: " + Row(c.message) + " " + settings + "\n");
         EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
     }
 }
 
-// The lines speak the language the locale asks for; the bracketed classes and the tool's own
-// messages stay English in every one.
+// The lines speak the language the locale asks for, the tool's own messages too; the bracketed
+// classes stay English in every one.
 TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
-    const std::string notFound = Words(Text::EncryptFailed) + " " + Words(Text::NotFound);
+    const std::string notFound = Row(Text::EncryptFailed) + " " + Row(Text::NotFound);
     const struct {
         std::vector<std::pair<std::string, std::string>> locale;
         std::string encrypted;
         std::string failed;
     } cases[] = {
-        {{}, Words(Text::Encrypted), notFound},
-        {{{"LANG", "zh_CN.UTF-8"}}, Words(Text::Encrypted), notFound},
+        {{}, Row(Text::Encrypted), notFound},
+        {{{"LANG", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
         {{{"LANG", "en_US.UTF-8"}}, "File encrypted.....", "Encryption failed! File not found"},
         {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en_GB:zh_CN"}},
          "File encrypted.....",
          "Encryption failed! File not found"},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}},
-         Words(Text::Encrypted),
-         notFound},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encrypted + (c.locale.empty() ? "" : " " + c.locale.back().second));
@@ -449,8 +454,12 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
         EXPECT_EQ(run.err, "missing.txt: " + c.failed + Bracketed(Text::ClassCannotRead) + "\n");
 
         call.args = {"encrypt"};
-        EXPECT_EQ(RunTool(call).err,
-                  "ruvo-cli: no document given\nTry 'ruvo-cli --help' for more information.\n");
+        const auto row = c.encrypted == Row(Text::Encrypted) ? Row : EnglishRow;
+        EXPECT_EQ(RunTool(call).err, "ruvo-cli: " + row(Text::NoDocumentGiven, {}) + "\n" +
+                                         row(Text::HelpHint, {}) + "\n");
+        call.args = {"--help"};
+        EXPECT_EQ(RunTool(call).out.substr(0, row(Text::HelpUsage, {}).size()),
+                  row(Text::HelpUsage, {}));
     }
 }
 
@@ -477,10 +486,10 @@ TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
     const ToolRun run = RunTool(call);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out,
-              gbk(Words(Text::Encrypted) + " 报表-加密-.txt\n" + Words(Text::Encrypted) +
-                  " 报?-加密-.txt\n" + Words(Text::Encrypted) + " 'l'$'\\351''-加密-.txt'\n"));
-    EXPECT_EQ(run.err, gbk("missing.txt: " + Words(Text::EncryptFailed) + " " +
-                           Words(Text::NotFound) + Bracketed(Text::ClassCannotRead) + "\n"));
+              gbk(Row(Text::Encrypted) + " 报表-加密-.txt\n" + Row(Text::Encrypted) +
+                  " 报?-加密-.txt\n" + Row(Text::Encrypted) + " 'l'$'\\351''-加密-.txt'\n"));
+    EXPECT_EQ(run.err, gbk("missing.txt: " + Row(Text::EncryptFailed) + " " + Row(Text::NotFound) +
+                           Bracketed(Text::ClassCannotRead) + "\n"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -509,7 +518,7 @@ TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
     call.typedLines = {kPassword, "something else"};
     ToolRun mismatch = RunTool(call);
     EXPECT_EQ(mismatch.exitCode, 2);
-    EXPECT_NE(mismatch.err.find("differ"), std::string::npos) << mismatch.err;
+    EXPECT_EQ(mismatch.err, "ruvo-cli: " + Row(Text::PasswordsDiffer) + "\n");
     EXPECT_FALSE(Exists(folder / "a-加密-.txt"));
 
     call.typedLines = {kPassword, kPassword};

@@ -107,10 +107,10 @@ TEST_F(ExistingCopyTest, IsReplacedOnlyWithOverwriteAndOnlyWhenTheUsersToReplace
         }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(Held() == kUsersWork) << "the file at the copy's name was replaced";
-        EXPECT_EQ(run.err.rfind(std::string("a.txt: ") + Words(Text::EncryptFailed), 0), 0u)
+        EXPECT_EQ(run.err.rfind(std::string("a.txt: ") + Row(Text::EncryptFailed), 0), 0u)
             << run.err;
         if (c.holder == Holder::Regular) {
-            EXPECT_NE(run.err.find(Words(Text::CopyExists) + Bracketed(Text::ClassCopyNameTaken)),
+            EXPECT_NE(run.err.find(Row(Text::CopyExists) + Bracketed(Text::ClassCopyNameTaken)),
                       std::string::npos)
                 << run.err;
         }
@@ -126,7 +126,7 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     WriteTestFile(folder / "报表_解密_.xlsx", "edited");
     const ToolRun again = Run({"decrypt", "--password-stdin", "报表-加密-.xlsx"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_NE(again.err.find(Words(Text::CopyExists)), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find(Row(Text::CopyExists)), std::string::npos) << again.err;
     EXPECT_TRUE(ReadTestFile(folder / "报表_解密_.xlsx") == "edited") << "the edits are gone";
 
     WriteTestFile(folder / "k.txt", "v1");
@@ -159,8 +159,8 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     const ToolRun versions =
         Run({"decrypt", "-r", "--delete", "--overwrite", "--password-stdin", "合同"});
     EXPECT_EQ(versions.exitCode, 1);
-    EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + Words(Text::DecryptFailed) +
-                                " " + Words(Text::CopyExists) +
+    EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + Row(Text::DecryptFailed) +
+                                " " + Row(Text::CopyExists) +
                                 Bracketed(Text::ClassCopyNameTaken) + "\n");
     EXPECT_EQ(ReadTestFile(folder / "合同/合同_解密_.docx"), "v1");
     EXPECT_TRUE(Exists(folder / "合同/合同-加密-v2.docx"));

@@ -44,7 +44,7 @@ TEST_F(HostileInputTest, EndlessOrOversizedPasswordSourcesAreRefused) {
         args.push_back("a.txt");
         const ToolRun run = Run(args, c.stdinText);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_NE(run.err.find("more than 1 MiB"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(Row(Text::PasswordSourceTooLarge)), std::string::npos) << run.err;
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "big"}));
     }
 }
@@ -112,12 +112,13 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     fs::permissions(folder / "d/unlisted", fs::perms(0755));
     fs::permissions(folder / "d/unsearchable", fs::perms(0755));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, Words(Text::Encrypted) + " d/a/one-加密-.txt\n" + Words(Text::Encrypted) +
+    EXPECT_EQ(run.out, Row(Text::Encrypted) + " d/a/one-加密-.txt\n" + Row(Text::Encrypted) +
                            " d/z/four-加密-.txt\n");
+    const std::string unreadable = Bracketed(Text::ClassCannotRead) + "\n";
     const std::string reported[] = {
-        "d/unlisted: cannot list the folder: Permission denied\n",
-        "d/unsearchable/three.txt: cannot read what it is: Permission denied\n",
-        "the path is longer than the system allows; not handled\n",
+        "d/unlisted: " + Row(Text::FolderUnlisted, {"Permission denied"}) + unreadable,
+        "d/unsearchable/three.txt: " + Row(Text::KindUnknown, {"Permission denied"}) + unreadable,
+        Row(Text::PathTooLong) + unreadable,
     };
     for (const std::string& line : reported) {
         EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
@@ -157,7 +158,7 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
 
     WriteTestFile(folder / "季度 报表.txt", "x");
     const ToolRun plain = Run({"encrypt", "--password-stdin", "季度 报表.txt"});
-    EXPECT_EQ(plain.out, Words(Text::Encrypted) + " 季度 报表-加密-.txt\n");
+    EXPECT_EQ(plain.out, Row(Text::Encrypted) + " 季度 报表-加密-.txt\n");
 }
 
 // Started with a standard stream closed, the tool never hands its number to a document or a
@@ -222,8 +223,8 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     ASSERT_EQ(home.SavePassword("saved"), platform::FileError::None);
     const std::string settings = home.SettingsFile();
     const std::string settingsFolder = home.SettingsFolder();
-    const std::string kPasswordFile = Words(Text::RunsPasswordFile) + Bracketed(Text::ClassOwnFile);
-    const std::string kSettingsFile = Words(Text::SettingsFile) + Bracketed(Text::ClassOwnFile);
+    const std::string kPasswordFile = Row(Text::RunsPasswordFile) + Bracketed(Text::ClassOwnFile);
+    const std::string kSettingsFile = Row(Text::SettingsFile) + Bracketed(Text::ClassOwnFile);
     struct Case {
         std::vector<std::string> args;
         std::string own;  // the file set aside, as printed
@@ -277,9 +278,9 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     const ToolRun named = Run({"encrypt", "--delete", "--overwrite", "--password-file",
                                "资料/报表-加密-.txt", "资料/报表.txt"});
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("资料/报表.txt: " + Words(Text::EncryptFailed) + " " +
-                             Words(Text::CopyExists)),
-              std::string::npos)
+    EXPECT_NE(
+        named.err.find("资料/报表.txt: " + Row(Text::EncryptFailed) + " " + Row(Text::CopyExists)),
+        std::string::npos)
         << named.err;
     EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
     EXPECT_TRUE(Exists(folder / "资料/报表.txt"));
@@ -289,8 +290,7 @@ TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {
     WriteTestFile(folder / "-报表.txt", "x");
     const ToolRun refused = Run({"encrypt", "--password-stdin", "-报表.txt"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("-报: unknown option; use -- before names that start with -"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find(Row(Text::UnknownOption, {"-报"})), std::string::npos)
         << refused.err;
     EXPECT_EQ(Names(), std::vector<std::string>{"-报表.txt"});
 

@@ -22,35 +22,34 @@ using platform::DocumentReader;
 using platform::FileError;
 
 // What the codec refuses, as the flows report it. More bytes than the size announced, or
-// fewer by the end, mean the document changed while it was read.
-struct FaultStop {
-    ContainerFault fault;
-    StreamStop stop;
+// fewer by the end, mean the document changed while it was read. An output buffer too small
+// would be a fault of ours (the buffers below are sized by the codec's own bounds); it must
+// still never pass for a copy.
+struct CodecFault {
+    ContainerFault codec;
+    Fault fault;
 };
 
-constexpr FaultStop kFaultStops[] = {
-    {ContainerFault::Incomplete, StreamStop::Incomplete},
-    {ContainerFault::TooLarge, StreamStop::TooLarge},
-    {ContainerFault::WrongPassword, StreamStop::NotAContainer},
-    {ContainerFault::Overrun, StreamStop::Changed},
+constexpr CodecFault kCodecFaults[] = {
+    {ContainerFault::None, Fault::None},
+    {ContainerFault::Incomplete, Fault::Incomplete},
+    {ContainerFault::TooLarge, Fault::TooLarge},
+    {ContainerFault::WrongPassword, Fault::WrongPassword},
+    {ContainerFault::Overrun, Fault::ChangedWhileRead},
+    {ContainerFault::ShortOutput, Fault::ChangedWhileRead},
 };
+static_assert(HasRowPerValue(kCodecFaults, &CodecFault::codec));
 
-StreamResult CodecStop(ContainerFault fault) {
-    if (const FaultStop* entry = FindRow(kFaultStops, &FaultStop::fault, fault)) {
-        return {entry->stop};
-    }
-    // ShortOutput: the buffers below are sized by the codec's own bounds, so this is a fault
-    // of ours; it must still never pass for a copy.
-    return {StreamStop::Changed};
+FlowFailure CodecFailure(ContainerFault fault) {
+    return {RowOf(kCodecFaults, fault).fault};
 }
 
-StreamResult ReadStop(FileError error) {
-    return {StreamStop::ReadFailed, error};
+FlowFailure WriteFailure(FileError error) {
+    return {Fault::WriteFailed, error};
 }
 
-StreamResult WriteStop(FileError error) {
-    return {StreamStop::WriteFailed, error};
-}
+constexpr FlowFailure kChanged{Fault::ChangedWhileRead};
+constexpr FlowFailure kCheckFailed{Fault::CheckFailed};
 
 void Report(const StreamProgress& progress, std::uint64_t done) {
     if (progress) {
@@ -60,47 +59,46 @@ void Report(const StreamProgress& progress, std::uint64_t done) {
 
 // Confirms that nothing follows the bytes already read: a document that grew while it was
 // read would otherwise lose its end without a word.
-StreamResult ExpectEnd(DocumentReader& reader) {
+FlowFailure ExpectEnd(DocumentReader& reader) {
     std::array<std::uint8_t, 1> probe{};
     const DocumentReader::Piece piece = reader.Read(probe);
     if (piece.error != FileError::None) {
-        return ReadStop(piece.error);
+        return ReadFailure(piece.error);
     }
-    return piece.count == 0 ? StreamResult{} : StreamResult{StreamStop::Changed};
+    return piece.count == 0 ? FlowFailure{} : kChanged;
 }
 
 // Gives the copy its name. A checked copy is named only once the whole of it passed, and then
 // its name must lead to the file that was checked; one that did not pass is dropped unnamed.
-StreamResult Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
-                  std::uint64_t dataLength) {
+FlowFailure Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
+                 std::uint64_t dataLength) {
     if (check && !check->Passed(dataLength)) {
-        return {StreamStop::Mismatch};
+        return kCheckFailed;
     }
     if (const FileError error = copy.Commit(); error != FileError::None) {
-        return WriteStop(error);
+        return WriteFailure(error);
     }
-    return !check || copy.NamedAt(target.path) ? StreamResult{}
-                                               : StreamResult{StreamStop::Mismatch};
+    return !check || copy.NamedAt(target.path) ? FlowFailure{} : kCheckFailed;
 }
 
-StreamResult FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
-                        std::optional<CopyCheck>& check, std::uint64_t dataLength) {
+FlowFailure FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
+                       std::optional<CopyCheck>& check, std::uint64_t dataLength) {
     const FileError error = writer.Finish();
-    return error == FileError::None ? Name(copy, target, check, dataLength) : WriteStop(error);
+    return error == FileError::None ? Name(copy, target, check, dataLength) : WriteFailure(error);
 }
 
 // Hands a piece to the writer once the one before is written and, for a checked copy, has
 // passed; afterWrite checks this one on the writer's thread.
-StreamResult WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>& check,
-                        ByteView piece, std::function<void()> afterWrite) {
+FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>& check,
+                       ByteView piece, std::function<void()> afterWrite) {
     if (const FileError error = writer.Finish(); error != FileError::None) {
-        return WriteStop(error);
+        return WriteFailure(error);
     }
     if (check && !check->passing()) {
-        return {StreamStop::Mismatch};
+        return kCheckFailed;
     }
     const FileError error = writer.Submit(piece, check ? std::move(afterWrite) : nullptr);
-    return error == FileError::None ? StreamResult{} : WriteStop(error);
+    return error == FileError::None ? FlowFailure{} : WriteFailure(error);
 }
 
 // Buffers used in turn: one is filled while the others are read from, by the codec, by a write
@@ -194,12 +192,12 @@ public:
 
     // Reads and deciphers the first piece; the codec checks the length in its first block
     // against the file's size before anything is handed out.
-    StreamResult Start() {
+    FlowFailure Start() {
         if (encrypted_.size() == 0) {
             return ExpectEnd(encrypted_);
         }
         if (decoder_.fault() != ContainerFault::None) {
-            return CodecStop(decoder_.fault());
+            return CodecFailure(decoder_.fault());
         }
         StartReading();
         return DecodePiece();
@@ -212,13 +210,13 @@ public:
     // has been confirmed. A piece's data stays untouched until the next but one is asked for,
     // so that it can be written while the next is deciphered; its source, with a third input
     // buffer, until the one after that is read.
-    StreamResult Next(DataPiece& piece) {
+    FlowFailure Next(DataPiece& piece) {
         if (!pending_) {
             if (decoder_.IsComplete()) {
                 piece = {};
                 return ExpectEnd(encrypted_);
             }
-            if (const StreamResult decoded = DecodePiece(); !decoded.ok()) {
+            if (const FlowFailure decoded = DecodePiece(); Stopped(decoded)) {
                 return decoded;
             }
         }
@@ -238,13 +236,13 @@ private:
     }
 
     // Takes the piece being read, starts reading the one after, and deciphers this one.
-    StreamResult DecodePiece() {
+    FlowFailure DecodePiece() {
         const DocumentReader::Piece piece = reader_.Wait();
         if (piece.error != FileError::None) {
-            return ReadStop(piece.error);
+            return ReadFailure(piece.error);
         }
         if (piece.count != wanted_) {
-            return {StreamStop::Changed};
+            return kChanged;
         }
         consumed_ += piece.count;
         const ByteView read = reading_;
@@ -255,7 +253,7 @@ private:
         const std::span<std::uint8_t> room = output_.Next();
         const cipher::CodecStep step = decoder_.Decode(read, room);
         if (!step.ok()) {
-            return CodecStop(step.fault);
+            return CodecFailure(step.fault);
         }
         pending_ = DataPiece{room.first(step.written), read};
         return {};
@@ -274,14 +272,14 @@ private:
     std::uint64_t consumed_ = 0;        // bytes read from the file
 };
 
-StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
-                     std::size_t requestedPiece, FlowWorkspace& workspace,
-                     const StreamProgress& progress) {
+FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
+                    std::size_t requestedPiece, FlowWorkspace& workspace,
+                    const StreamProgress& progress) {
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
     ContainerEncoder encoder(document.size(), password);
     if (encoder.fault() != ContainerFault::None) {
-        return CodecStop(encoder.fault());
+        return CodecFailure(encoder.fault());
     }
     // One piece is read while the one before is enciphered into an output buffer, and the
     // output before that is written (and, for a checked copy, read back and checked). A piece
@@ -291,14 +289,14 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
-        return WriteStop(copy.error());
+        return WriteFailure(copy.error());
     }
     std::optional<CopyCheck> check =
         CheckFor(target, copy, encoder.containerSize(), password, workspace);
     // An empty document gives an empty copy, as the container cannot describe it.
     if (encoder.IsComplete()) {
-        const StreamResult end = ExpectEnd(document);
-        return end.ok() ? Name(copy, target, check, 0) : end;
+        const FlowFailure end = ExpectEnd(document);
+        return Stopped(end) ? end : Name(copy, target, check, 0);
     }
     const bool severalPieces = document.size() >= pieceSize;
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces));
@@ -309,7 +307,7 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     while (true) {
         const DocumentReader::Piece piece = reader.Wait();
         if (piece.error != FileError::None) {
-            return ReadStop(piece.error);
+            return ReadFailure(piece.error);
         }
         read += piece.count;
         const bool atEnd = piece.count < reading.size();
@@ -321,17 +319,17 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
         const std::span<std::uint8_t> out = output.Next();
         const cipher::CodecStep step = encoder.Encode(data, out);
         if (!step.ok()) {
-            return CodecStop(step.fault);
+            return CodecFailure(step.fault);
         }
         if (atEnd && !encoder.IsComplete()) {
-            return {StreamStop::Changed};
+            return kChanged;
         }
         const ByteView written = out.first(step.written);
         const auto checkPiece = [&check, data, written] {
             check->TakeEncipheredPiece(data, written);
         };
-        if (const StreamResult handed = WritePiece(writer, check, written, checkPiece);
-            !handed.ok()) {
+        if (const FlowFailure handed = WritePiece(writer, check, written, checkPiece);
+            Stopped(handed)) {
             return handed;
         }
         Report(progress, read);
@@ -341,22 +339,22 @@ StreamResult Encrypt(DocumentReader& document, const CopyTarget& target, std::st
     }
 }
 
-StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
-                     std::size_t pieceSize, FlowWorkspace& workspace,
-                     const StreamProgress& progress) {
+FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
+                    std::size_t pieceSize, FlowWorkspace& workspace,
+                    const StreamProgress& progress) {
     ContainerData data(encrypted, password, pieceSize, workspace, target.readBack);
-    if (const StreamResult start = data.Start(); !start.ok()) {
+    if (const FlowFailure start = data.Start(); Stopped(start)) {
         return start;
     }
     AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
     if (copy.error() != FileError::None) {
-        return WriteStop(copy.error());
+        return WriteFailure(copy.error());
     }
     std::optional<CopyCheck> check = CheckFor(target, copy, encrypted.size(), password, workspace);
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()));
     while (true) {
         DataPiece piece;
-        if (const StreamResult next = data.Next(piece); !next.ok()) {
+        if (const FlowFailure next = data.Next(piece); Stopped(next)) {
             return next;
         }
         if (piece.source.empty()) {
@@ -365,8 +363,8 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
         const auto checkPiece = [&check, piece] {
             check->TakeDecipheredPiece(piece.source, piece.data);
         };
-        if (const StreamResult handed = WritePiece(writer, check, piece.data, checkPiece);
-            !handed.ok()) {
+        if (const FlowFailure handed = WritePiece(writer, check, piece.data, checkPiece);
+            Stopped(handed)) {
             return handed;
         }
         Report(progress, data.consumed());
@@ -376,32 +374,36 @@ StreamResult Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::s
 // The pieces are the only memory that grows with the work; failing to get them is a refusal,
 // never an exception.
 template <typename Work>
-StreamResult WithPieces(Work work) {
+FlowFailure WithPieces(Work work) {
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        return {StreamStop::TooLarge};
+        return {Fault::TooLarge};
     }
 }
 
 }  // namespace
+
+FlowFailure ReadFailure(FileError error) {
+    return {error == FileError::TooLarge ? Fault::TooLarge : Fault::ReadFailed, error};
+}
 
 std::size_t PieceSize(std::size_t requested) {
     constexpr std::size_t kBlock = cipher::kContainerBlockSize;
     return std::max(kBlock, requested / kBlock * kBlock);
 }
 
-StreamResult EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
-                            std::string_view password, std::size_t pieceSize,
-                            FlowWorkspace& workspace, const StreamProgress& progress) {
+FlowFailure EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
+                           std::string_view password, std::size_t pieceSize,
+                           FlowWorkspace& workspace, const StreamProgress& progress) {
     return WithPieces([&] {
         return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress);
     });
 }
 
-StreamResult DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
-                            std::string_view password, std::size_t pieceSize,
-                            FlowWorkspace& workspace, const StreamProgress& progress) {
+FlowFailure DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
+                           std::string_view password, std::size_t pieceSize,
+                           FlowWorkspace& workspace, const StreamProgress& progress) {
     return WithPieces([&] {
         return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress);
     });

@@ -10,7 +10,6 @@
 #include "ruvo/platform/existing_copy.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
-#include "ruvo/table_row.h"
 
 namespace ruvo::documents {
 namespace {
@@ -24,9 +23,9 @@ struct Direction {
     CopyPlan (*plan)(std::string_view path, platform::PathStyle style);
     // Reads the document and writes the copy, a piece at a time; a copy to be read back is
     // checked as it is written.
-    StreamResult (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
-                              std::string_view password, std::size_t pieceSize,
-                              FlowWorkspace& workspace, const StreamProgress& progress);
+    FlowFailure (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
+                             std::string_view password, std::size_t pieceSize,
+                             FlowWorkspace& workspace, const StreamProgress& progress);
 };
 
 constexpr Direction kEncryption{
@@ -40,32 +39,6 @@ constexpr Direction kDecryption{
     .plan = PlanDecryptedCopy,
     .transform = DecipherToCopy,
 };
-
-// Where a stream stopped, as a flow reports it; the file error goes along for reads and
-// writes.
-struct StopFault {
-    StreamStop stop;
-    Fault fault;
-};
-
-constexpr StopFault kStopFaults[] = {
-    {StreamStop::ReadFailed, Fault::ReadFailed},
-    {StreamStop::WriteFailed, Fault::WriteFailed},
-    {StreamStop::Changed, Fault::ChangedWhileRead},
-    {StreamStop::NotAContainer, Fault::WrongPassword},
-    {StreamStop::Incomplete, Fault::Incomplete},
-    {StreamStop::TooLarge, Fault::TooLarge},
-    {StreamStop::Mismatch, Fault::CheckFailed},
-};
-
-FlowFailure StreamFailure(const StreamResult& result) {
-    // A document larger than the format can describe is refused when it is opened.
-    if (result.stop == StreamStop::ReadFailed && result.error == FileError::TooLarge) {
-        return {Fault::TooLarge, result.error};
-    }
-    const StopFault* entry = FindRow(kStopFaults, &StopFault::stop, result.stop);
-    return {entry != nullptr ? entry->fault : Fault::ReadFailed, result.error};
-}
 
 // Nothing when the copy may be written: a file the user may replace only when asked to,
 // anything else never.
@@ -125,10 +98,10 @@ platform::DocumentReader OpenDocument(const std::string& path) {
 
 // Reads the document and writes its copy, read back and checked as it is written when the
 // document is to go.
-StreamResult WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
-                       bool replace, platform::DocumentReader& document) {
+FlowFailure WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
+                      bool replace, platform::DocumentReader& document) {
     if (document.error() != FileError::None) {
-        return {StreamStop::ReadFailed, document.error()};
+        return ReadFailure(document.error());
     }
     FlowProgress progress(job.options);
     progress.Begin(document.size());
@@ -173,9 +146,9 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         return outcome;
     }
     platform::DocumentReader document = OpenDocument(job.path);
-    if (const StreamResult written = WriteCopy(job, direction, plan.copyPath, replace, document);
-        !written.ok()) {
-        outcome.failure = StreamFailure(written);
+    if (const FlowFailure failure = WriteCopy(job, direction, plan.copyPath, replace, document);
+        Stopped(failure)) {
+        outcome.failure = failure;
         return outcome;
     }
     outcome.end = FlowEnd::CopyWritten;

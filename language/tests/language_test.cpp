@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "ruvo/documents/name_rules.h"
 #include "ruvo/language/catalogue.h"
 
 namespace ruvo::language {
@@ -43,13 +45,21 @@ std::string Utf8(Text text) {
     return std::string(wording::Source(text));
 }
 
-bool HasNonAscii(const std::string& text) {
+// Outside the copies' names, whose markers are Chinese in every language (--help shows them).
+bool HasNonAscii(std::string text) {
+    for (const std::string_view marker :
+         {documents::EncryptionMarker(documents::PathStyle::Posix),
+          documents::DecryptionMarker(documents::PathStyle::Posix)}) {
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
+            text.erase(at, marker.size());
+        }
+    }
     return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
 TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
     const Catalogue chinese(Language::Chinese);
-    for (int i = 0; i <= static_cast<int>(Text::ClassIncomplete); ++i) {
+    for (int i = 0; i <= static_cast<int>(Text::ClassNotEncrypted); ++i) {
         const auto text = static_cast<Text>(i);
         EXPECT_EQ(chinese.Translate(text), Utf8(text));
     }
@@ -59,7 +69,7 @@ TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
 // match, stay as written.
 TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
     const Catalogue english(Language::English);
-    for (int i = 0; i <= static_cast<int>(Text::ClassIncomplete); ++i) {
+    for (int i = 0; i <= static_cast<int>(Text::ClassNotEncrypted); ++i) {
         const auto text = static_cast<Text>(i);
         SCOPED_TRACE(Utf8(text));
         const std::string said = english.Translate(text);

@@ -5,6 +5,7 @@
 #include "ruvo/platform/ini_file.h"
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::password {
 
@@ -34,22 +35,30 @@ SettingsValue ReadValue(const std::string& settingsPath, std::string_view key) {
     return {SettingsStatus::Found, std::move(*lookup.value)};
 }
 
-// What a save may do where the settings file is.
-FileError SaveRefusal(SettingsStatus status) {
-    switch (status) {
-        case SettingsStatus::IsFolder:
-            return FileError::IsFolder;
-        case SettingsStatus::IsFifo:
-        case SettingsStatus::IsDevice:
-        case SettingsStatus::NotRegular:
-            return FileError::NotRegular;
-        case SettingsStatus::FolderNotOwned:
-        case SettingsStatus::FolderWritableByOthers:
-            return FileError::NoAccess;
-        default:
-            return FileError::None;
-    }
-}
+// What a save may do where the settings file is: no save over an entry that is not a plain
+// file, or into a folder someone else could write; a plain file is replaced whatever it holds.
+struct SaveRule {
+    SettingsStatus status;
+    FileError refusal;  // None: the save goes ahead
+};
+
+constexpr SaveRule kSaveRules[] = {
+    {SettingsStatus::Found, FileError::None},
+    {SettingsStatus::Missing, FileError::None},
+    {SettingsStatus::Unreadable, FileError::None},
+    {SettingsStatus::IsFolder, FileError::IsFolder},
+    {SettingsStatus::IsFifo, FileError::NotRegular},
+    {SettingsStatus::IsDevice, FileError::NotRegular},
+    {SettingsStatus::NotRegular, FileError::NotRegular},
+    {SettingsStatus::TooLarge, FileError::None},
+    {SettingsStatus::Corrupt, FileError::None},
+    {SettingsStatus::NoValue, FileError::None},
+    {SettingsStatus::FileNotOwned, FileError::None},
+    {SettingsStatus::FileWritableByOthers, FileError::None},
+    {SettingsStatus::FolderNotOwned, FileError::NoAccess},
+    {SettingsStatus::FolderWritableByOthers, FileError::NoAccess},
+};
+static_assert(HasRowPerValue(kSaveRules, &SaveRule::status));
 
 }  // namespace
 
@@ -98,7 +107,7 @@ FileError SavePassword(const std::string& settingsPath, std::string_view passwor
         return error;
     }
     const SettingsStatus found = platform::CheckSettingsFile(settingsPath);
-    if (const FileError refusal = SaveRefusal(found); refusal != FileError::None) {
+    if (const FileError refusal = RowOf(kSaveRules, found).refusal; refusal != FileError::None) {
         return refusal;
     }
     // Nothing of a file someone else could have written is carried into ours.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "atomic_file.h"
@@ -15,6 +16,11 @@
 #include "writeback.h"
 
 namespace ruvo::platform {
+
+// The public header's own types are these systems' types, so values pass through unchanged.
+static_assert(std::is_same_v<FileMode, mode_t> && std::is_same_v<UserId, uid_t> &&
+              std::is_same_v<GroupId, gid_t>);
+
 namespace {
 
 using detail::FileDescriptor;

@@ -293,6 +293,20 @@ int MillisecondsUntil(Clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
+// A prompt ends in a colon, an ASCII one and a space in English, a full-width one in Chinese.
+constexpr std::string_view kPromptEnds[] = {": ", "："};
+
+std::size_t CountPrompts(std::string_view terminal) {
+    std::size_t prompts = 0;
+    for (const std::string_view promptEnd : kPromptEnds) {
+        for (std::size_t at = terminal.find(promptEnd); at != std::string_view::npos;
+             at = terminal.find(promptEnd, at + promptEnd.size())) {
+            ++prompts;
+        }
+    }
+    return prompts;
+}
+
 // Reads the child's output until both its streams end, typing the terminal lines as their
 // prompts appear; false when the deadline comes first.
 bool Collect(int outFd, int errFd, int terminalFd, const ChildCall& call,
@@ -339,11 +353,7 @@ bool Collect(int outFd, int errFd, int terminalFd, const ChildCall& call,
             sources[i].sink->append(buffer, static_cast<std::size_t>(n));
         }
         if (terminalFd >= 0 && typed < call.typedLines.size()) {
-            std::size_t prompts = 0;
-            for (std::size_t at = end.terminal.find(": "); at != std::string::npos;
-                 at = end.terminal.find(": ", at + 2)) {
-                ++prompts;
-            }
+            const std::size_t prompts = CountPrompts(end.terminal);
             if (prompts > promptsSeen) {
                 promptsSeen = prompts;
                 WriteAll(terminalFd, call.typedLines[typed++] + "\n");

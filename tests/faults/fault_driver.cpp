@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver_report.h"
 #include "fault_content.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/password/password_store.h"
@@ -36,7 +37,7 @@ constexpr int kMisused = 2;
 
 int Report(FileError error) {
     if (error != FileError::None) {
-        std::fprintf(stderr, "%s\n", ruvo::platform::Describe(error));
+        std::fputs(ruvo::testing::FileErrorLine(error).c_str(), stderr);
         return kFailed;
     }
     return kSucceeded;
@@ -44,11 +45,12 @@ int Report(FileError error) {
 
 int Report(const ruvo::documents::DocumentOutcome& outcome, bool deleteOriginal) {
     if (outcome.failure.fault != ruvo::documents::Fault::None) {
-        std::fprintf(stderr, "fault %d, %s\n", static_cast<int>(outcome.failure.fault),
-                     ruvo::platform::Describe(outcome.failure.error));
+        std::fprintf(stderr, "fault %d, %s", static_cast<int>(outcome.failure.fault),
+                     ruvo::testing::FileErrorLine(outcome.failure.error).c_str());
     }
     if (outcome.deletion == ruvo::documents::Deletion::DeleteFailed) {
-        std::fprintf(stderr, "not deleted: %s\n", ruvo::platform::Describe(outcome.deleteError));
+        std::fprintf(stderr, "not deleted: %s",
+                     ruvo::testing::FileErrorLine(outcome.deleteError).c_str());
     }
     const bool done = outcome.ok() && (!deleteOriginal || outcome.originalDeleted());
     return done ? kSucceeded : kFailed;

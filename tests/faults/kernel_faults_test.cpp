@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "driver_report.h"
 #include "fault_content.h"
 #include "fault_runner.h"
 #include "ruvo/testing/temp_folder.h"
@@ -59,8 +61,8 @@ protected:
 TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
     struct Case {
         std::string option;
-        bool saved;                    // whether the save may still succeed
-        std::string_view reason = {};  // what a failed save says, where it matters
+        bool saved;                                     // whether the save may still succeed
+        std::optional<platform::FileError> error = {};  // of a failed save, where it matters
     };
     // The first fsync is the file's, the second the folder's, after the rename.
     const Case cases[] = {
@@ -69,7 +71,7 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         {"inject=write:error=ENOSPC", false},
         {"inject=renameat,rename,renameat2:error=EXDEV", false},
         // A file system without second names (FUSE exFAT) says EPERM: no missing right.
-        {"inject=linkat:error=EPERM", false, "write failed\n"},
+        {"inject=linkat:error=EPERM", false, platform::FileError::WriteFailed},
         {"inject=flock:error=ENOLCK", true},
     };
     const std::string newContent(AsText(NewContent(kNewSize)));
@@ -78,8 +80,8 @@ TEST_F(KernelFaults, FailedSystemCallsKeepTheOldFile) {
         WriteTestFile(target_, kOld);
         const ProcessEnd end = RunUnderStrace({"-e", c.option}, write_);
         EXPECT_TRUE(c.saved ? end.ok() : end.failed()) << "status " << end.code;
-        if (!c.reason.empty()) {
-            EXPECT_EQ(end.err, c.reason);
+        if (c.error) {
+            EXPECT_EQ(end.err, FileErrorLine(*c.error));
         }
         EXPECT_EQ(Content(target_), end.ok() ? newContent : std::string(kOld));
         EXPECT_FALSE(HoldsTemporaries(folder_.path()));

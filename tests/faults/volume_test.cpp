@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_report.h"
 #include "fault_content.h"
 #include "fault_runner.h"
 #include "ruvo/testing/temp_folder.h"
@@ -210,7 +211,7 @@ TEST_P(VolumeTest, NewCopiesAreMadeAndNeverReplaceAFile) {
     WriteTestFile(At("报告-加密-.docx"), kKept);
     const ProcessEnd taken = Save("create", "报告-加密-.docx");
     EXPECT_TRUE(taken.failed());
-    EXPECT_EQ(taken.err, "already exists\n");  // not a missing right
+    EXPECT_EQ(taken.err, FileErrorLine(platform::FileError::Exists));  // not a missing right
     EXPECT_EQ(Content(At("报告-加密-.docx")), kKept);
 
     // Replacing when asked to still works.
@@ -281,7 +282,7 @@ TEST_P(VolumeTest, TheLongestChineseNamesGetCopies) {
 
     const ProcessEnd tooLong = Save("create", Repeated(kChinese, longest + 1));
     EXPECT_TRUE(tooLong.failed());
-    EXPECT_EQ(tooLong.err, "file name too long\n");
+    EXPECT_EQ(tooLong.err, FileErrorLine(platform::FileError::NameTooLong));
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 

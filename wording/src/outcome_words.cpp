@@ -28,19 +28,24 @@ constexpr OperationWords kOperationWords[] = {
     {Operation::Decryption, Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
      Text::EncryptedOriginalNotDeleted},
 };
+static_assert(HasRowPerValue(kOperationWords, &OperationWords::operation));
 
 struct RefusalWords {
     NameRefusal refusal;
-    Text text;
+    std::optional<Text> text;
+    std::optional<Text> failureClass;
 };
 
 constexpr RefusalWords kRefusalWords[] = {
-    {NameRefusal::AlreadyEncrypted, Text::AlreadyEncrypted},
-    {NameRefusal::NotEncrypted, Text::NotEncrypted},
+    {NameRefusal::None, {}, {}},
+    {NameRefusal::AlreadyEncrypted, Text::AlreadyEncrypted, Text::ClassAlreadyEncrypted},
+    {NameRefusal::NotEncrypted, Text::NotEncrypted, Text::ClassNotEncrypted},
 };
+static_assert(HasRowPerValue(kRefusalWords, &RefusalWords::refusal));
 
 // A fault's reason and class; the tables after this one refine the reason by file error or
-// by what holds the copy's name.
+// by what holds the copy's name. No flow fails without naming its fault; a failure that did
+// would be told as the plainest one, a document that could not be read.
 struct FaultWords {
     Fault fault;
     Text reason;
@@ -48,6 +53,7 @@ struct FaultWords {
 };
 
 constexpr FaultWords kFaultWords[] = {
+    {Fault::None, Text::CannotRead, Text::ClassCannotRead},
     {Fault::ReadFailed, Text::CannotRead, Text::ClassCannotRead},
     {Fault::TooLarge, Text::TooLarge, Text::ClassTooLarge},
     {Fault::ChangedWhileRead, Text::ChangedWhileRead, Text::ClassCannotRead},
@@ -57,6 +63,7 @@ constexpr FaultWords kFaultWords[] = {
     {Fault::WriteFailed, Text::CannotWrite, Text::ClassCannotWrite},
     {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
 };
+static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
 // A file error of a read, a write or a deletion, told more precisely. A name that another
 // program takes, or a folder that appears there, while the copy is written counts as a taken
@@ -87,25 +94,22 @@ constexpr ErrorWords kErrorWords[] = {
 
 constexpr Text kCannotDelete = Text::CannotDelete;
 
+// What holds the copy's name, told more precisely; with no holder named, the fault's own
+// reason stands.
 struct HolderWords {
     CopyNameHolder holder;
-    Text reason;
+    std::optional<Text> reason;
 };
 
 constexpr HolderWords kHolderWords[] = {
+    {CopyNameHolder::Nothing, {}},
     {CopyNameHolder::OwnFile, Text::CopyExists},
     {CopyNameHolder::ReadOnlyFile, Text::ReadOnlyCopy},
     {CopyNameHolder::OtherUsersFile, Text::OtherUsersCopy},
     {CopyNameHolder::Folder, Text::FolderInTheWay},
     {CopyNameHolder::OtherEntry, Text::OtherEntryInTheWay},
 };
-
-// The row of a key that every table above has a row for.
-template <typename Row, std::size_t N, typename Key>
-const Row& Find(const Row (&table)[N], Key Row::*member, Key key) {
-    const Row* row = FindRow(table, member, key);
-    return row != nullptr ? *row : table[0];
-}
+static_assert(HasRowPerValue(kHolderWords, &HolderWords::holder));
 
 const ErrorWords* FindError(Fault fault, FileError error) {
     for (const ErrorWords& row : kErrorWords) {
@@ -117,11 +121,11 @@ const ErrorWords* FindError(Fault fault, FileError error) {
 }
 
 void AddFailure(const documents::FlowFailure& failure, OutcomeWords& words) {
-    const FaultWords& fault = Find(kFaultWords, &FaultWords::fault, failure.fault);
+    const FaultWords& fault = RowOf(kFaultWords, failure.fault);
     words.reason = fault.reason;
     words.failureClass = fault.failureClass;
     if (failure.fault == Fault::CopyNameHeld) {
-        words.reason = Find(kHolderWords, &HolderWords::holder, failure.holder).reason;
+        words.reason = RowOf(kHolderWords, failure.holder).reason.value_or(fault.reason);
     } else if (const ErrorWords* refined = FindError(failure.fault, failure.error)) {
         words.reason = refined->reason;
         words.failureClass = refined->failureClass.value_or(fault.failureClass);
@@ -136,13 +140,15 @@ Text DeleteReason(FileError error) {
 }  // namespace
 
 OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
-    const OperationWords& texts =
-        Find(kOperationWords, &OperationWords::operation, outcome.operation);
+    const OperationWords& texts = RowOf(kOperationWords, outcome.operation);
     OutcomeWords words;
     switch (outcome.end) {
-        case FlowEnd::Refused:
-            words.refusal = Find(kRefusalWords, &RefusalWords::refusal, outcome.refusal).text;
+        case FlowEnd::Refused: {
+            const RefusalWords& refused = RowOf(kRefusalWords, outcome.refusal);
+            words.refusal = refused.text;
+            words.failureClass = refused.failureClass;
             return words;
+        }
         case FlowEnd::Failed:
             words.statuses = {texts.notWritten};
             AddFailure(outcome.failure, words);
@@ -171,7 +177,7 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
 
 OutcomeWords SeveralDocumentsWords(Operation operation) {
     OutcomeWords words;
-    words.statuses = {Find(kOperationWords, &OperationWords::operation, operation).notWritten};
+    words.statuses = {RowOf(kOperationWords, operation).notWritten};
     words.reason = Text::SeveralDocuments;
     words.failureClass = Text::ClassCannotRead;
     return words;

@@ -1,7 +1,6 @@
 #include "ruvo/wording/text.h"
 
-#include <array>
-#include <cstddef>
+#include "ruvo/table_row.h"
 
 // Marks a text for the translators' catalogue: lupdate reads it as QT_TRANSLATE_NOOP
 // (-tr-function-alias QT_TRANSLATE_NOOP+=RUVO_TRANSLATE_NOOP); here it is the literal itself.
@@ -68,6 +67,121 @@ constexpr Entry kTable[] = {
     {Text::PasswordBeyondWindow,
      RUVO_TRANSLATE_NOOP("Wording", "密码超过38个字符，窗口的密码框无法输入该密码")},
 
+    {Text::FolderNotRecursive,
+     RUVO_TRANSLATE_NOOP("Wording", "是文件夹；加上 --recursive 才处理其中的文件")},
+    {Text::PathTooLong, RUVO_TRANSLATE_NOOP("Wording", "路径超过系统允许的长度，不处理")},
+    {Text::KindUnknown, RUVO_TRANSLATE_NOOP("Wording", "无法确定它是什么：%1")},
+    {Text::FolderUnlisted, RUVO_TRANSLATE_NOOP("Wording", "无法列出该文件夹：%1")},
+    {Text::FolderPartlyListed, RUVO_TRANSLATE_NOOP("Wording", "未能列出整个文件夹：%1")},
+
+    {Text::PasswordOnCommandLine,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "命令行上的密码一概不接受，本机的其他用户能看到它；请用 --password-file "
+                         "FILE、--password-stdin、--saved-password，或在询问时输入")},
+    {Text::PasswordFileNameMissing,
+     RUVO_TRANSLATE_NOOP("Wording", "--password-file 需要一个文件名")},
+    {Text::UnknownOption,
+     RUVO_TRANSLATE_NOOP("Wording", "%1：未知选项；以 - 开头的文件名请放在 -- 之后")},
+    {Text::CommandMissing, RUVO_TRANSLATE_NOOP("Wording", "缺少命令：encrypt 或 decrypt")},
+    {Text::UnknownCommand, RUVO_TRANSLATE_NOOP("Wording", "未知命令“%1”：请用 encrypt 或 decrypt")},
+    {Text::SeveralPasswordSources,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "--password-file、--password-stdin 和 --saved-password 只能选用一个")},
+    {Text::NoDocumentGiven, RUVO_TRANSLATE_NOOP("Wording", "没有给出文件")},
+    {Text::HelpHint, RUVO_TRANSLATE_NOOP("Wording", "运行“ruvo-cli --help”查看详细说明。")},
+
+    {Text::PasswordPrompt, RUVO_TRANSLATE_NOOP("Wording", "密码：")},
+    {Text::PasswordPromptAgain, RUVO_TRANSLATE_NOOP("Wording", "再次输入密码：")},
+    {Text::NoTerminal,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "没有可以询问密码的终端；请用 --password-file FILE、--password-stdin 或 "
+                         "--saved-password")},
+    {Text::NoPasswordTyped, RUVO_TRANSLATE_NOOP("Wording", "没有输入密码")},
+    {Text::PasswordsDiffer, RUVO_TRANSLATE_NOOP("Wording", "两次输入的密码不一致")},
+    {Text::PasswordFileUnreadable, RUVO_TRANSLATE_NOOP("Wording", "无法读取密码文件 %1：%2")},
+    {Text::PasswordInputUnreadable, RUVO_TRANSLATE_NOOP("Wording", "无法从标准输入读取密码：%1")},
+    // No password source may hold more than 1 MiB (kMaxPasswordSourceSize in ruvo-cli).
+    {Text::PasswordSourceTooLarge,
+     RUVO_TRANSLATE_NOOP("Wording", "内容超过 1 MiB，远远多于任何密码")},
+    {Text::PasswordHoldsZeroByte, RUVO_TRANSLATE_NOOP("Wording", "密码中含有零字节")},
+    {Text::PasswordNotUtf8, RUVO_TRANSLATE_NOOP("Wording", "密码不是有效的 UTF-8 文本")},
+    {Text::EmptyPasswordRefused, RUVO_TRANSLATE_NOOP("Wording", "不能用空密码加密")},
+    {Text::NoHomeFolder, RUVO_TRANSLATE_NOOP("Wording", "没有主文件夹，无法找到已保存的密码")},
+
+    {Text::SavedPasswordMissing,
+     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）：")},
+    {Text::SettingsUnreadable,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件不能读取：")},
+    {Text::SettingsIsFolder,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件是文件夹：")},
+    {Text::SettingsIsFifo,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件是 FIFO（命名管道）：")},
+    {Text::SettingsIsDevice,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件是设备：")},
+    {Text::SettingsNotRegular,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件不是普通文件：")},
+    // Settings files are limited to 64 KiB (platform::kSettingsFileSizeLimit).
+    {Text::SettingsTooLarge,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "无法读取已保存的密码，设置文件超过 64 KiB，不可能是设置文件：")},
+    {Text::SettingsCorrupt,
+     RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件已损坏（不是 INI 文本）：")},
+    {Text::SavedPasswordEmpty,
+     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件中没有密码：")},
+    {Text::SettingsFileNotOwned,
+     RUVO_TRANSLATE_NOOP("Wording", "设置文件属于其他用户，未使用其中保存的密码：")},
+    {Text::SettingsFileWritableByOthers,
+     RUVO_TRANSLATE_NOOP("Wording", "其他用户可以修改设置文件，未使用其中保存的密码：")},
+    {Text::SettingsFolderNotOwned,
+     RUVO_TRANSLATE_NOOP("Wording", "设置文件夹属于其他用户，未使用其中保存的密码：")},
+    {Text::SettingsFolderWritableByOthers,
+     RUVO_TRANSLATE_NOOP("Wording", "其他用户可以修改设置文件夹，未使用其中保存的密码：")},
+
+    {Text::HelpUsage, RUVO_TRANSLATE_NOOP("Wording",
+                                          "用法：ruvo-cli encrypt [选项] 路径...\n"
+                                          "      ruvo-cli decrypt [选项] 路径...")},
+    {Text::HelpDescription,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "用密码加密或解密文件，与拖放到 Ruvo 窗口上完全相同：每个副本写在原文件\n"
+                         "旁边，名称与窗口所起的相同（报表.xlsx -> 报表-加密-.xlsx ->\n"
+                         "报表_解密_.xlsx），因此两个工具能读取对方的副本。每次同时处理两个文件；\n"
+                         "每个文件输出一行，按给出的顺序说明结果。")},
+    {Text::HelpOptions,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "选项：\n"
+                         "  -r, --recursive          处理所给文件夹中的每个普通文件（跳过符号\n"
+                         "                           链接）；不加此选项时拒绝处理文件夹\n"
+                         "      --delete             副本完整并校验无误后删除原文件\n"
+                         "      --overwrite          替换您自己的、与副本同名的文件；不加此选项\n"
+                         "                           时拒绝处理该文件并保留同名文件（只读文件、\n"
+                         "                           他人的文件、文件夹、本次运行写出的副本和\n"
+                         "                           本次运行的密码文件从不替换）\n"
+                         "  -q, --quiet              只输出失败\n"
+                         "      --password-file FILE 从 FILE 读取密码\n"
+                         "      --password-stdin     从标准输入读取密码\n"
+                         "      --saved-password     使用 Ruvo 窗口为本用户保存的密码\n"
+                         "  -h, --help               显示本说明\n"
+                         "  -V, --version            显示版本")},
+    {Text::HelpPassword,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "不给密码选项时，在终端上询问密码，输入不回显；加密时询问两次。密码从不\n"
+                         "取自命令行，因为本机的其他用户能看到命令行。密码是 UTF-8 文本，像在窗口\n"
+                         "中一样按 GB18030 作为密钥。从文件或标准输入读取时，开头的 UTF-8 字节\n"
+                         "顺序标记（记事本会写入）和末尾的一个换行不算密码的一部分。加密时拒绝\n"
+                         "空密码。超过窗口密码框长度（38 个字符）的密码照常使用，但会给出警告：\n"
+                         "在窗口中无法输入该密码。")},
+    {Text::HelpOwnFiles,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "一次运行从不处理它自己的密码文件和窗口的设置文件，无论以何种方式遇到；\n"
+                         "它们各有一行说明。")},
+    {Text::HelpDashes,
+     RUVO_TRANSLATE_NOOP("Wording", "以 - 开头的文件名放在 -- 之后，-- 表示选项结束。")},
+    {Text::HelpExitStatus,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
+                         "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
+                         "任何文件）。")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},
@@ -76,23 +190,34 @@ constexpr Entry kTable[] = {
     {Text::ClassCopyNameTaken, "the copy's name is taken"},
     {Text::ClassOwnFile, "the run's own file"},
     {Text::ClassIncomplete, "not a whole encrypted document"},
+    {Text::ClassFolder, "a folder, not a document"},
+    {Text::ClassAlreadyEncrypted, "already encrypted"},
+    {Text::ClassNotEncrypted, "not encrypted"},
 };
 
-// Every text has its row, in the order of the enumeration, so that a look-up is an index.
-constexpr bool RowsFollowTheEnumeration() {
-    for (std::size_t i = 0; i < std::size(kTable); ++i) {
-        if (static_cast<std::size_t>(kTable[i].text) != i) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(Text::ClassIncomplete) + 1 == std::size(kTable);
-}
-static_assert(RowsFollowTheEnumeration());
+static_assert(HasRowPerValue(kTable, &Entry::text));
 
 }  // namespace
 
 std::string_view Source(Text text) {
-    return kTable[static_cast<std::size_t>(text)].source;
+    return RowOf(kTable, text).source;
+}
+
+std::string Fill(std::string_view words, std::initializer_list<std::string_view> arguments) {
+    constexpr char kPlace = '%';
+    std::string filled;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const std::size_t index = at + 1 < words.size()
+                                      ? static_cast<std::size_t>(words[at + 1] - '1')
+                                      : arguments.size();
+        if (words[at] == kPlace && index < arguments.size()) {
+            filled += *(arguments.begin() + index);
+            ++at;
+        } else {
+            filled += words[at];
+        }
+    }
+    return filled;
 }
 
 }  // namespace ruvo::wording

@@ -99,17 +99,7 @@ SettingsStatus ReadCapped(int fd, std::string& text) {
     return SettingsStatus::TooLarge;
 }
 
-bool IsUntrustedFolder(SettingsStatus status) {
-    return status == SettingsStatus::FolderNotOwned ||
-           status == SettingsStatus::FolderWritableByOthers;
-}
-
 }  // namespace
-
-bool IsUntrusted(SettingsStatus status) {
-    return status == SettingsStatus::FileNotOwned ||
-           status == SettingsStatus::FileWritableByOthers || IsUntrustedFolder(status);
-}
 
 SettingsStatus CheckSettingsFile(const std::string& path) {
     struct stat file {};

@@ -4,19 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "ruvo/wording/text.h"
+
 namespace ruvo::cli {
 
-// A file the run itself uses, which it never handles as a document.
-enum class OwnFile { PasswordFile, SettingsFile };
+// Why a path is refused before any flow runs.
+struct Refusal {
+    wording::Text reason;
+    wording::Text failureClass;  // in brackets after the reason, for scripts to match
+    std::string detail = {};     // the system's own words, in the reason's place %1
+};
 
 // One path to hand to a flow, or one that is refused before any flow runs.
 struct DocumentItem {
     std::string path;
-    std::string refusal;                  // why it is refused before any flow; empty if it is not
-    std::optional<OwnFile> ownFile = {};  // refused as one of the run's own files
+    std::optional<Refusal> refusal = {};
 
     // Whether it goes to the flow.
-    [[nodiscard]] bool handled() const { return refusal.empty() && !ownFile; }
+    [[nodiscard]] bool IsHandled() const { return !refusal; }
 };
 
 // Turns the paths given into the documents to handle, in the order given. A folder is

@@ -42,10 +42,10 @@ struct ParseResult {
 // Parses the arguments after the program name.
 [[nodiscard]] ParseResult ParseArguments(const std::vector<std::string_view>& args);
 
-// The text of --help.
-[[nodiscard]] std::string_view HelpText();
+// The text of --help, in the user's language.
+[[nodiscard]] std::string HelpText();
 
-// One line that points at --help, for usage errors.
-[[nodiscard]] std::string_view UsageLine();
+// One line that points at --help, for usage errors, in the user's language.
+[[nodiscard]] std::string UsageLine();
 
 }  // namespace ruvo::cli

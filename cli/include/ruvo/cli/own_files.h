@@ -5,12 +5,14 @@
 
 #include "ruvo/cli/document_list.h"
 #include "ruvo/cli/options.h"
+#include "ruvo/wording/text.h"
 
 namespace ruvo::cli {
 
-// A file the run itself uses, and the path by which the run knows it.
+// A file the run itself uses, which it never handles as a document: why, and the path by which
+// the run knows it.
 struct OwnFilePath {
-    OwnFile file;
+    wording::Text reason;
     std::string path;
 };
 

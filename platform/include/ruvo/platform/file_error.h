@@ -18,7 +18,4 @@ enum class FileError {
     Exists,       // something has the name a new file was to take, and was left alone
 };
 
-// A short English description for logs of tests and for the command-line tool's reasons.
-[[nodiscard]] const char* Describe(FileError error);
-
 }  // namespace ruvo::platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +20,16 @@ struct ReadResult {
 // maxSize gives TooLarge before it fills memory.
 [[nodiscard]] ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize = UINT64_MAX);
 
+// Permission bits and owners in the POSIX sense, in types of their own so that this header
+// carries no system's types; on POSIX systems they are mode_t, uid_t and gid_t.
+using FileMode = std::uint32_t;
+using UserId = std::uint32_t;
+using GroupId = std::uint32_t;
+
 struct WriteOptions {
     // The file's permission bits, before the umask when applyUmask is set (as creat() would
     // apply it). Set-id and sticky bits are never given.
-    mode_t mode = 0666;
+    FileMode mode = 0666;
     bool applyUmask = true;
     // Whether an existing file at the target is replaced. Without it the write fails with
     // Exists and leaves whatever has the name alone, even when it appears while the file is
@@ -34,10 +38,10 @@ struct WriteOptions {
     // The owner and group the file is given, as a copy of another user's document made by
     // root belongs to that user; kKeepOwner leaves them the writer's. A writer that may not
     // give the file to the group takes the group's bits away instead.
-    static constexpr uid_t kKeepOwner = static_cast<uid_t>(-1);
-    static constexpr gid_t kKeepGroup = static_cast<gid_t>(-1);
-    uid_t owner = kKeepOwner;
-    gid_t group = kKeepGroup;
+    static constexpr UserId kKeepOwner = static_cast<UserId>(-1);
+    static constexpr GroupId kKeepGroup = static_cast<GroupId>(-1);
+    UserId owner = kKeepOwner;
+    GroupId group = kKeepGroup;
 };
 
 // While it is written, a file has no name (on Linux) or a temporary one in the target's

@@ -16,8 +16,9 @@ struct OutcomeWords {
     std::vector<Text> statuses;
     // Why the copy was not made or the document not deleted, shown beside the last status.
     std::optional<Text> reason;
-    // The class of a failure for the command-line tool's brackets; none when the copy was
-    // written and checked (a document that could not be deleted has only its reason).
+    // The class of a failure or a refused name for the command-line tool's brackets; none when
+    // the copy was written and checked (a document that could not be deleted has only its
+    // reason).
     std::optional<Text> failureClass;
     // The message box of a refused name; its title is Text::RefusalTitle.
     std::optional<Text> refusal;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // The texts the window and the command-line tool show for what the document flows did, UTF-8,
@@ -59,6 +61,56 @@ enum class Text {
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
+    // A path the command-line tool refuses before any flow; %1 is the system's reason.
+    FolderNotRecursive,
+    PathTooLong,
+    KindUnknown,
+    FolderUnlisted,
+    FolderPartlyListed,
+    // The command-line tool's usage errors; %1 is the argument at fault.
+    PasswordOnCommandLine,
+    PasswordFileNameMissing,
+    UnknownOption,
+    CommandMissing,
+    UnknownCommand,
+    SeveralPasswordSources,
+    NoDocumentGiven,
+    HelpHint,
+    // Where the command-line tool's password comes from, and why it could not be had.
+    PasswordPrompt,
+    PasswordPromptAgain,
+    NoTerminal,
+    NoPasswordTyped,
+    PasswordsDiffer,
+    PasswordFileUnreadable,
+    PasswordInputUnreadable,
+    PasswordSourceTooLarge,
+    PasswordHoldsZeroByte,
+    PasswordNotUtf8,
+    EmptyPasswordRefused,
+    NoHomeFolder,
+    // Why the saved password is not used; the settings file's path follows each.
+    SavedPasswordMissing,
+    SettingsUnreadable,
+    SettingsIsFolder,
+    SettingsIsFifo,
+    SettingsIsDevice,
+    SettingsNotRegular,
+    SettingsTooLarge,
+    SettingsCorrupt,
+    SavedPasswordEmpty,
+    SettingsFileNotOwned,
+    SettingsFileWritableByOthers,
+    SettingsFolderNotOwned,
+    SettingsFolderWritableByOthers,
+    // The command-line tool's --help, a paragraph each, a blank line between them.
+    HelpUsage,
+    HelpDescription,
+    HelpOptions,
+    HelpPassword,
+    HelpOwnFiles,
+    HelpDashes,
+    HelpExitStatus,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
@@ -69,9 +121,18 @@ enum class Text {
     ClassCopyNameTaken,
     ClassOwnFile,
     ClassIncomplete,
+    ClassFolder,
+    ClassAlreadyEncrypted,
+    ClassNotEncrypted,
 };
 
-// The text as written in the table.
+// The text as written in the table: its own words, Chinese but for the bracketed classes. The
+// words in the user's language are Translate(text), wherever they are wanted: a
+// language::Catalogue, the command-line tool, the window.
 [[nodiscard]] std::string_view Source(Text text);
+
+// The words of a text with its places %1, %2, ... filled by the arguments in turn.
+[[nodiscard]] std::string Fill(std::string_view words,
+                               std::initializer_list<std::string_view> arguments);
 
 }  // namespace ruvo::wording

@@ -1,0 +1,273 @@
+#include <windows.h>
+// After windows.h, which defines the types they use.
+#include <aclapi.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ruvo/platform/settings_file.h"
+#include "wide_text.h"
+
+namespace ruvo::platform {
+
+namespace {
+
+// Rights that let someone change what the file holds, or put another file in its folder's
+// place: what the group and other users' write bits are on POSIX systems.
+constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD |
+                                     WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+// Those who may write anything anyway: the system and the administrators.
+constexpr std::array<WELL_KNOWN_SID_TYPE, 2> kAlwaysTrusted = {WinLocalSystemSid,
+                                                               WinBuiltinAdministratorsSid};
+constexpr DWORD kReadChunk = 4096;
+
+using LocalMemory = std::unique_ptr<void, decltype(&LocalFree)>;
+using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
+
+// The owner and access list of a file or folder, and the memory holding them.
+struct Security {
+    LocalMemory descriptor{nullptr, LocalFree};
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+};
+
+constexpr SECURITY_INFORMATION kOwnerAndDacl =
+    OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+
+std::optional<Security> NamedSecurity(const std::wstring& path) {
+    Security security;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kOwnerAndDacl, &security.owner, nullptr,
+                              &security.dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    security.descriptor.reset(descriptor);
+    return security;
+}
+
+std::optional<Security> HandleSecurity(HANDLE handle) {
+    Security security;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, kOwnerAndDacl, &security.owner, nullptr,
+                        &security.dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    security.descriptor.reset(descriptor);
+    return security;
+}
+
+// The user this process runs as.
+std::optional<std::vector<unsigned char>> CurrentUser() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return std::nullopt;
+    }
+    const Handle tokenOwner(token, CloseHandle);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        return std::nullopt;
+    }
+    return buffer;
+}
+
+PSID UserSid(std::vector<unsigned char>& tokenUser) {
+    return reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid;
+}
+
+bool IsTrustedWriter(PSID sid, PSID user) {
+    if (EqualSid(sid, user)) {
+        return true;
+    }
+    for (const WELL_KNOWN_SID_TYPE known : kAlwaysTrusted) {
+        if (IsWellKnownSid(sid, known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an entry of the access list lets anyone but the user (and those who may write
+// anything) write. No access list at all lets everyone do everything.
+bool WritableByOthers(PACL dacl, PSID user) {
+    if (dacl == nullptr) {
+        return true;
+    }
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, i, &entry)) {
+            return true;  // an access list that cannot be read is not trusted
+        }
+        const auto* header = static_cast<const ACE_HEADER*>(entry);
+        // Entries only handed down to what the folder will hold do not apply to it.
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) {
+            continue;
+        }
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        if ((allowed->Mask & kWriteRights) != 0 &&
+            !IsTrustedWriter(reinterpret_cast<PSID>(&allowed->SidStart), user)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class Trust { Trusted, NotOwned, WritableByOthers };
+
+Trust TrustOf(const Security& security, PSID user) {
+    if (security.owner == nullptr || !EqualSid(security.owner, user)) {
+        return Trust::NotOwned;
+    }
+    return WritableByOthers(security.dacl, user) ? Trust::WritableByOthers : Trust::Trusted;
+}
+
+SettingsStatus FileTrustStatus(Trust trust) {
+    constexpr std::array<SettingsStatus, 3> kByTrust = {
+        SettingsStatus::Found, SettingsStatus::FileNotOwned, SettingsStatus::FileWritableByOthers};
+    return kByTrust[static_cast<std::size_t>(trust)];
+}
+
+SettingsStatus FolderTrustStatus(Trust trust) {
+    constexpr std::array<SettingsStatus, 3> kByTrust = {SettingsStatus::Found,
+                                                        SettingsStatus::FolderNotOwned,
+                                                        SettingsStatus::FolderWritableByOthers};
+    return kByTrust[static_cast<std::size_t>(trust)];
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const auto separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return L".";
+    }
+    // A drive's root keeps its separator: C:\ is the root, C: the drive's current folder.
+    const bool driveRoot = separator == 2 && path[1] == L':';
+    return path.substr(0, separator == 0 || driveRoot ? separator + 1 : separator);
+}
+
+SettingsStatus FromLastError(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+               ? SettingsStatus::Missing
+               : SettingsStatus::Unreadable;
+}
+
+// What is at the path, from its attributes alone: nothing is opened, so no pipe or device is
+// woken. A link (reparse point) is not followed.
+SettingsStatus KindOf(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return SettingsStatus::IsFolder;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        return SettingsStatus::IsDevice;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return SettingsStatus::NotRegular;
+    }
+    return SettingsStatus::Found;
+}
+
+std::uint64_t SizeOf(DWORD high, DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+SettingsStatus Check(const std::wstring& path, PSID user) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) {
+        return FromLastError(GetLastError());
+    }
+    if (const SettingsStatus kind = KindOf(info.dwFileAttributes); kind != SettingsStatus::Found) {
+        return kind;
+    }
+    const std::optional<Security> folder = NamedSecurity(FolderOf(path));
+    const std::optional<Security> file = NamedSecurity(path);
+    if (!folder || !file) {
+        return SettingsStatus::Unreadable;
+    }
+    if (const SettingsStatus trust = FolderTrustStatus(TrustOf(*folder, user));
+        trust != SettingsStatus::Found) {
+        return trust;
+    }
+    if (const SettingsStatus trust = FileTrustStatus(TrustOf(*file, user));
+        trust != SettingsStatus::Found) {
+        return trust;
+    }
+    return SizeOf(info.nFileSizeHigh, info.nFileSizeLow) > kSettingsFileSizeLimit
+               ? SettingsStatus::TooLarge
+               : SettingsStatus::Found;
+}
+
+// The opened file is checked again through its handle: whatever took the checked file's place
+// since is refused.
+SettingsStatus CheckOpened(HANDLE handle, PSID user) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        KindOf(info.dwFileAttributes) != SettingsStatus::Found) {
+        return SettingsStatus::Unreadable;
+    }
+    const std::optional<Security> security = HandleSecurity(handle);
+    if (!security || TrustOf(*security, user) != Trust::Trusted) {
+        return SettingsStatus::Unreadable;
+    }
+    return SettingsStatus::Found;
+}
+
+// Reads at most one chunk past the limit, to tell a file that grew beyond it.
+SettingsStatus ReadCapped(HANDLE handle, std::string& text) {
+    std::array<char, kReadChunk> buffer{};
+    while (text.size() <= kSettingsFileSizeLimit) {
+        DWORD got = 0;
+        if (!ReadFile(handle, buffer.data(), kReadChunk, &got, nullptr)) {
+            return SettingsStatus::Unreadable;
+        }
+        if (got == 0) {
+            return SettingsStatus::Found;
+        }
+        text.append(buffer.data(), got);
+    }
+    return SettingsStatus::TooLarge;
+}
+
+}  // namespace
+
+SettingsStatus CheckSettingsFile(const std::string& path) {
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
+    std::optional<std::vector<unsigned char>> user = CurrentUser();
+    if (!wide || !user) {
+        return SettingsStatus::Unreadable;
+    }
+    return Check(*wide, UserSid(*user));
+}
+
+SettingsText ReadSettingsFile(const std::string& path) {
+    SettingsText result;
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
+    std::optional<std::vector<unsigned char>> user = CurrentUser();
+    if (!wide || !user) {
+        result.status = SettingsStatus::Unreadable;
+        return result;
+    }
+    result.status = Check(*wide, UserSid(*user));
+    if (result.status != SettingsStatus::Found) {
+        return result;
+    }
+    // Others may go on reading, writing and renaming it: the settings file is never held
+    // against the program's own saving.
+    HANDLE opened = CreateFileW(wide->c_str(), GENERIC_READ | READ_CONTROL,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const Handle file(opened == INVALID_HANDLE_VALUE ? nullptr : opened, CloseHandle);
+    if (!file) {
+        result.status = FromLastError(GetLastError());
+    } else if (result.status = CheckOpened(file.get(), UserSid(*user));
+               result.status == SettingsStatus::Found) {
+        result.status = ReadCapped(file.get(), result.text);
+    }
+    if (result.status != SettingsStatus::Found) {
+        result.text.clear();
+    }
+    return result;
+}
+
+}  // namespace ruvo::platform
