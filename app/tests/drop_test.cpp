@@ -59,7 +59,7 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhere) {
     EXPECT_TRUE(encrypting.dropAccepted);
     EXPECT_TRUE(QFile::exists(document));
     EXPECT_TRUE(QFile::exists(encrypted));
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt"));
 
@@ -69,7 +69,7 @@ TEST_F(DropTest, ArmedTargetTakesDropsAnywhere) {
     auto* tabs = Control<FunctionTabWidget>(window, "functionTabs");
     Drag(window, {encrypted}, tabs->tabBar()->mapTo(&window, tabs->tabBar()->tabRect(2).center()));
     EXPECT_EQ(Read(decrypted), QByteArray("quarterly figures"));
-    EXPECT_EQ(Status(window), QString::fromUtf8("解密文件成功....."));
+    EXPECT_EQ(Status(window), Row(Text::Decrypted));
     EXPECT_TRUE(shown_.size() == 1u) << "only the welcome notice";
 }
 
@@ -141,8 +141,8 @@ TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
         EXPECT_FALSE(answer.dropAccepted);
         EXPECT_EQ(answer.dropAction, Qt::IgnoreAction);
         ASSERT_EQ(shown_.size(), before + 1);
-        EXPECT_EQ(shown_.back().request.text, QString::fromUtf8("请先保存自设密码"));
-        EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("提示："));
+        EXPECT_EQ(shown_.back().request.text, Row(Text::SaveOwnPasswordFirst));
+        EXPECT_EQ(shown_.back().request.title, Row(Text::RefusalTitle));
         EXPECT_EQ(shown_.back().request.owner, &window);
         EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表.txt")});
         EXPECT_EQ(Read(document), QByteArray("quarterly figures"));
@@ -155,7 +155,7 @@ TEST_F(DropTest, NoDropRunsWhileAnOwnPasswordIsTyped) {
     ClickHeader(window, 1);
     Drag(window, {document}, Centre(window));
     EXPECT_EQ(FolderEntries(), QStringList{QString::fromUtf8("报表-加密-.txt")});
-    EXPECT_EQ(Status(window), QString::fromUtf8("删除原文件成功..."));
+    EXPECT_EQ(Status(window), Row(Text::OriginalDeleted));
     EXPECT_EQ(window.Password(), "half");
 }
 
@@ -200,7 +200,7 @@ TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {
     DragUrls(window, {url}, Centre(window));
     WaitForFlow(window);
 
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     const QByteArray copy = folder + "/caf\xe9" + QByteArray("-加密-") + ".txt";
     EXPECT_EQ(::access(copy.constData(), F_OK), 0);
     EXPECT_EQ(::access(document.constData(), F_OK), 0);
@@ -221,17 +221,17 @@ TEST_F(DropTest, RefusedDropShowsOwnedWarningAndKeepsStatus) {
     MainWindow& window = StartWindow();
     const QString plain = WriteFile(QStringLiteral("报表.xlsx"), "x");
     ClickHeader(window, 2);
-    window.SetStatus(QString::fromUtf8("加密文件成功....."));
+    window.SetStatus(Row(Text::Encrypted));
 
     Drag(window, {plain}, Centre(window));
 
     ASSERT_EQ(shown_.size(), 2u);
     const MessageBoxRequest& refusal = shown_.back().request;
-    EXPECT_EQ(refusal.text, QString::fromUtf8("该文件未加密 不需要解密"));
-    EXPECT_EQ(refusal.title, QString::fromUtf8("提示："));
+    EXPECT_EQ(refusal.text, Row(Text::NotEncrypted));
+    EXPECT_EQ(refusal.title, Row(Text::RefusalTitle));
     EXPECT_EQ(refusal.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(refusal.owner, &window);
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Status(window), Row(Text::Encrypted));
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表"));
     EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("报表.xlsx")});
 }
@@ -248,7 +248,7 @@ TEST_F(DropTest, FailureShowsItsReasonBesideTheFailureText) {
     ClickHeader(window, 2);
     Drag(window, {encrypted}, Centre(window));
 
-    const QString failed = QString::fromUtf8("解密文件失败！");
+    const QString failed = Row(Text::DecryptFailed);
     EXPECT_TRUE(Status(window).startsWith(failed + QLatin1Char(' ')))
         << Status(window).toStdString();
     EXPECT_GT(Status(window).size(), failed.size() + 1);
@@ -266,7 +266,7 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     Drag(window, documents, Centre(window));
 
     EXPECT_EQ(FolderEntries().size(), 3);
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
+    EXPECT_EQ(Status(window), FailureLine(Text::EncryptFailed, Text::SeveralDocuments));
     // The last document's name, its extension keeping the line end of the joined text.
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("c"));
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt\r\n"));
@@ -277,9 +277,8 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     const std::size_t before = shown_.size();
     Drag(window, refused, Centre(window));
     ASSERT_EQ(shown_.size(), before + 1);
-    EXPECT_EQ(shown_.back().request.text,
-              QString::fromUtf8("该文件已加密 不需要在次加密 否则将导致文件损坏"));
-    EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("提示："));
+    EXPECT_EQ(shown_.back().request.text, Row(Text::AlreadyEncrypted));
+    EXPECT_EQ(shown_.back().request.title, Row(Text::RefusalTitle));
     EXPECT_EQ(FolderEntries().size(), 4);
 }
 
@@ -297,7 +296,7 @@ TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
 
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, QFile::encodeName(document).toStdString());
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ 一次只能拖放一个文件"));
+    EXPECT_EQ(Status(window), FailureLine(Text::EncryptFailed, Text::SeveralDocuments));
 }
 
 TEST(DroppedFilesTest, OnlyLocalFileListsCount) {

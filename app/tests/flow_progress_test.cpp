@@ -120,7 +120,7 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     EXPECT_EQ(flow_.started, 1);
 
     flow_.go.release();
-    QTRY_COMPARE(status->text(), QString::fromUtf8("加密文件成功....."));
+    QTRY_COMPARE(status->text(), Row(Text::Encrypted));
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("report"));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(tabs->isEnabled());
@@ -138,8 +138,7 @@ TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
 
     Drag(window, {document_}, Centre(window));
 
-    QTRY_COMPARE(Control<QLabel>(window, "statusLabel")->text(),
-                 QString::fromUtf8("加密文件成功....."));
+    QTRY_COMPARE(Control<QLabel>(window, "statusLabel")->text(), Row(Text::Encrypted));
     EXPECT_EQ(flow_.started, 1);
     EXPECT_EQ(shows.count(), 0);
 }
@@ -186,8 +185,7 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
     flow_.go.release();
     QTRY_COMPARE(closedSignals, 1);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(),
-              QString::fromUtf8("加密文件成功....."));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(), Row(Text::Encrypted));
 
     const QStringList copies =
         QDir(folder_.path()).entryList({QString::fromUtf8("report-加密-*")}, QDir::Files);

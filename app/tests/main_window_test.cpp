@@ -18,7 +18,6 @@
 namespace ruvo::app::testing {
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
 const QString kReady = QString::fromUtf8("准备就绪......");
 const QString kWelcomeTitle = QString::fromUtf8("欢迎使用‘加/解密软件’");
 
@@ -75,15 +74,16 @@ TEST_F(MainWindowTest, FirstShownState) {
     EXPECT_FALSE(Control<QCheckBox>(window, "deleteAfterDecryptCheck")->isChecked());
 
     auto* passwordBox = Control<QLineEdit>(window, "passwordEdit");
-    EXPECT_EQ(passwordBox->text(), kDefaultPassword);
-    EXPECT_EQ(passwordBox->displayText(), QString(kDefaultPassword.size(), QLatin1Char('*')));
+    EXPECT_EQ(passwordBox->text(), BuiltInDefaultPassword());
+    EXPECT_EQ(passwordBox->displayText(),
+              QString(BuiltInDefaultPassword().size(), QLatin1Char('*')));
     EXPECT_EQ(passwordBox->palette().color(QPalette::Text), QColor(Qt::black));
 
     const std::pair<const char*, const char*> captions[] = {
         {"randomPasswordButton", "随机加解密码"},
-        {"showPasswordButton", "显示加解密码"},
-        {"ownPasswordButton", "自设加解密码"},
-        {"lockButton", "锁    定"},
+        {"showPasswordButton", kShowPasswordCaption},
+        {"ownPasswordButton", kOwnPasswordCaption},
+        {"lockButton", kLockCaption},
     };
     for (const auto& [name, caption] : captions) {
         auto* button = Control<QPushButton>(window, name);
@@ -122,15 +122,15 @@ TEST_F(MainWindowTest, AllFourHeadersFitSideBySide) {
 // Each step: the header clicked, then the title and the armed target expected after it.
 struct ClickStep {
     int page;
-    const char* title;
+    QString title;
     int armed;
 };
 
 TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
-    const char* welcome = "欢迎使用‘加/解密软件’";
-    const char* encrypt = "已选择加密功能...";
-    const char* decrypt = "已选择解密功能...";
-    const char* settings = "已选择设置功能...";
+    const QString& welcome = kWelcomeTitle;
+    const QString encrypt = QString::fromUtf8("已选择加密功能...");
+    const QString decrypt = QString::fromUtf8("已选择解密功能...");
+    const QString settings = QString::fromUtf8("已选择设置功能...");
     const std::vector<std::vector<ClickStep>> sequences = {
         {{0, welcome, 0}, {3, settings, 0}},
         {{1, encrypt, 1}, {3, settings, 1}},
@@ -141,10 +141,10 @@ TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
     for (const auto& sequence : sequences) {
         MainWindow& window = StartWindow();
         for (const ClickStep& step : sequence) {
-            window.SetStatus(QString::fromUtf8("加密文件成功....."));
+            window.SetStatus(Row(Text::Encrypted));
             ClickHeader(window, step.page);
             EXPECT_EQ(Tabs(window)->currentIndex(), step.page);
-            EXPECT_EQ(window.windowTitle(), QString::fromUtf8(step.title));
+            EXPECT_EQ(window.windowTitle(), step.title);
             EXPECT_EQ(Status(window), kReady);
             EXPECT_EQ(ArmedTarget(window), step.armed) << "after page " << step.page;
         }
@@ -249,41 +249,28 @@ TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
     MainWindow& window = StartWindow();
     auto* statusLine = Control<QLabel>(window, "statusLabel");
     ASSERT_EQ(statusLine->width(), 258);
-    const std::string_view failures[] = {
-        "加密文件失败！",
-        "解密文件失败！",
-        "删除原文件失败！",
-        "删除加密原文件失败！",
+    const Text failures[] = {
+        Text::EncryptFailed,
+        Text::DecryptFailed,
+        Text::OriginalNotDeleted,
+        Text::EncryptedOriginalNotDeleted,
     };
-    const char* reasons[] = {
-        "一次只能拖放一个文件",
-        "找不到该文件",
-        "拖放的是文件夹，不是文件",
-        "没有读取该文件的权限",
-        "不是普通文件",
-        "无法读取该文件",
-        "文件在处理过程中被改动，请稍后再试",
-        "文件太大，无法处理",
-        "不是完整的加密文件",
-        "密码错误，或文件不是用本软件加密的",
-        "没有在该文件夹写入的权限",
-        "目标文件夹不存在",
-        "磁盘空间不足",
-        "副本文件名无效",
-        "副本文件名太长",
-        "已有同名文件夹",
-        "已有同名副本，未替换",
-        "无法写入副本",
-        "副本读回校验不符，原文件未删除",
-        "原文件只读或没有删除权限",
-        "拖放的是链接，链接与原文件都未删除",
-        "无法删除原文件",
+    const Text reasons[] = {
+        Text::SeveralDocuments, Text::NotFound,           Text::DroppedFolder,
+        Text::NoReadAccess,     Text::NotRegular,         Text::CannotRead,
+        Text::ChangedWhileRead, Text::TooLarge,           Text::Incomplete,
+        Text::WrongPassword,    Text::NoWriteAccess,      Text::FolderMissing,
+        Text::NoSpace,          Text::BadCopyName,        Text::CopyNameTooLong,
+        Text::FolderInTheWay,   Text::CopyExists,         Text::ReadOnlyCopy,
+        Text::OtherUsersCopy,   Text::OtherEntryInTheWay, Text::CannotWrite,
+        Text::CheckFailed,      Text::ReadOnlyOriginal,   Text::LinkKept,
+        Text::CannotDelete,
     };
     const QChar ellipsis(0x2026);
-    for (const std::string_view failure : failures) {
-        for (const char* reason : reasons) {
-            const QString failureText = QString::fromUtf8(failure.data(), failure.size());
-            const QString whole = failureText + QLatin1Char(' ') + QString::fromUtf8(reason);
+    for (const Text failure : failures) {
+        for (const Text reason : reasons) {
+            const QString failureText = Row(failure);
+            const QString whole = failureText + QLatin1Char(' ') + Row(reason);
             window.SetStatus(whole);
 
             const QString shown = statusLine->text();

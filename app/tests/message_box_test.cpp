@@ -70,11 +70,12 @@ TEST_F(MessageBoxTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
             c.answer(box);
         });
 
-        EXPECT_EQ(ShowMessageBox(Question(window)), c.expected);
+        const MessageBoxRequest question = Question(window);
+        EXPECT_EQ(ShowMessageBox(question), c.expected);
         captions.sort();
         EXPECT_EQ(captions, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
-        EXPECT_EQ(title, QString::fromUtf8("文件已存在"));
-        EXPECT_EQ(text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
+        EXPECT_EQ(title, question.title);
+        EXPECT_EQ(text, question.text);
     }
 }
 

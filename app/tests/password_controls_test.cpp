@@ -13,8 +13,6 @@
 namespace ruvo::app::testing {
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
-
 // What the settings page shows in one state of the password buttons.
 struct ButtonState {
     const char* name;
@@ -29,12 +27,12 @@ struct ButtonState {
     QColor textColour;
 };
 
-const ButtonState kNormal{"normal", "自设加解密码", "锁    定", true,  true,
-                          true,     true,           true,       false, Qt::black};
-const ButtonState kEntry{"entry", "保存自设密码", "锁    定", false, true,
-                         true,    false,          false,      true,  Qt::red};
-const ButtonState kLocked{"locked", "自设加解密码", "解    锁", false, false,
-                          false,    true,           true,       false, Qt::black};
+const ButtonState kNormal{
+    "normal", kOwnPasswordCaption, kLockCaption, true, true, true, true, true, false, Qt::black};
+const ButtonState kEntry{"entry", "保存自设密码", kLockCaption, false, true,
+                         true,    false,          false,        true,  Qt::red};
+const ButtonState kLocked{
+    "locked", kOwnPasswordCaption, "解    锁", false, false, false, true, true, false, Qt::black};
 
 class PasswordControlsTest : public WindowTest {
 protected:
@@ -110,7 +108,7 @@ TEST_F(PasswordControlsTest, ButtonsWalkThroughTheStateTable) {
     Press(window, "showPasswordButton");
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(),
-              QString::fromUtf8("显示加解密码"));
+              QString::fromUtf8(kShowPasswordCaption));
 }
 
 TEST_F(PasswordControlsTest, RandomPasswordKeepsTheLetterPattern) {
@@ -187,7 +185,7 @@ TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
         CloseWindow(window);
     }
     MainWindow& window = StartWindow();
-    EXPECT_EQ(Box(window)->text(), kDefaultPassword);
+    EXPECT_EQ(Box(window)->text(), BuiltInDefaultPassword());
 }
 
 }  // namespace

@@ -20,7 +20,11 @@ constexpr int kEncryptionPage = 1;
 constexpr int kDecryptionPage = 2;
 
 const QString kQuestionTitle = QString::fromUtf8("文件已存在");
-const QString kNotReplaced = QString::fromUtf8("已有同名副本，未替换");
+
+// The question the window asks before it replaces the file at a copy's name.
+QString ReplaceQuestion(const char* copyName) {
+    return QString::fromUtf8(copyName) + QString::fromUtf8(" 已存在，是否替换？");
+}
 
 class ReplaceQuestionTest : public FolderWindowTest {
 protected:
@@ -80,7 +84,7 @@ protected:
         Drag(window, {document}, Centre(window));
 
         EXPECT_TRUE(Questions().empty());
-        EXPECT_TRUE(Status(window).startsWith(QString::fromUtf8("加密文件失败！ ")))
+        EXPECT_TRUE(Status(window).startsWith(Row(Text::EncryptFailed) + QLatin1Char(' ')))
             << Status(window).toStdString();
         EXPECT_EQ(Read(copy), held);
         EXPECT_EQ(Read(document), QByteArray("kept"));
@@ -125,8 +129,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         ASSERT_EQ(Questions().size(), 1u);
         const MessageBoxRequest question = Questions().front();
         const char* copyName = c.page == kEncryptionPage ? "报表-加密-.xlsx" : "报表_解密_.xlsx";
-        EXPECT_EQ(question.text,
-                  QString::fromUtf8(copyName) + QString::fromUtf8(" 已存在，是否替换？"));
+        EXPECT_EQ(question.text, ReplaceQuestion(copyName));
         EXPECT_EQ(question.title, kQuestionTitle);
         EXPECT_EQ(question.icon, MessageBoxRequest::Icon::Question);
         EXPECT_EQ(question.owner, &window);
@@ -166,8 +169,8 @@ TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
         QString status;
     } cases[] = {
         {MessageBoxAnswer::No, "the user's edits",
-         QString::fromUtf8("解密文件失败！ ") + kNotReplaced},
-        {MessageBoxAnswer::Yes, "new plain", QString::fromUtf8("解密文件成功.....")},
+         FailureLine(Text::DecryptFailed, Text::CopyExists)},
+        {MessageBoxAnswer::Yes, "new plain", Row(Text::Decrypted)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status.toStdString());
@@ -182,7 +185,7 @@ TEST_F(ReplaceQuestionTest, EditedCopyIsReplacedOnlyOnYes) {
         Drag(window, {Path(QString::fromUtf8("a-加密-.txt"))}, Centre(window));
 
         ASSERT_EQ(Questions().size(), 1u);
-        EXPECT_EQ(Questions().front().text, QString::fromUtf8("a_解密_.txt 已存在，是否替换？"));
+        EXPECT_EQ(Questions().front().text, ReplaceQuestion("a_解密_.txt"));
         EXPECT_EQ(Read(Path(QString::fromUtf8("a_解密_.txt"))), c.copy);
         EXPECT_EQ(Status(window), c.status);
         EXPECT_EQ(Entries(), (QStringList{QString::fromUtf8("a-加密-.txt"), QStringLiteral("a.txt"),
@@ -203,7 +206,7 @@ TEST_F(ReplaceQuestionTest, NoLeavesEverythingAsItWasEvenWithDeleteTicked) {
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_EQ(Read(document), QByteArray("plain"));
     EXPECT_EQ(Read(Path(QString::fromUtf8("a-加密-.txt"))), QByteArray("an older copy"));
-    EXPECT_EQ(Status(window), QString::fromUtf8("加密文件失败！ ") + kNotReplaced);
+    EXPECT_EQ(Status(window), FailureLine(Text::EncryptFailed, Text::CopyExists));
 }
 
 // A read-only copy, another user's copy and a folder are never replaced, so nothing is asked;

@@ -16,22 +16,21 @@
 namespace ruvo::app::testing {
 namespace {
 
-const QString kDefaultPassword = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM5927384610#");
-
 struct Case {
     const char* name;
     bool onFile;
     mode_t mode;
     bool foreign;  // given to nobody
-    const char* warning;
+    Text warning;
 };
 
+const QString kWarningTitle = QString::fromUtf8("安全提示");
+
 const Case kCases[] = {
-    {"GroupWritableFile", true, 0660, false, "其他用户可以修改设置文件，未使用其中保存的密码："},
-    {"ForeignFile", true, 0600, true, "设置文件属于其他用户，未使用其中保存的密码："},
-    {"WorldWritableFolder", false, 0703, false,
-     "其他用户可以修改设置文件夹，未使用其中保存的密码："},
-    {"ForeignFolder", false, 0700, true, "设置文件夹属于其他用户，未使用其中保存的密码："},
+    {"GroupWritableFile", true, 0660, false, Text::SettingsFileWritableByOthers},
+    {"ForeignFile", true, 0600, true, Text::SettingsFileNotOwned},
+    {"WorldWritableFolder", false, 0703, false, Text::SettingsFolderWritableByOthers},
+    {"ForeignFolder", false, 0700, true, Text::SettingsFolderNotOwned},
 };
 
 class UntrustedSettingsTest : public WindowTest, public ::testing::WithParamInterface<Case> {};
@@ -56,15 +55,15 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
 
     MainWindow& window = StartWindow();
 
-    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), kDefaultPassword);
+    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->text(), BuiltInDefaultPassword());
     ASSERT_EQ(shown_.size(), 2u);
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(warning.request.owner, &window);
-    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.title, kWarningTitle);
     EXPECT_EQ(warning.request.text,
-              QString::fromUtf8(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
+              Row(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
 }
 
 // Root running with another user's home (sudo -E): the window says at start that nothing will
@@ -84,10 +83,9 @@ TEST_F(WindowTest, OtherUsersHomeGetsNoSettingsFolderAndTheWindowSaysSo) {
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
-    EXPECT_EQ(warning.request.title, QString::fromUtf8("安全提示"));
+    EXPECT_EQ(warning.request.title, kWarningTitle);
     EXPECT_EQ(warning.request.text,
-              QString::fromUtf8("设置文件将位于其他用户的文件夹中，本次运行不保存密码：") +
-                  QLatin1Char('\n') + SettingsFile());
+              Row(Text::SettingsInOtherUsersFolder) + QLatin1Char('\n') + SettingsFile());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder()));
 }
 

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include "ruvo/app/function_tab_widget.h"
+#include "ruvo/password/password_store.h"
 
 // Fontconfig keeps its caches for the life of the process and frees them only when asked;
 // Qt never asks. Those are not leaks of ours.
@@ -46,7 +47,23 @@ private:
 constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 constexpr int kFlowTimeoutMs = 60'000;
 
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
+
+QString Row(Text text) {
+    return FromUtf8(wording::Source(text));
+}
+
+QString FailureLine(Text failure, Text reason) {
+    return Row(failure) + QLatin1Char(' ') + Row(reason);
+}
+
+QString BuiltInDefaultPassword() {
+    return FromUtf8(password::kBuiltInDefaultPassword);
+}
 
 void WindowTest::SetUp() {
     settings_ = std::make_unique<ruvo::testing::SettingsHome>();

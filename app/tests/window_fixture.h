@@ -15,8 +15,25 @@
 #include "ruvo/app/main_window.h"
 #include "ruvo/app/message_box.h"
 #include "ruvo/testing/settings_home.h"
+#include "ruvo/wording/text.h"
 
 namespace ruvo::app::testing {
+
+using wording::Text;
+
+// A text of the wording table as the window shows it where no translator is installed: the
+// table's own words. The wording's tests hold the bytes; these tests hold where they appear.
+QString Row(Text text);
+// A status line of a failure with its reason beside it.
+QString FailureLine(Text failure, Text reason);
+
+// The password the window starts with while no settings file names another.
+QString BuiltInDefaultPassword();
+
+// The window's own captions (main_window.cpp) that more than one test checks.
+inline constexpr const char* kShowPasswordCaption = "显示加解密码";
+inline constexpr const char* kOwnPasswordCaption = "自设加解密码";
+inline constexpr const char* kLockCaption = "锁    定";
 
 // A message box as the window asked for it, and whether the window was on screen then.
 struct ShownBox {

@@ -14,6 +14,7 @@
 #include "ruvo/testing/child_process.h"
 #include "ruvo/testing/settings_home.h"
 #include "ruvo/testing/temp_folder.h"
+#include "ruvo/wording/text.h"
 
 namespace ruvo::cli {
 
@@ -77,10 +78,11 @@ inline std::string RowStart(wording::Text text) {
 }
 
 inline constexpr const char* kPassword = "口令-Ruvo 7";  // UTF-8 as typed; keyed as GB18030
-inline constexpr const char* kEncrypted = "加密文件成功.....";
-inline constexpr const char* kDecrypted = "解密文件成功.....";
-inline constexpr const char* kEncryptFailed = "加密文件失败！";
-inline constexpr const char* kDecryptFailed = "解密文件失败！";
+
+// A failure class as a line ends with it, in brackets.
+inline std::string Bracketed(Text failureClass) {
+    return " (" + Row(failureClass) + ")";
+}
 
 // Binary content with every byte value, zeros and an odd length.
 inline std::string SampleContent() {

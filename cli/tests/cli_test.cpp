@@ -24,12 +24,12 @@ TEST_F(CliTest, EncryptThenDecryptGivesTheSameBytes) {
 
     ToolRun encrypted = Run({"encrypt", "--password-stdin", folder / "报表.xlsx"});
     ASSERT_EQ(encrypted.exitCode, 0) << encrypted.err;
-    EXPECT_EQ(encrypted.out, std::string(kEncrypted) + " " + (folder / "报表-加密-.xlsx") + "\n");
+    EXPECT_EQ(encrypted.out, Row(Text::Encrypted) + " " + (folder / "报表-加密-.xlsx") + "\n");
     EXPECT_NE(ReadTestFile(folder / "报表-加密-.xlsx"), content);
 
     ToolRun decrypted = Run({"decrypt", "--password-stdin", "报表-加密-.xlsx"});
     ASSERT_EQ(decrypted.exitCode, 0) << decrypted.err;
-    EXPECT_EQ(decrypted.out, std::string(kDecrypted) + " 报表_解密_.xlsx\n");
+    EXPECT_EQ(decrypted.out, Row(Text::Decrypted) + " 报表_解密_.xlsx\n");
     EXPECT_EQ(ReadTestFile(folder / "报表_解密_.xlsx"), content);
     EXPECT_EQ(decrypted.err, "");
 }
@@ -71,7 +71,7 @@ TEST_F(CliTest, PasswordSourcesAgree) {
 // A password the window's box cannot take, counted as the box counts (UTF-16 code units), is
 // used all the same, with a warning.
 TEST_F(CliTest, PasswordsTheWindowCannotTypeAreWarnedOf) {
-    const std::string kWarning = "ruvo-cli: 密码超过38个字符，窗口的密码框无法输入该密码\n";
+    const std::string kWarning = "ruvo-cli: " + Row(Text::PasswordBeyondWindow) + "\n";
     const std::size_t limit = password::kPasswordBoxLimit;
     const auto repeated = [](const std::string& piece, std::size_t times) {
         std::string text;
@@ -144,8 +144,8 @@ TEST_F(CliTest, RefusedNamesTouchNoFile) {
         const std::vector<std::string> before = Names();
         ToolRun run = Run({c.command, "--password-stdin", "--", c.name});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, std::string(c.name) + ": " + Row(c.message) + " (" +
-                               Row(c.failureClass) + ")\n");
+        EXPECT_EQ(run.err,
+                  std::string(c.name) + ": " + Row(c.message) + Bracketed(c.failureClass) + "\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Names(), before);
     }
@@ -160,15 +160,16 @@ TEST_F(CliTest, WrongPasswordAndUnreadableDocumentAreToldApart) {
 
     ToolRun wrong = Run({"decrypt", "--password-stdin", "--delete", "a-加密-.txt"}, "wrong");
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_NE(wrong.err.find(std::string("a-加密-.txt: ") + kDecryptFailed), std::string::npos)
+    EXPECT_NE(wrong.err.find(std::string("a-加密-.txt: ") + Row(Text::DecryptFailed)),
+              std::string::npos)
         << wrong.err;
-    EXPECT_NE(wrong.err.find("wrong password"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find(Row(Text::ClassWrongPassword)), std::string::npos) << wrong.err;
 
     ToolRun missing = Run({"decrypt", "--password-stdin", "gone-加密-.txt"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find(kDecryptFailed), std::string::npos) << missing.err;
-    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
-    EXPECT_EQ(missing.err.find("wrong password"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(Row(Text::DecryptFailed)), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(Row(Text::ClassCannotRead)), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find(Row(Text::ClassWrongPassword)), std::string::npos) << missing.err;
 
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
 }
@@ -178,8 +179,10 @@ TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
     WriteTestFile(folder / "c.txt", "third");
     ToolRun run = Run({"encrypt", "--password-stdin", "a.txt", "missing.txt", "c.txt"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt\n" + kEncrypted + " c-加密-.txt\n");
-    EXPECT_NE(run.err.find(std::string("missing.txt: ") + kEncryptFailed), std::string::npos)
+    EXPECT_EQ(run.out,
+              Row(Text::Encrypted) + " a-加密-.txt\n" + Row(Text::Encrypted) + " c-加密-.txt\n");
+    EXPECT_NE(run.err.find(std::string("missing.txt: ") + Row(Text::EncryptFailed)),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(Names(), (std::vector<std::string>{"a-加密-.txt", "a.txt", "c-加密-.txt", "c.txt"}));
 
@@ -200,7 +203,7 @@ TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
         const std::string stem = (i < 10 ? "d0" : "d") + std::to_string(i);
         WriteTestFile(folder / (stem + ".txt"), SampleContent() + stem);
         names.push_back(stem + ".txt");
-        expectedOut += std::string(kEncrypted) + " " + stem + "-加密-.txt\n";
+        expectedOut += Row(Text::Encrypted) + " " + stem + "-加密-.txt\n";
     }
     args.insert(args.end(), names.begin() + 1, names.end());
     args.insert(args.end(), {"d00.txt", "missing.txt"});
@@ -208,13 +211,13 @@ TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
     ToolRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expectedOut);
-    const std::size_t folderLine = run.err.find(
-        "sub: " + Row(Text::FolderNotRecursive) + " (" + Row(Text::ClassFolder) + ")\n");
+    const std::size_t folderLine =
+        run.err.find("sub: " + Row(Text::FolderNotRecursive) + Bracketed(Text::ClassFolder) + "\n");
     const std::size_t againLine = run.err.find("d00.txt: ");
     const std::size_t missingLine = run.err.find("missing.txt: ");
     EXPECT_LT(folderLine, againLine) << run.err;
     EXPECT_LT(againLine, missingLine) << run.err;
-    EXPECT_NE(run.err.find("(the copy's name is taken)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Bracketed(Text::ClassCopyNameTaken)), std::string::npos) << run.err;
     EXPECT_NE(missingLine, std::string::npos) << run.err;
 }
 
@@ -222,7 +225,7 @@ TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     WriteTestFile(folder / "a.txt", SampleContent());
     ToolRun run = Run({"encrypt", "--delete", "--password-stdin", "a.txt"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kEncrypted) + " a-加密-.txt; 删除原文件成功...\n");
+    EXPECT_EQ(run.out, Row(Text::Encrypted) + " a-加密-.txt; " + Row(Text::OriginalDeleted) + "\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
 }
 
@@ -236,18 +239,20 @@ TEST_F(CliTest, AFailedDeletionGivesItsReason) {
     fs::permissions(folder / "a-加密-.txt", fs::perms::owner_read);
     struct Case {
         const char* document;
-        const char* line;
+        const char* copy;
+        Text reason;
     };
     const Case cases[] = {
-        {"a-加密-.txt", " a_解密_.txt; 删除加密原文件失败！ 原文件只读或没有删除权限\n"},
-        {"link-加密-.txt",
-         " link_解密_.txt; 删除加密原文件失败！ 拖放的是链接，链接与原文件都未删除\n"},
+        {"a-加密-.txt", "a_解密_.txt", Text::ReadOnlyOriginal},
+        {"link-加密-.txt", "link_解密_.txt", Text::LinkKept},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", c.document});
         EXPECT_EQ(kept.exitCode, 1);
-        EXPECT_EQ(kept.err, kDecrypted + std::string(c.line));
+        EXPECT_EQ(kept.err, Row(Text::Decrypted) + " " + c.copy + "; " +
+                                Row(Text::EncryptedOriginalNotDeleted) + " " + Row(c.reason) +
+                                "\n");
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder / c.document)));
     }
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
@@ -270,7 +275,7 @@ TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
 
     ToolRun walked = Run({"encrypt", "-r", "--password-stdin", "docs"});
     EXPECT_EQ(walked.exitCode, 0) << walked.err;
-    EXPECT_EQ(walked.out, std::string(kEncrypted) + " docs/one-加密-.txt\n" + kEncrypted +
+    EXPECT_EQ(walked.out, Row(Text::Encrypted) + " docs/one-加密-.txt\n" + Row(Text::Encrypted) +
                               " docs/sub/two-加密-.txt\n");
     EXPECT_FALSE(Exists(folder / "elsewhere/three-加密-.txt"));
     EXPECT_FALSE(Exists(folder / "docs/linked-加密-.txt"));
@@ -421,20 +426,19 @@ TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
 // The lines speak the language the locale asks for, the tool's own messages too; the bracketed
 // classes stay English in every one.
 TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
+    const std::string notFound = Row(Text::EncryptFailed) + " " + Row(Text::NotFound);
     const struct {
         std::vector<std::pair<std::string, std::string>> locale;
         std::string encrypted;
         std::string failed;
     } cases[] = {
-        {{}, kEncrypted, std::string(kEncryptFailed) + " 找不到该文件"},
-        {{{"LANG", "zh_CN.UTF-8"}}, kEncrypted, std::string(kEncryptFailed) + " 找不到该文件"},
+        {{}, Row(Text::Encrypted), notFound},
+        {{{"LANG", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
         {{{"LANG", "en_US.UTF-8"}}, "File encrypted.....", "Encryption failed! File not found"},
         {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en_GB:zh_CN"}},
          "File encrypted.....",
          "Encryption failed! File not found"},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}},
-         kEncrypted,
-         std::string(kEncryptFailed) + " 找不到该文件"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encrypted + (c.locale.empty() ? "" : " " + c.locale.back().second));
@@ -447,10 +451,10 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
         const ToolRun run = RunTool(call);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, c.encrypted + " a-加密-.txt\n");
-        EXPECT_EQ(run.err, "missing.txt: " + c.failed + " (cannot read the document)\n");
+        EXPECT_EQ(run.err, "missing.txt: " + c.failed + Bracketed(Text::ClassCannotRead) + "\n");
 
         call.args = {"encrypt"};
-        const auto row = c.encrypted == kEncrypted ? Row : EnglishRow;
+        const auto row = c.encrypted == Row(Text::Encrypted) ? Row : EnglishRow;
         EXPECT_EQ(RunTool(call).err, "ruvo-cli: " + row(Text::NoDocumentGiven, {}) + "\n" +
                                          row(Text::HelpHint, {}) + "\n");
         call.args = {"--help"};
@@ -481,10 +485,11 @@ TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
     call.environment = {{"LOCPATH", locales.path()}, {"LANG", "zh_CN.GBK"}};
     const ToolRun run = RunTool(call);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, gbk(std::string(kEncrypted) + " 报表-加密-.txt\n" + kEncrypted +
-                           " 报?-加密-.txt\n" + kEncrypted + " 'l'$'\\351''-加密-.txt'\n"));
-    EXPECT_EQ(run.err, gbk("missing.txt: " + std::string(kEncryptFailed) +
-                           " 找不到该文件 (cannot read the document)\n"));
+    EXPECT_EQ(run.out,
+              gbk(Row(Text::Encrypted) + " 报表-加密-.txt\n" + Row(Text::Encrypted) +
+                  " 报?-加密-.txt\n" + Row(Text::Encrypted) + " 'l'$'\\351''-加密-.txt'\n"));
+    EXPECT_EQ(run.err, gbk("missing.txt: " + Row(Text::EncryptFailed) + " " + Row(Text::NotFound) +
+                           Bracketed(Text::ClassCannotRead) + "\n"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kKept = "已有同名副本，未替换";
 constexpr const char* kUsersWork = "the user's own work";
 
 enum class Holder { Regular, ReadOnly, OtherOwner, Folder };
@@ -108,9 +107,10 @@ TEST_F(ExistingCopyTest, IsReplacedOnlyWithOverwriteAndOnlyWhenTheUsersToReplace
         }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(Held() == kUsersWork) << "the file at the copy's name was replaced";
-        EXPECT_EQ(run.err.rfind(std::string("a.txt: ") + kEncryptFailed, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("a.txt: ") + Row(Text::EncryptFailed), 0), 0u)
+            << run.err;
         if (c.holder == Holder::Regular) {
-            EXPECT_NE(run.err.find(std::string(kKept) + " (the copy's name is taken)"),
+            EXPECT_NE(run.err.find(Row(Text::CopyExists) + Bracketed(Text::ClassCopyNameTaken)),
                       std::string::npos)
                 << run.err;
         }
@@ -126,7 +126,7 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     WriteTestFile(folder / "报表_解密_.xlsx", "edited");
     const ToolRun again = Run({"decrypt", "--password-stdin", "报表-加密-.xlsx"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_NE(again.err.find(kKept), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find(Row(Text::CopyExists)), std::string::npos) << again.err;
     EXPECT_TRUE(ReadTestFile(folder / "报表_解密_.xlsx") == "edited") << "the edits are gone";
 
     WriteTestFile(folder / "k.txt", "v1");
@@ -159,8 +159,9 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
     const ToolRun versions =
         Run({"decrypt", "-r", "--delete", "--overwrite", "--password-stdin", "合同"});
     EXPECT_EQ(versions.exitCode, 1);
-    EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + kDecryptFailed + " " + kKept +
-                                " (the copy's name is taken)\n");
+    EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + Row(Text::DecryptFailed) +
+                                " " + Row(Text::CopyExists) +
+                                Bracketed(Text::ClassCopyNameTaken) + "\n");
     EXPECT_EQ(ReadTestFile(folder / "合同/合同_解密_.docx"), "v1");
     EXPECT_TRUE(Exists(folder / "合同/合同-加密-v2.docx"));
 }

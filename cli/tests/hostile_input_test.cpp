@@ -112,9 +112,9 @@ TEST_F(HostileInputTest, RecursiveWalkReportsEveryPartItCannotRead) {
     fs::permissions(folder / "d/unlisted", fs::perms(0755));
     fs::permissions(folder / "d/unsearchable", fs::perms(0755));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, std::string(kEncrypted) + " d/a/one-加密-.txt\n" + kEncrypted +
+    EXPECT_EQ(run.out, Row(Text::Encrypted) + " d/a/one-加密-.txt\n" + Row(Text::Encrypted) +
                            " d/z/four-加密-.txt\n");
-    const std::string unreadable = " (" + Row(Text::ClassCannotRead) + ")\n";
+    const std::string unreadable = Bracketed(Text::ClassCannotRead) + "\n";
     const std::string reported[] = {
         "d/unlisted: " + Row(Text::FolderUnlisted, {"Permission denied"}) + unreadable,
         "d/unsearchable/three.txt: " + Row(Text::KindUnknown, {"Permission denied"}) + unreadable,
@@ -158,7 +158,7 @@ TEST_F(HostileInputTest, NamesArePrintedWithControlCharactersEscaped) {
 
     WriteTestFile(folder / "季度 报表.txt", "x");
     const ToolRun plain = Run({"encrypt", "--password-stdin", "季度 报表.txt"});
-    EXPECT_EQ(plain.out, std::string(kEncrypted) + " 季度 报表-加密-.txt\n");
+    EXPECT_EQ(plain.out, Row(Text::Encrypted) + " 季度 报表-加密-.txt\n");
 }
 
 // Started with a standard stream closed, the tool never hands its number to a document or a
@@ -223,12 +223,12 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     ASSERT_EQ(home.SavePassword("saved"), platform::FileError::None);
     const std::string settings = home.SettingsFile();
     const std::string settingsFolder = home.SettingsFolder();
-    constexpr const char* kPasswordFile = "这是本次运行所用的密码文件，不处理 (the run's own file)";
-    constexpr const char* kSettingsFile = "这是本软件的设置文件，不处理 (the run's own file)";
+    const std::string kPasswordFile = Row(Text::RunsPasswordFile) + Bracketed(Text::ClassOwnFile);
+    const std::string kSettingsFile = Row(Text::SettingsFile) + Bracketed(Text::ClassOwnFile);
     struct Case {
         std::vector<std::string> args;
         std::string own;  // the file set aside, as printed
-        const char* reason;
+        std::string reason;
         std::string document;  // handled beside it
     };
     const Case cases[] = {
@@ -278,8 +278,9 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
     const ToolRun named = Run({"encrypt", "--delete", "--overwrite", "--password-file",
                                "资料/报表-加密-.txt", "资料/报表.txt"});
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_NE(named.err.find("资料/报表.txt: 加密文件失败！ 已有同名副本，未替换"),
-              std::string::npos)
+    EXPECT_NE(
+        named.err.find("资料/报表.txt: " + Row(Text::EncryptFailed) + " " + Row(Text::CopyExists)),
+        std::string::npos)
         << named.err;
     EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
     EXPECT_TRUE(Exists(folder / "资料/报表.txt"));

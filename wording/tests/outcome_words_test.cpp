@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ruvo::wording {
@@ -164,6 +165,32 @@ TEST(OutcomeWordsTest, SeveralDocumentsFailWithTheirOwnReason) {
               Lines{"加密文件失败！ 一次只能拖放一个文件"});
     EXPECT_EQ(StatusLines(SeveralDocumentsWords(Operation::Decryption)),
               Lines{"解密文件失败！ 一次只能拖放一个文件"});
+}
+
+// The rows no document outcome above shows, byte for byte: the front ends' own notices and
+// the command-line tool's lines about a run.
+TEST(OutcomeWordsTest, TextsBesideTheOutcomesAreAsWritten) {
+    const struct {
+        Text text;
+        std::string_view words;
+    } rows[] = {
+        {Text::RunsPasswordFile, "这是本次运行所用的密码文件，不处理"},
+        {Text::SettingsFile, "这是本软件的设置文件，不处理"},
+        {Text::SaveOwnPasswordFirst, "请先保存自设密码"},
+        {Text::SettingsInOtherUsersFolder,
+         "设置文件将位于其他用户的文件夹中，本次运行不保存密码："},
+        {Text::SettingsFileNotOwned, "设置文件属于其他用户，未使用其中保存的密码："},
+        {Text::SettingsFileWritableByOthers, "其他用户可以修改设置文件，未使用其中保存的密码："},
+        {Text::SettingsFolderNotOwned, "设置文件夹属于其他用户，未使用其中保存的密码："},
+        {Text::SettingsFolderWritableByOthers,
+         "其他用户可以修改设置文件夹，未使用其中保存的密码："},
+        {Text::OutputLost, "无法写入标准输出"},
+        {Text::PasswordBeyondWindow, "密码超过38个字符，窗口的密码框无法输入该密码"},
+        {Text::ClassOwnFile, "the run's own file"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Source(row.text), row.words);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,9 +39,7 @@ struct ByteAllocator {
 using Bytes = std::vector<std::uint8_t, ByteAllocator<std::uint8_t>>;
 using ByteView = std::span<const std::uint8_t>;
 
-// Texts are byte strings (a password in GB18030, a path in the platform's encoding).
-using Text = std::string;
-
+// Passwords (GB18030) and paths (the platform's encoding) are byte strings: std::string.
 inline ByteView AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
