@@ -4,10 +4,6 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>欢迎使用‘加/解密软件’</source>
-        <translation>Welcome to Ruvo</translation>
-    </message>
-    <message>
         <source>请选择→</source>
         <translation>Choose→</translation>
     </message>
@@ -59,18 +55,6 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>Random</translation>
     </message>
     <message>
-        <source>显示加解密码</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>自设加解密码</source>
-        <translation>Set my own</translation>
-    </message>
-    <message>
-        <source>锁    定</source>
-        <translation>Lock</translation>
-    </message>
-    <message>
         <source>↑ 请在上处输入您想要设置的加解密码数据 ↑</source>
         <translation>↑ Type the password you want above ↑</translation>
     </message>
@@ -85,100 +69,6 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     <message>
         <source>格式：        请自填格式；如：.txt .xlsx</source>
         <translation>Type:        your own, e.g. .txt .xlsx</translation>
-    </message>
-    <message>
-        <source>准备就绪......</source>
-        <translation>Ready......</translation>
-    </message>
-    <message>
-        <source>已选择加密功能...</source>
-        <translation>Encryption chosen...</translation>
-    </message>
-    <message>
-        <source>已选择解密功能...</source>
-        <translation>Decryption chosen...</translation>
-    </message>
-    <message>
-        <source>已选择设置功能...</source>
-        <translation>Settings chosen...</translation>
-    </message>
-    <message>
-        <source>文件已存在</source>
-        <translation>File exists</translation>
-    </message>
-    <message>
-        <source>%1 已存在，是否替换？</source>
-        <translation>%1 already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>安全提示</source>
-        <translation>Security notice</translation>
-    </message>
-    <message>
-        <source>隐藏加解密码</source>
-        <translation>Hide</translation>
-    </message>
-    <message>
-        <source>保存自设密码</source>
-        <translation>Save mine</translation>
-    </message>
-    <message>
-        <source>解    锁</source>
-        <translation>Unlock</translation>
-    </message>
-    <message>
-        <source>加解密密码不能为空数据</source>
-        <translation>The password cannot be empty</translation>
-    </message>
-    <message>
-        <source>错误提示：</source>
-        <translation>Error:</translation>
-    </message>
-</context>
-<context>
-    <name>MessageBox</name>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>是</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>否</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
-    <name>WelcomeNotice</name>
-    <message>
-        <source>请仔细阅读</source>
-        <translation>Please read carefully</translation>
-    </message>
-    <message>
-        <source>温馨提示：</source>
-        <translation>A friendly reminder:</translation>
-    </message>
-    <message>
-        <source>          为了您的文档安全！请注意以下事项：</source>
-        <translation>          For your documents&apos; safety, please note:</translation>
-    </message>
-    <message>
-        <source> 请勿使用默认密码进行加密，建议使用随机密码，或自行设置加密密码。</source>
-        <translation> Do not encrypt with the default password; use a random password or set your own.</translation>
-    </message>
-    <message>
-        <source> 文档加密后会在原文档所在的文件夹写出加密好的文档；名称不包含加密密码，请您自行牢记加密密码。</source>
-        <translation> The encrypted copy is written in the folder of the original; its name does not hold the password, so keep the password in mind yourself.</translation>
-    </message>
-    <message>
-        <source>注：加密的文件密码；只有您独自知晓； 请您自行保存好您所加密的文件密码；丢失密码无法找回。</source>
-        <translation>Note: only you know the password of an encrypted file. Keep it safe; a lost password cannot be recovered.</translation>
-    </message>
-    <message>
-        <source>本软件默认加密格式“.xlsx”您也可以在软件设置中；自行设置您当前支持的文档格式。</source>
-        <translation>The default document type is “.xlsx”; you can set the type you use in the settings.</translation>
     </message>
 </context>
 <context>
@@ -583,6 +473,108 @@ it meets them; each gets a line of its own.</translation>
         <translation>Exit status: 0 when every document succeeded, 1 when any failed or was refused or
 when a line could not be written out (every document is still handled to its end),
 2 for bad usage or when no password could be read (no document is touched then).</translation>
+    </message>
+    <message>
+        <source>准备就绪......</source>
+        <translation>Ready......</translation>
+    </message>
+    <message>
+        <source>欢迎使用‘加/解密软件’</source>
+        <translation>Welcome to Ruvo</translation>
+    </message>
+    <message>
+        <source>已选择加密功能...</source>
+        <translation>Encryption chosen...</translation>
+    </message>
+    <message>
+        <source>已选择解密功能...</source>
+        <translation>Decryption chosen...</translation>
+    </message>
+    <message>
+        <source>已选择设置功能...</source>
+        <translation>Settings chosen...</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>%1 已存在，是否替换？</source>
+        <translation>%1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>安全提示</source>
+        <translation>Security notice</translation>
+    </message>
+    <message>
+        <source>加解密密码不能为空数据</source>
+        <translation>The password cannot be empty</translation>
+    </message>
+    <message>
+        <source>错误提示：</source>
+        <translation>Error:</translation>
+    </message>
+    <message>
+        <source>显示加解密码</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>隐藏加解密码</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>自设加解密码</source>
+        <translation>Set my own</translation>
+    </message>
+    <message>
+        <source>保存自设密码</source>
+        <translation>Save mine</translation>
+    </message>
+    <message>
+        <source>锁    定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>解    锁</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>请仔细阅读</source>
+        <translation>Please read carefully</translation>
+    </message>
+    <message>
+        <source>温馨提示：
+          为了您的文档安全！请注意以下事项：
+
+ 请勿使用默认密码进行加密，建议使用随机密码，或自行设置加密密码。
+ 
+ 文档加密后会在原文档所在的文件夹写出加密好的文档；名称不包含加密密码，请您自行牢记加密密码。
+
+注：加密的文件密码；只有您独自知晓； 请您自行保存好您所加密的文件密码；丢失密码无法找回。
+
+本软件默认加密格式“.xlsx”您也可以在软件设置中；自行设置您当前支持的文档格式。</source>
+        <translation>A friendly reminder:
+          For your documents&apos; safety, please note:
+
+ Do not encrypt with the default password; use a random password or set your own.
+ 
+ The encrypted copy is written in the folder of the original; its name does not hold the password, so keep the password in mind yourself.
+
+Note: only you know the password of an encrypted file. Keep it safe; a lost password cannot be recovered.
+
+The default document type is “.xlsx”; you can set the type you use in the settings.</translation>
     </message>
 </context>
 </TS>

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -17,6 +16,7 @@
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/app/gap_label.h"
+#include "ruvo/app/translate.h"
 #include "ruvo/app/typing_limit.h"
 #include "ruvo/app/welcome_notice.h"
 #include "ruvo/app/window_fonts.h"
@@ -51,28 +51,6 @@ constexpr int kPasswordTypingLimit = static_cast<int>(password::kPasswordBoxLimi
 constexpr QChar kMaskCharacter = u'*';
 constexpr int kPictureShrunkSide = 85;
 
-constexpr const char* kReadyStatus = QT_TRANSLATE_NOOP("MainWindow", "准备就绪......");
-constexpr const char* kWelcomeTitle = QT_TRANSLATE_NOOP("MainWindow", "欢迎使用‘加/解密软件’");
-constexpr const char* kEncryptionTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择加密功能...");
-constexpr const char* kDecryptionTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择解密功能...");
-constexpr const char* kSettingsTitle = QT_TRANSLATE_NOOP("MainWindow", "已选择设置功能...");
-constexpr const char* kReplaceTitle = QT_TRANSLATE_NOOP("MainWindow", "文件已存在");
-constexpr const char* kReplaceQuestion = QT_TRANSLATE_NOOP("MainWindow", "%1 已存在，是否替换？");
-
-constexpr const char* kUntrustedSettingsTitle = QT_TRANSLATE_NOOP("MainWindow", "安全提示");
-
-// The password controls' captions, each pair the two faces of one toggle.
-constexpr const char* kShowPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "显示加解密码");
-constexpr const char* kHidePasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "隐藏加解密码");
-constexpr const char* kOwnPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "自设加解密码");
-constexpr const char* kSaveOwnPasswordCaption = QT_TRANSLATE_NOOP("MainWindow", "保存自设密码");
-constexpr const char* kLockCaption = QT_TRANSLATE_NOOP("MainWindow", "锁    定");
-constexpr const char* kUnlockCaption = QT_TRANSLATE_NOOP("MainWindow", "解    锁");
-
-constexpr const char* kEmptyPasswordText =
-    QT_TRANSLATE_NOOP("MainWindow", "加解密密码不能为空数据");
-constexpr const char* kEmptyPasswordTitle = QT_TRANSLATE_NOOP("MainWindow", "错误提示：");
-
 // The password's colour while an own password is typed in, and otherwise.
 constexpr QColor kEntryTextColour{255, 0, 0};
 constexpr QColor kNormalTextColour{0, 0, 0};
@@ -84,16 +62,6 @@ constexpr std::string_view kListLineEnd = "\r\n";
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A text of the wording table in the language of the installed translators.
-QString Translate(wording::Text text) {
-    return FromUtf8(language::Translate(text));
-}
-
-// The window's own text in the language of the installed translators.
-QString Translate(const char* text) {
-    return QCoreApplication::translate("MainWindow", text);
 }
 
 // The document flows the drop targets run unless a test puts others in place.
@@ -175,6 +143,10 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     ui_->creditsLabel->setFont(CreditsFont());
     SetUpPictures();
     SetUpPasswordBox();
+    // The title and the status line, like the password buttons' faces, are the wording table's;
+    // the form holds them only for the designer's view.
+    setWindowTitle(Translate(wording::Text::WelcomeTitle));
+    SetStatus(Translate(wording::Text::Ready));
 
     encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
@@ -261,7 +233,7 @@ void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
     } else {
         return;
     }
-    ShowWarning(why + u'\n' + FromUtf8(*path), Translate(kUntrustedSettingsTitle));
+    ShowWarning(why + u'\n' + FromUtf8(*path), Translate(wording::Text::UntrustedSettingsTitle));
 }
 
 void MainWindow::SetStatus(const QString& text) {
@@ -273,25 +245,25 @@ void MainWindow::SetStatus(const QString& text) {
 void MainWindow::OnFunctionTabClicked(int index) {
     switch (index) {
         case kWelcomePage:
-            setWindowTitle(Translate(kWelcomeTitle));
+            setWindowTitle(Translate(wording::Text::WelcomeTitle));
             break;
         case kEncryptionPage:
             decryptionTarget_->Disarm();
             encryptionTarget_->Arm(dropZone_);
-            setWindowTitle(Translate(kEncryptionTitle));
+            setWindowTitle(Translate(wording::Text::EncryptionChosen));
             break;
         case kDecryptionPage:
             encryptionTarget_->Disarm();
             decryptionTarget_->Arm(dropZone_);
-            setWindowTitle(Translate(kDecryptionTitle));
+            setWindowTitle(Translate(wording::Text::DecryptionChosen));
             break;
         case kSettingsPage:
-            setWindowTitle(Translate(kSettingsTitle));
+            setWindowTitle(Translate(wording::Text::SettingsChosen));
             break;
         default:
             return;
     }
-    SetStatus(Translate(kReadyStatus));
+    SetStatus(Translate(wording::Text::Ready));
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
@@ -368,8 +340,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(copyPath))).fileName();
     const MessageBoxRequest question{
-        .text = Translate(kReplaceQuestion).arg(name),
-        .title = Translate(kReplaceTitle),
+        .text = Translate(wording::Text::ReplaceQuestion).arg(name),
+        .title = Translate(wording::Text::ReplaceTitle),
         .icon = MessageBoxRequest::Icon::Question,
         .buttons = MessageBoxRequest::Buttons::YesNo,
         .owner = this,
@@ -430,7 +402,8 @@ void MainWindow::OnOwnPasswordClicked() {
             SetPassword({});
             break;
         case password::EntryStep::RefusedEmpty:
-            ShowWarning(Translate(kEmptyPasswordText), Translate(kEmptyPasswordTitle));
+            ShowWarning(Translate(wording::Text::EmptyPassword),
+                        Translate(wording::Text::EmptyPasswordTitle));
             return;
         case password::EntryStep::Ended:
             break;
@@ -460,10 +433,10 @@ void MainWindow::RenderPasswordControls() {
     ui_->ownPasswordButton->setEnabled(state.MayToggleEntry());
     ui_->lockButton->setEnabled(state.MayToggleLock());
     ui_->showPasswordButton->setText(
-        Translate(state.masked ? kShowPasswordCaption : kHidePasswordCaption));
+        Translate(state.masked ? wording::Text::ShowPassword : wording::Text::HidePassword));
     ui_->ownPasswordButton->setText(
-        Translate(state.entering ? kSaveOwnPasswordCaption : kOwnPasswordCaption));
-    ui_->lockButton->setText(Translate(state.locked ? kUnlockCaption : kLockCaption));
+        Translate(state.entering ? wording::Text::SaveOwnPassword : wording::Text::OwnPassword));
+    ui_->lockButton->setText(Translate(state.locked ? wording::Text::Unlock : wording::Text::Lock));
 }
 
 void MainWindow::ShowWarning(const QString& text, const QString& title) {

@@ -1,20 +1,12 @@
 #include "ruvo/app/message_box.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ruvo/app/translate.h"
+
 namespace ruvo::app {
 namespace {
-
-constexpr const char* kOkCaption = QT_TRANSLATE_NOOP("MessageBox", "确定");
-constexpr const char* kYesCaption = QT_TRANSLATE_NOOP("MessageBox", "是");
-constexpr const char* kNoCaption = QT_TRANSLATE_NOOP("MessageBox", "否");
-
-// A caption in the language of the installed translators.
-QString Translate(const char* text) {
-    return QCoreApplication::translate("MessageBox", text);
-}
 
 QMessageBox::Icon BoxIcon(MessageBoxRequest::Icon icon) {
     switch (icon) {
@@ -32,8 +24,8 @@ QMessageBox::Icon BoxIcon(MessageBoxRequest::Icon icon) {
 // has Qt's translations for its standard buttons.
 void MakeQuestion(QMessageBox& box) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(Translate(kYesCaption));
-    box.button(QMessageBox::No)->setText(Translate(kNoCaption));
+    box.button(QMessageBox::Yes)->setText(Translate(wording::Text::Yes));
+    box.button(QMessageBox::No)->setText(Translate(wording::Text::No));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
 }
@@ -49,7 +41,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) {
         MakeQuestion(box);
         return box.exec() == QMessageBox::Yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     }
-    box.button(QMessageBox::Ok)->setText(Translate(kOkCaption));
+    box.button(QMessageBox::Ok)->setText(Translate(wording::Text::Ok));
     box.exec();
     return MessageBoxAnswer::Ok;
 }

@@ -18,9 +18,6 @@
 namespace ruvo::app::testing {
 namespace {
 
-const QString kReady = QString::fromUtf8("准备就绪......");
-const QString kWelcomeTitle = QString::fromUtf8("欢迎使用‘加/解密软件’");
-
 class MainWindowTest : public WindowTest {
 protected:
     FunctionTabWidget* Tabs(const MainWindow& window) const {
@@ -46,17 +43,10 @@ TEST_F(MainWindowTest, WelcomeNoticeComesBeforeTheWindow) {
     ASSERT_EQ(shown_.size(), 1u);
     const ShownBox& notice = shown_.front();
     EXPECT_FALSE(notice.windowVisible);
-    EXPECT_EQ(notice.request.title, QString::fromUtf8("请仔细阅读"));
+    EXPECT_EQ(notice.request.title, Row(Text::WelcomeNoticeTitle));
+    EXPECT_EQ(notice.request.text, Row(Text::WelcomeNotice));
     EXPECT_EQ(notice.request.icon, MessageBoxRequest::Icon::None);
     EXPECT_EQ(notice.request.owner, nullptr);
-    const QStringList lines = notice.request.text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines[0], QString::fromUtf8("温馨提示："));
-    EXPECT_EQ(lines[4], QStringLiteral(" "));
-    // The copy goes beside the document, and its name does not hold the password.
-    EXPECT_TRUE(lines[5].contains(QString::fromUtf8("原文档所在的文件夹")));
-    EXPECT_TRUE(lines[5].contains(QString::fromUtf8("名称不包含加密密码")));
-    EXPECT_FALSE(lines[5].contains(QString::fromUtf8("桌面")));
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -64,8 +54,8 @@ TEST_F(MainWindowTest, FirstShownState) {
     MainWindow& window = StartWindow();
 
     EXPECT_EQ(Tabs(window)->currentIndex(), 0);
-    EXPECT_EQ(window.windowTitle(), kWelcomeTitle);
-    EXPECT_EQ(Status(window), kReady);
+    EXPECT_EQ(window.windowTitle(), Row(Text::WelcomeTitle));
+    EXPECT_EQ(Status(window), Row(Text::Ready));
     EXPECT_EQ(ArmedTarget(window), 0);
     EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->text().isEmpty());
     EXPECT_TRUE(Control<QLineEdit>(window, "nameEdit")->isReadOnly());
@@ -79,15 +69,17 @@ TEST_F(MainWindowTest, FirstShownState) {
               QString(BuiltInDefaultPassword().size(), QLatin1Char('*')));
     EXPECT_EQ(passwordBox->palette().color(QPalette::Text), QColor(Qt::black));
 
-    const std::pair<const char*, const char*> captions[] = {
-        {"randomPasswordButton", "随机加解密码"},
-        {"showPasswordButton", kShowPasswordCaption},
-        {"ownPasswordButton", kOwnPasswordCaption},
-        {"lockButton", kLockCaption},
+    // The random button's face is the form's own caption; the others are the table's, as the
+    // window turns them.
+    const std::pair<const char*, QString> captions[] = {
+        {"randomPasswordButton", QString::fromUtf8("随机加解密码")},
+        {"showPasswordButton", Row(Text::ShowPassword)},
+        {"ownPasswordButton", Row(Text::OwnPassword)},
+        {"lockButton", Row(Text::Lock)},
     };
     for (const auto& [name, caption] : captions) {
         auto* button = Control<QPushButton>(window, name);
-        EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(button->text(), caption) << name;
         EXPECT_TRUE(button->isEnabled()) << name;
     }
 
@@ -127,10 +119,10 @@ struct ClickStep {
 };
 
 TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
-    const QString& welcome = kWelcomeTitle;
-    const QString encrypt = QString::fromUtf8("已选择加密功能...");
-    const QString decrypt = QString::fromUtf8("已选择解密功能...");
-    const QString settings = QString::fromUtf8("已选择设置功能...");
+    const QString welcome = Row(Text::WelcomeTitle);
+    const QString encrypt = Row(Text::EncryptionChosen);
+    const QString decrypt = Row(Text::DecryptionChosen);
+    const QString settings = Row(Text::SettingsChosen);
     const std::vector<std::vector<ClickStep>> sequences = {
         {{0, welcome, 0}, {3, settings, 0}},
         {{1, encrypt, 1}, {3, settings, 1}},
@@ -145,7 +137,7 @@ TEST_F(MainWindowTest, HeaderClicksRetitleResetAndArm) {
             ClickHeader(window, step.page);
             EXPECT_EQ(Tabs(window)->currentIndex(), step.page);
             EXPECT_EQ(window.windowTitle(), step.title);
-            EXPECT_EQ(Status(window), kReady);
+            EXPECT_EQ(Status(window), Row(Text::Ready));
             EXPECT_EQ(ArmedTarget(window), step.armed) << "after page " << step.page;
         }
         CloseWindow(window);

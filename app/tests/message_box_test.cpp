@@ -33,8 +33,8 @@ void PressKey(QMessageBox& box, Qt::Key key) {
 class MessageBoxTest : public WindowTest {
 protected:
     MessageBoxRequest Question(MainWindow& window) const {
-        return {.text = QString::fromUtf8("a_解密_.txt 已存在，是否替换？"),
-                .title = QString::fromUtf8("文件已存在"),
+        return {.text = Row(Text::ReplaceQuestion).arg(QString::fromUtf8("a_解密_.txt")),
+                .title = Row(Text::ReplaceTitle),
                 .icon = MessageBoxRequest::Icon::Question,
                 .buttons = MessageBoxRequest::Buttons::YesNo,
                 .owner = &window};
@@ -50,9 +50,9 @@ TEST_F(MessageBoxTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
     } cases[] = {
         {"Return", [](QMessageBox& box) { PressKey(box, Qt::Key_Return); }, MessageBoxAnswer::No},
         {"Esc", [](QMessageBox& box) { PressKey(box, Qt::Key_Escape); }, MessageBoxAnswer::No},
-        {"是", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
          MessageBoxAnswer::Yes},
-        {"否", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); },
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); },
          MessageBoxAnswer::No},
         {"closed", [](QMessageBox& box) { box.close(); }, MessageBoxAnswer::No},
     };
@@ -73,7 +73,7 @@ TEST_F(MessageBoxTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
         const MessageBoxRequest question = Question(window);
         EXPECT_EQ(ShowMessageBox(question), c.expected);
         captions.sort();
-        EXPECT_EQ(captions, (QStringList{QString::fromUtf8("否"), QString::fromUtf8("是")}));
+        EXPECT_EQ(captions, (QStringList{Row(Text::No), Row(Text::Yes)}));
         EXPECT_EQ(title, question.title);
         EXPECT_EQ(text, question.text);
     }
@@ -86,9 +86,7 @@ TEST_F(MessageBoxTest, ButtonsSpeakTheWindowsLanguage) {
         QStringList okCaptions;
         QStringList questionCaptions;  // sorted
     } cases[] = {
-        {language::Language::Chinese,
-         {QString::fromUtf8("确定")},
-         {QString::fromUtf8("否"), QString::fromUtf8("是")}},
+        {language::Language::Chinese, {Row(Text::Ok)}, {Row(Text::No), Row(Text::Yes)}},
         {language::Language::English,
          {QStringLiteral("OK")},
          {QStringLiteral("No"), QStringLiteral("Yes")}},

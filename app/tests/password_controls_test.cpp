@@ -16,23 +16,23 @@ namespace {
 // What the settings page shows in one state of the password buttons.
 struct ButtonState {
     const char* name;
-    const char* ownCaption;   // ownPasswordButton
-    const char* lockCaption;  // lockButton
-    bool randomEnabled;       // randomPasswordButton
-    bool showEnabled;         // showPasswordButton
-    bool ownEnabled;          // ownPasswordButton
-    bool lockEnabled;         // lockButton
-    bool coverVisible;        // passwordCoverLabel
-    bool hintVisible;         // ownPasswordHintLabel
+    Text ownCaption;     // ownPasswordButton
+    Text lockCaption;    // lockButton
+    bool randomEnabled;  // randomPasswordButton
+    bool showEnabled;    // showPasswordButton
+    bool ownEnabled;     // ownPasswordButton
+    bool lockEnabled;    // lockButton
+    bool coverVisible;   // passwordCoverLabel
+    bool hintVisible;    // ownPasswordHintLabel
     QColor textColour;
 };
 
-const ButtonState kNormal{
-    "normal", kOwnPasswordCaption, kLockCaption, true, true, true, true, true, false, Qt::black};
-const ButtonState kEntry{"entry", "保存自设密码", kLockCaption, false, true,
-                         true,    false,          false,        true,  Qt::red};
+const ButtonState kNormal{"normal", Text::OwnPassword, Text::Lock, true, true, true, true, true,
+                          false,    Qt::black};
+const ButtonState kEntry{
+    "entry", Text::SaveOwnPassword, Text::Lock, false, true, true, false, false, true, Qt::red};
 const ButtonState kLocked{
-    "locked", kOwnPasswordCaption, "解    锁", false, false, false, true, true, false, Qt::black};
+    "locked", Text::OwnPassword, Text::Unlock, false, false, false, true, true, false, Qt::black};
 
 class PasswordControlsTest : public WindowTest {
 protected:
@@ -55,10 +55,8 @@ protected:
     void ExpectState(const MainWindow& window, const ButtonState& state) const {
         SCOPED_TRACE(state.name);
         QWidget* page = Box(window)->parentWidget();
-        EXPECT_EQ(Control<QPushButton>(window, "ownPasswordButton")->text(),
-                  QString::fromUtf8(state.ownCaption));
-        EXPECT_EQ(Control<QPushButton>(window, "lockButton")->text(),
-                  QString::fromUtf8(state.lockCaption));
+        EXPECT_EQ(Control<QPushButton>(window, "ownPasswordButton")->text(), Row(state.ownCaption));
+        EXPECT_EQ(Control<QPushButton>(window, "lockButton")->text(), Row(state.lockCaption));
         EXPECT_EQ(Control<QPushButton>(window, "randomPasswordButton")->isEnabled(),
                   state.randomEnabled);
         EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->isEnabled(),
@@ -91,24 +89,22 @@ TEST_F(PasswordControlsTest, ButtonsWalkThroughTheStateTable) {
     Press(window, "ownPasswordButton");
     ExpectState(window, kEntry);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_.back().request.text, QString::fromUtf8("加解密密码不能为空数据"));
-    EXPECT_EQ(shown_.back().request.title, QString::fromUtf8("错误提示："));
+    EXPECT_EQ(shown_.back().request.text, Row(Text::EmptyPassword));
+    EXPECT_EQ(shown_.back().request.title, Row(Text::EmptyPasswordTitle));
     EXPECT_EQ(shown_.back().request.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(shown_.back().request.owner, &window);
 
     // Show and hide still work during entry; a single blank is a password.
     Press(window, "showPasswordButton");
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(),
-              QString::fromUtf8("隐藏加解密码"));
+    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(), Row(Text::HidePassword));
     QTest::keyClicks(Box(window), QStringLiteral(" "));
     Press(window, "ownPasswordButton");
     ExpectState(window, kNormal);
     EXPECT_EQ(Box(window)->text(), QStringLiteral(" "));
     Press(window, "showPasswordButton");
     EXPECT_EQ(Box(window)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(),
-              QString::fromUtf8(kShowPasswordCaption));
+    EXPECT_EQ(Control<QPushButton>(window, "showPasswordButton")->text(), Row(Text::ShowPassword));
 }
 
 TEST_F(PasswordControlsTest, RandomPasswordKeepsTheLetterPattern) {

@@ -19,11 +19,9 @@ namespace {
 constexpr int kEncryptionPage = 1;
 constexpr int kDecryptionPage = 2;
 
-const QString kQuestionTitle = QString::fromUtf8("文件已存在");
-
 // The question the window asks before it replaces the file at a copy's name.
 QString ReplaceQuestion(const char* copyName) {
-    return QString::fromUtf8(copyName) + QString::fromUtf8(" 已存在，是否替换？");
+    return Row(Text::ReplaceQuestion).arg(QString::fromUtf8(copyName));
 }
 
 class ReplaceQuestionTest : public FolderWindowTest {
@@ -130,7 +128,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         const MessageBoxRequest question = Questions().front();
         const char* copyName = c.page == kEncryptionPage ? "报表-加密-.xlsx" : "报表_解密_.xlsx";
         EXPECT_EQ(question.text, ReplaceQuestion(copyName));
-        EXPECT_EQ(question.title, kQuestionTitle);
+        EXPECT_EQ(question.title, Row(Text::ReplaceTitle));
         EXPECT_EQ(question.icon, MessageBoxRequest::Icon::Question);
         EXPECT_EQ(question.owner, &window);
         // The user sees which document the question is about.

@@ -24,8 +24,6 @@ struct Case {
     Text warning;
 };
 
-const QString kWarningTitle = QString::fromUtf8("安全提示");
-
 const Case kCases[] = {
     {"GroupWritableFile", true, 0660, false, Text::SettingsFileWritableByOthers},
     {"ForeignFile", true, 0600, true, Text::SettingsFileNotOwned},
@@ -61,7 +59,7 @@ TEST_P(UntrustedSettingsTest, WindowKeepsTheDefaultAndWarns) {
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
     EXPECT_EQ(warning.request.owner, &window);
-    EXPECT_EQ(warning.request.title, kWarningTitle);
+    EXPECT_EQ(warning.request.title, Row(Text::UntrustedSettingsTitle));
     EXPECT_EQ(warning.request.text,
               Row(c.warning) + QLatin1Char('\n') + QString::fromStdString(path));
 }
@@ -83,7 +81,7 @@ TEST_F(WindowTest, OtherUsersHomeGetsNoSettingsFolderAndTheWindowSaysSo) {
     const ShownBox& warning = shown_[1];
     EXPECT_FALSE(warning.windowVisible);
     EXPECT_EQ(warning.request.icon, MessageBoxRequest::Icon::Warning);
-    EXPECT_EQ(warning.request.title, kWarningTitle);
+    EXPECT_EQ(warning.request.title, Row(Text::UntrustedSettingsTitle));
     EXPECT_EQ(warning.request.text,
               Row(Text::SettingsInOtherUsersFolder) + QLatin1Char('\n') + SettingsFile());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder()));

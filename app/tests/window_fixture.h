@@ -30,11 +30,6 @@ QString FailureLine(Text failure, Text reason);
 // The password the window starts with while no settings file names another.
 QString BuiltInDefaultPassword();
 
-// The window's own captions (main_window.cpp) that more than one test checks.
-inline constexpr const char* kShowPasswordCaption = "显示加解密码";
-inline constexpr const char* kOwnPasswordCaption = "自设加解密码";
-inline constexpr const char* kLockCaption = "锁    定";
-
 // A message box as the window asked for it, and whether the window was on screen then.
 struct ShownBox {
     MessageBoxRequest request;

@@ -45,8 +45,10 @@ std::string Utf8(Text text) {
     return std::string(wording::Source(text));
 }
 
-// Outside the copies' names, whose markers are Chinese in every language (--help shows them).
-bool HasNonAscii(std::string text) {
+// Whether the text holds a Chinese character or Chinese punctuation, outside the copies'
+// names, whose markers are Chinese in every language (--help shows them). Typographic quotes
+// and arrows are English too.
+bool HasChinese(std::string text) {
     for (const std::string_view marker :
          {documents::EncryptionMarker(documents::PathStyle::Posix),
           documents::DecryptionMarker(documents::PathStyle::Posix)}) {
@@ -54,7 +56,12 @@ bool HasNonAscii(std::string text) {
             text.erase(at, marker.size());
         }
     }
-    return std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    const QString characters = QString::fromStdString(text);
+    return std::any_of(characters.begin(), characters.end(), [](QChar c) {
+        // CJK punctuation to unified ideographs, and the full-width forms.
+        return (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) ||
+               (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    });
 }
 
 TEST(LanguageTest, ChineseCatalogueSaysTheTableByteForByte) {
@@ -73,9 +80,9 @@ TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
         const auto text = static_cast<Text>(i);
         SCOPED_TRACE(Utf8(text));
         const std::string said = english.Translate(text);
-        if (HasNonAscii(Utf8(text))) {
+        if (HasChinese(Utf8(text))) {
             EXPECT_FALSE(said.empty());
-            EXPECT_FALSE(HasNonAscii(said)) << said;
+            EXPECT_FALSE(HasChinese(said)) << said;
         } else {
             EXPECT_EQ(said, Utf8(text));
         }

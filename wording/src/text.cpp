@@ -62,6 +62,43 @@ constexpr Entry kTable[] = {
     {Text::SettingsInOtherUsersFolder,
      RUVO_TRANSLATE_NOOP("Wording", "设置文件将位于其他用户的文件夹中，本次运行不保存密码：")},
 
+    {Text::Ready, RUVO_TRANSLATE_NOOP("Wording", "准备就绪......")},
+    {Text::WelcomeTitle, RUVO_TRANSLATE_NOOP("Wording", "欢迎使用‘加/解密软件’")},
+    {Text::EncryptionChosen, RUVO_TRANSLATE_NOOP("Wording", "已选择加密功能...")},
+    {Text::DecryptionChosen, RUVO_TRANSLATE_NOOP("Wording", "已选择解密功能...")},
+    {Text::SettingsChosen, RUVO_TRANSLATE_NOOP("Wording", "已选择设置功能...")},
+    {Text::ReplaceTitle, RUVO_TRANSLATE_NOOP("Wording", "文件已存在")},
+    {Text::ReplaceQuestion, RUVO_TRANSLATE_NOOP("Wording", "%1 已存在，是否替换？")},
+    {Text::UntrustedSettingsTitle, RUVO_TRANSLATE_NOOP("Wording", "安全提示")},
+    {Text::EmptyPassword, RUVO_TRANSLATE_NOOP("Wording", "加解密密码不能为空数据")},
+    {Text::EmptyPasswordTitle, RUVO_TRANSLATE_NOOP("Wording", "错误提示：")},
+    {Text::ShowPassword, RUVO_TRANSLATE_NOOP("Wording", "显示加解密码")},
+    {Text::HidePassword, RUVO_TRANSLATE_NOOP("Wording", "隐藏加解密码")},
+    {Text::OwnPassword, RUVO_TRANSLATE_NOOP("Wording", "自设加解密码")},
+    {Text::SaveOwnPassword, RUVO_TRANSLATE_NOOP("Wording", "保存自设密码")},
+    {Text::Lock, RUVO_TRANSLATE_NOOP("Wording", "锁    定")},
+    {Text::Unlock, RUVO_TRANSLATE_NOOP("Wording", "解    锁")},
+    {Text::Ok, RUVO_TRANSLATE_NOOP("Wording", "确定")},
+    {Text::Yes, RUVO_TRANSLATE_NOOP("Wording", "是")},
+    {Text::No, RUVO_TRANSLATE_NOOP("Wording", "否")},
+    {Text::WelcomeNoticeTitle, RUVO_TRANSLATE_NOOP("Wording", "请仔细阅读")},
+    // Ten lines, the blanks in front of some of them and the blank lines included.
+    {Text::WelcomeNotice,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "温馨提示：\n"
+                         "          为了您的文档安全！请注意以下事项：\n"
+                         "\n"
+                         " 请勿使用默认密码进行加密，建议使用随机密码，或自行设置加密密码。\n"
+                         " \n"
+                         " 文档加密后会在原文档所在的文件夹写出加密好的文档；名称不包含加密密码，"
+                         "请您自行牢记加密密码。\n"
+                         "\n"
+                         "注：加密的文件密码；只有您独自知晓； "
+                         "请您自行保存好您所加密的文件密码；丢失密码无法找回。\n"
+                         "\n"
+                         "本软件默认加密格式“.xlsx”您也可以在软件设置中；自行设置您当前支持的"
+                         "文档格式。")},
+
     {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).
     {Text::PasswordBeyondWindow,

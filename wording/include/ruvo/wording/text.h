@@ -58,6 +58,34 @@ enum class Text {
     // The window's own notices.
     SaveOwnPasswordFirst,
     SettingsInOtherUsersFolder,
+    // The window's status line and the title it gives each page.
+    Ready,
+    WelcomeTitle,
+    EncryptionChosen,
+    DecryptionChosen,
+    SettingsChosen,
+    // The window's question before it replaces a file; %1 is the file's name.
+    ReplaceTitle,
+    ReplaceQuestion,
+    // The title above the reasons a settings file is not trusted.
+    UntrustedSettingsTitle,
+    // The window's refusal of an empty password.
+    EmptyPassword,
+    EmptyPasswordTitle,
+    // The faces the window's password buttons take, each pair the two faces of one toggle.
+    ShowPassword,
+    HidePassword,
+    OwnPassword,
+    SaveOwnPassword,
+    Lock,
+    Unlock,
+    // The buttons of the window's message boxes.
+    Ok,
+    Yes,
+    No,
+    // The notice the window shows on its first start: its title and its lines.
+    WelcomeNoticeTitle,
+    WelcomeNotice,
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,

@@ -1,0 +1,197 @@
+#include "ruvo/wording/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "ruvo/table_row.h"
+
+namespace ruvo::wording {
+namespace {
+
+struct Golden {
+    Text text;
+    std::string_view bytes;
+};
+
+// Every row of the table, byte for byte as the window and the command-line tool show it where
+// no catalogue translates it. The one list of these bytes: every other test looks its texts up.
+constexpr Golden kGolden[] = {
+    {Text::Encrypted, "加密文件成功....."},
+    {Text::EncryptFailed, "加密文件失败！"},
+    {Text::OriginalDeleted, "删除原文件成功..."},
+    {Text::OriginalNotDeleted, "删除原文件失败！"},
+    {Text::Decrypted, "解密文件成功....."},
+    {Text::DecryptFailed, "解密文件失败！"},
+    {Text::EncryptedOriginalDeleted, "删除加密原文件成功..."},
+    {Text::EncryptedOriginalNotDeleted, "删除加密原文件失败！"},
+    {Text::RefusalTitle, "提示："},
+    {Text::AlreadyEncrypted, "该文件已加密 不需要在次加密 否则将导致文件损坏"},
+    {Text::NotEncrypted, "该文件未加密 不需要解密"},
+    {Text::SeveralDocuments, "一次只能拖放一个文件"},
+    {Text::NotFound, "找不到该文件"},
+    {Text::DroppedFolder, "拖放的是文件夹，不是文件"},
+    {Text::NoReadAccess, "没有读取该文件的权限"},
+    {Text::NotRegular, "不是普通文件"},
+    {Text::CannotRead, "无法读取该文件"},
+    {Text::ChangedWhileRead, "文件在处理过程中被改动，请稍后再试"},
+    {Text::TooLarge, "文件太大，无法处理"},
+    {Text::Incomplete, "不是完整的加密文件"},
+    {Text::WrongPassword, "密码错误，或文件不是用本软件加密的"},
+    {Text::NoWriteAccess, "没有在该文件夹写入的权限"},
+    {Text::FolderMissing, "目标文件夹不存在"},
+    {Text::NoSpace, "磁盘空间不足"},
+    {Text::BadCopyName, "副本文件名无效"},
+    {Text::CopyNameTooLong, "副本文件名太长"},
+    {Text::FolderInTheWay, "已有同名文件夹"},
+    {Text::CopyExists, "已有同名副本，未替换"},
+    {Text::ReadOnlyCopy, "已有同名只读文件，不能替换"},
+    {Text::OtherUsersCopy, "已有他人的同名文件，不能替换"},
+    {Text::OtherEntryInTheWay, "已有同名的链接或特殊文件，不能替换"},
+    {Text::CannotWrite, "无法写入副本"},
+    {Text::CheckFailed, "副本读回校验不符，原文件未删除"},
+    {Text::ReadOnlyOriginal, "原文件只读或没有删除权限"},
+    {Text::LinkKept, "拖放的是链接，链接与原文件都未删除"},
+    {Text::CannotDelete, "无法删除原文件"},
+    {Text::RunsPasswordFile, "这是本次运行所用的密码文件，不处理"},
+    {Text::SettingsFile, "这是本软件的设置文件，不处理"},
+    {Text::SaveOwnPasswordFirst, "请先保存自设密码"},
+    {Text::SettingsInOtherUsersFolder, "设置文件将位于其他用户的文件夹中，本次运行不保存密码："},
+    {Text::Ready, "准备就绪......"},
+    {Text::WelcomeTitle, "欢迎使用‘加/解密软件’"},
+    {Text::EncryptionChosen, "已选择加密功能..."},
+    {Text::DecryptionChosen, "已选择解密功能..."},
+    {Text::SettingsChosen, "已选择设置功能..."},
+    {Text::ReplaceTitle, "文件已存在"},
+    {Text::ReplaceQuestion, "%1 已存在，是否替换？"},
+    {Text::UntrustedSettingsTitle, "安全提示"},
+    {Text::EmptyPassword, "加解密密码不能为空数据"},
+    {Text::EmptyPasswordTitle, "错误提示："},
+    {Text::ShowPassword, "显示加解密码"},
+    {Text::HidePassword, "隐藏加解密码"},
+    {Text::OwnPassword, "自设加解密码"},
+    {Text::SaveOwnPassword, "保存自设密码"},
+    {Text::Lock, "锁    定"},
+    {Text::Unlock, "解    锁"},
+    {Text::Ok, "确定"},
+    {Text::Yes, "是"},
+    {Text::No, "否"},
+    {Text::WelcomeNoticeTitle, "请仔细阅读"},
+    {Text::WelcomeNotice,
+     "温馨提示：\n"
+     "          为了您的文档安全！请注意以下事项：\n"
+     "\n"
+     " 请勿使用默认密码进行加密，建议使用随机密码，或自行设置加密密码。\n"
+     " \n"
+     " 文档加密后会在原文档所在的文件夹写出加密好的文档；名称不包含加密密码，请您自行牢记加密密码。"
+     "\n"
+     "\n"
+     "注：加密的文件密码；只有您独自知晓； 请您自行保存好您所加密的文件密码；丢失密码无法找回。\n"
+     "\n"
+     "本软件默认加密格式“.xlsx”您也可以在软件设置中；自行设置您当前支持的文档格式。"},
+    {Text::OutputLost, "无法写入标准输出"},
+    {Text::PasswordBeyondWindow, "密码超过38个字符，窗口的密码框无法输入该密码"},
+    {Text::FolderNotRecursive, "是文件夹；加上 --recursive 才处理其中的文件"},
+    {Text::PathTooLong, "路径超过系统允许的长度，不处理"},
+    {Text::KindUnknown, "无法确定它是什么：%1"},
+    {Text::FolderUnlisted, "无法列出该文件夹：%1"},
+    {Text::FolderPartlyListed, "未能列出整个文件夹：%1"},
+    {Text::PasswordOnCommandLine,
+     "命令行上的密码一概不接受，本机的其他用户能看到它；请用 --password-file "
+     "FILE、--password-stdin、--saved-password，或在询问时输入"},
+    {Text::PasswordFileNameMissing, "--password-file 需要一个文件名"},
+    {Text::UnknownOption, "%1：未知选项；以 - 开头的文件名请放在 -- 之后"},
+    {Text::CommandMissing, "缺少命令：encrypt 或 decrypt"},
+    {Text::UnknownCommand, "未知命令“%1”：请用 encrypt 或 decrypt"},
+    {Text::SeveralPasswordSources,
+     "--password-file、--password-stdin 和 --saved-password 只能选用一个"},
+    {Text::NoDocumentGiven, "没有给出文件"},
+    {Text::HelpHint, "运行“ruvo-cli --help”查看详细说明。"},
+    {Text::PasswordPrompt, "密码："},
+    {Text::PasswordPromptAgain, "再次输入密码："},
+    {Text::NoTerminal,
+     "没有可以询问密码的终端；请用 --password-file FILE、--password-stdin 或 --saved-password"},
+    {Text::NoPasswordTyped, "没有输入密码"},
+    {Text::PasswordsDiffer, "两次输入的密码不一致"},
+    {Text::PasswordFileUnreadable, "无法读取密码文件 %1：%2"},
+    {Text::PasswordInputUnreadable, "无法从标准输入读取密码：%1"},
+    {Text::PasswordSourceTooLarge, "内容超过 1 MiB，远远多于任何密码"},
+    {Text::PasswordHoldsZeroByte, "密码中含有零字节"},
+    {Text::PasswordNotUtf8, "密码不是有效的 UTF-8 文本"},
+    {Text::EmptyPasswordRefused, "不能用空密码加密"},
+    {Text::NoHomeFolder, "没有主文件夹，无法找到已保存的密码"},
+    {Text::SavedPasswordMissing, "没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）："},
+    {Text::SettingsUnreadable, "无法读取已保存的密码，设置文件不能读取："},
+    {Text::SettingsIsFolder, "无法读取已保存的密码，设置文件是文件夹："},
+    {Text::SettingsIsFifo, "无法读取已保存的密码，设置文件是 FIFO（命名管道）："},
+    {Text::SettingsIsDevice, "无法读取已保存的密码，设置文件是设备："},
+    {Text::SettingsNotRegular, "无法读取已保存的密码，设置文件不是普通文件："},
+    {Text::SettingsTooLarge, "无法读取已保存的密码，设置文件超过 64 KiB，不可能是设置文件："},
+    {Text::SettingsCorrupt, "无法读取已保存的密码，设置文件已损坏（不是 INI 文本）："},
+    {Text::SavedPasswordEmpty, "没有已保存的密码，设置文件中没有密码："},
+    {Text::SettingsFileNotOwned, "设置文件属于其他用户，未使用其中保存的密码："},
+    {Text::SettingsFileWritableByOthers, "其他用户可以修改设置文件，未使用其中保存的密码："},
+    {Text::SettingsFolderNotOwned, "设置文件夹属于其他用户，未使用其中保存的密码："},
+    {Text::SettingsFolderWritableByOthers, "其他用户可以修改设置文件夹，未使用其中保存的密码："},
+    {Text::HelpUsage,
+     "用法：ruvo-cli encrypt [选项] 路径...\n"
+     "      ruvo-cli decrypt [选项] 路径..."},
+    {Text::HelpDescription,
+     "用密码加密或解密文件，与拖放到 Ruvo 窗口上完全相同：每个副本写在原文件\n"
+     "旁边，名称与窗口所起的相同（报表.xlsx -> 报表-加密-.xlsx ->\n"
+     "报表_解密_.xlsx），因此两个工具能读取对方的副本。每次同时处理两个文件；\n"
+     "每个文件输出一行，按给出的顺序说明结果。"},
+    {Text::HelpOptions,
+     "选项：\n"
+     "  -r, --recursive          处理所给文件夹中的每个普通文件（跳过符号\n"
+     "                           链接）；不加此选项时拒绝处理文件夹\n"
+     "      --delete             副本完整并校验无误后删除原文件\n"
+     "      --overwrite          替换您自己的、与副本同名的文件；不加此选项\n"
+     "                           时拒绝处理该文件并保留同名文件（只读文件、\n"
+     "                           他人的文件、文件夹、本次运行写出的副本和\n"
+     "                           本次运行的密码文件从不替换）\n"
+     "  -q, --quiet              只输出失败\n"
+     "      --password-file FILE 从 FILE 读取密码\n"
+     "      --password-stdin     从标准输入读取密码\n"
+     "      --saved-password     使用 Ruvo 窗口为本用户保存的密码\n"
+     "  -h, --help               显示本说明\n"
+     "  -V, --version            显示版本"},
+    {Text::HelpPassword,
+     "不给密码选项时，在终端上询问密码，输入不回显；加密时询问两次。密码从不\n"
+     "取自命令行，因为本机的其他用户能看到命令行。密码是 UTF-8 文本，像在窗口\n"
+     "中一样按 GB18030 作为密钥。从文件或标准输入读取时，开头的 UTF-8 字节\n"
+     "顺序标记（记事本会写入）和末尾的一个换行不算密码的一部分。加密时拒绝\n"
+     "空密码。超过窗口密码框长度（38 个字符）的密码照常使用，但会给出警告：\n"
+     "在窗口中无法输入该密码。"},
+    {Text::HelpOwnFiles,
+     "一次运行从不处理它自己的密码文件和窗口的设置文件，无论以何种方式遇到；\n"
+     "它们各有一行说明。"},
+    {Text::HelpDashes, "以 - 开头的文件名放在 -- 之后，-- 表示选项结束。"},
+    {Text::HelpExitStatus,
+     "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
+     "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
+     "任何文件）。"},
+    {Text::ClassCannotRead, "cannot read the document"},
+    {Text::ClassWrongPassword, "wrong password"},
+    {Text::ClassTooLarge, "the document is too large"},
+    {Text::ClassCannotWrite, "cannot write the copy"},
+    {Text::ClassCheckFailed, "the copy read back did not match"},
+    {Text::ClassCopyNameTaken, "the copy's name is taken"},
+    {Text::ClassOwnFile, "the run's own file"},
+    {Text::ClassIncomplete, "not a whole encrypted document"},
+    {Text::ClassFolder, "a folder, not a document"},
+    {Text::ClassAlreadyEncrypted, "already encrypted"},
+    {Text::ClassNotEncrypted, "not encrypted"},
+};
+
+// A row added to the table does not build until its bytes are written here.
+static_assert(HasRowPerValue(kGolden, &Golden::text));
+
+TEST(TextTest, EveryRowHoldsItsBytes) {
+    for (const Golden& row : kGolden) {
+        EXPECT_EQ(Source(row.text), row.bytes) << "row " << static_cast<int>(row.text);
+    }
+}
+
+}  // namespace
+}  // namespace ruvo::wording
