@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-// The texts the window and the command-line tool show for what the document flows did, UTF-8,
-// byte for byte as they are shown. Each is a plain literal in one table, so that a catalogue
-// for other languages can be made from it under one context.
+// Every sentence the window and the command-line tool show (what the document flows did, the
+// window's titles, questions and notices, the tool's usage and help), UTF-8, byte for byte as
+// they are shown; the window's form keeps only its fixed captions. Each is a plain literal in
+// one table, so that a catalogue for other languages can be made from it under one context.
 namespace ruvo::wording {
 
 // The translation context of every text of the table.
