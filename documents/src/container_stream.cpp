@@ -87,11 +87,12 @@ FlowFailure FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const C
     return error == FileError::None ? Name(copy, target, check, dataLength) : WriteFailure(error);
 }
 
-// Hands a piece to the writer once the one before is written and, for a checked copy, has
-// passed; afterWrite checks this one on the writer's thread.
+// Hands a piece to the writer once the one before is written and, for a checked copy, while
+// every piece checked so far passed; afterWrite checks this one on the check's thread once it
+// is written.
 FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>& check,
                        ByteView piece, std::function<void()> afterWrite) {
-    if (const FileError error = writer.Finish(); error != FileError::None) {
+    if (const FileError error = writer.Written(); error != FileError::None) {
         return WriteFailure(error);
     }
     if (check && !check->passing()) {
@@ -105,7 +106,7 @@ FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>&
 // in flight, or by the check of a piece written.
 class BufferRing {
 public:
-    static constexpr std::size_t kMostBuffers = 3;
+    static constexpr std::size_t kMostBuffers = 4;
 
     BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
         : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
@@ -126,10 +127,10 @@ private:
     std::size_t next_;
 };
 
-// A checked copy keeps a third piece read: the piece written last is checked against its
-// document piece while the next is transformed and the one after is read.
+// A checked copy keeps two more pieces read: a piece is checked against its document piece
+// while the next is written, the one after is transformed and the one after that is read.
 BufferRing Inputs(FlowWorkspace& workspace, std::size_t size, bool readBack) {
-    return {workspace, BufferSlot::FirstInput, readBack ? 3U : 2U, size};
+    return {workspace, BufferSlot::FirstInput, readBack ? 4U : 2U, size};
 }
 
 BufferRing Outputs(FlowWorkspace& workspace, std::size_t size) {
@@ -208,8 +209,8 @@ public:
 
     // The next piece, deciphered; one without a source after the last, once the end of the file
     // has been confirmed. A piece's data stays untouched until the next but one is asked for,
-    // so that it can be written while the next is deciphered; its source, with a third input
-    // buffer, until the one after that is read.
+    // so that it can be written while the next is deciphered; its source, with four input
+    // buffers, until the third after it is asked for, so that it can be checked meanwhile.
     FlowFailure Next(DataPiece& piece) {
         if (!pending_) {
             if (decoder_.IsComplete()) {
@@ -281,9 +282,9 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
     if (encoder.fault() != ContainerFault::None) {
         return CodecFailure(encoder.fault());
     }
-    // One piece is read while the one before is enciphered into an output buffer, and the
-    // output before that is written (and, for a checked copy, read back and checked). A piece
-    // of whole blocks gains at most one block.
+    // One piece is read while the one before is enciphered into an output buffer, the output
+    // before that is written and, for a checked copy, the one before that read back and
+    // checked. A piece of whole blocks gains at most one block.
     const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
     BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
@@ -299,7 +300,8 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
         return Stopped(end) ? end : Name(copy, target, check, 0);
     }
     const bool severalPieces = document.size() >= pieceSize;
-    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces));
+    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces),
+                            OverlapOn(workspace.checks(), severalPieces));
     OverlappedReader reader(document, OverlapOn(workspace.reads(), severalPieces));
     std::span<std::uint8_t> reading = input.Next();
     reader.Start(reading);
@@ -325,8 +327,8 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
             return kChanged;
         }
         const ByteView written = out.first(step.written);
-        const auto checkPiece = [&check, data, written] {
-            check->TakeEncipheredPiece(data, written);
+        const auto checkPiece = [&check, data, size = written.size()] {
+            check->TakeEncipheredPiece(data, size);
         };
         if (const FlowFailure handed = WritePiece(writer, check, written, checkPiece);
             Stopped(handed)) {
@@ -351,7 +353,8 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
         return WriteFailure(copy.error());
     }
     std::optional<CopyCheck> check = CheckFor(target, copy, encrypted.size(), password, workspace);
-    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()));
+    OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()),
+                            OverlapOn(workspace.checks(), data.severalPieces()));
     while (true) {
         DataPiece piece;
         if (const FlowFailure next = data.Next(piece); Stopped(next)) {
@@ -360,8 +363,8 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
         if (piece.source.empty()) {
             return FinishCopy(writer, copy, target, check, data.dataLength());
         }
-        const auto checkPiece = [&check, piece] {
-            check->TakeDecipheredPiece(piece.source, piece.data);
+        const auto checkPiece = [&check, source = piece.source, size = piece.data.size()] {
+            check->TakeDecipheredPiece(source, size);
         };
         if (const FlowFailure handed = WritePiece(writer, check, piece.data, checkPiece);
             Stopped(handed)) {

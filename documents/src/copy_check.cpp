@@ -13,15 +13,15 @@ CopyCheck::CopyCheck(const platform::AtomicFileWriter& copy, std::uint64_t conta
       readBack_(room.first(kSliceSize)),
       deciphered_(room.subspan(kSliceSize)) {}
 
-void CopyCheck::TakeEncipheredPiece(ByteView plain, ByteView written) {
-    for (std::size_t at = 0; passing_ && at < written.size(); at += kSliceSize) {
-        const ByteView deciphered = Decipher(ReadBack(std::min(kSliceSize, written.size() - at)));
+void CopyCheck::TakeEncipheredPiece(ByteView plain, std::size_t written) {
+    for (std::size_t at = 0; passing_ && at < written; at += kSliceSize) {
+        const ByteView deciphered = Decipher(ReadBack(std::min(kSliceSize, written - at)));
         passing_ = passing_ && Match(deciphered, plain);
     }
     passing_ = passing_ && Hold(plain);
 }
 
-void CopyCheck::TakeDecipheredPiece(ByteView container, ByteView written) {
+void CopyCheck::TakeDecipheredPiece(ByteView container, std::size_t written) {
     std::size_t compared = 0;
     for (std::size_t at = 0; passing_ && at < container.size(); at += kSliceSize) {
         const ByteView deciphered =
@@ -30,7 +30,7 @@ void CopyCheck::TakeDecipheredPiece(ByteView container, ByteView written) {
         passing_ = passing_ && Match(deciphered, plain);
         compared += deciphered.size();
     }
-    passing_ = passing_ && compared == written.size();
+    passing_ = passing_ && compared == written;
 }
 
 bool CopyCheck::Passed(std::uint64_t dataLength) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,8 +13,9 @@
 
 // The check that lets a document go: its copy, read back from the copy's file as it is
 // written, shown to hold the document. Each piece is read back right after it was written,
-// while it is still in the system's cache, on the thread that wrote it, so that the check costs
-// a decipher of the container and a comparison but no second pass over either file.
+// while it is still in the system's cache, on a thread of the check's own while the next is
+// written, so that the check costs a decipher of the container and a comparison but no second
+// pass over either file, and does not hold up the writes.
 //
 // The container's side of each piece is deciphered by a decoder of the check's own and must
 // give the plain side byte for byte, in order, and the whole. For an encrypted copy, the
@@ -38,14 +40,17 @@ public:
         return 2 * kSliceSize + cipher::kContainerBlockSize;
     }
 
-    // After the enciphered piece `written` went to the copy: it is read back and must decipher
-    // to the next of the document's bytes, `plain` being the piece just enciphered.
-    void TakeEncipheredPiece(ByteView plain, ByteView written);
-    // After the deciphered piece `written` went to the copy: `container`, the piece of the
-    // encrypted document it came from, deciphered again, must give the copy's bytes read back.
-    void TakeDecipheredPiece(ByteView container, ByteView written);
+    // After an enciphered piece of `written` bytes went to the copy: they are read back and
+    // must decipher to the next of the document's bytes, `plain` being the piece enciphered.
+    // Only the copy's file is read, never the bytes handed to it.
+    void TakeEncipheredPiece(ByteView plain, std::size_t written);
+    // After a deciphered piece of `written` bytes went to the copy: `container`, the piece of
+    // the encrypted document it came from, deciphered again, must give the copy's bytes read
+    // back.
+    void TakeDecipheredPiece(ByteView container, std::size_t written);
 
-    // Whether every piece so far passed.
+    // Whether every piece so far passed; may be asked while a piece is being taken on another
+    // thread.
     [[nodiscard]] bool passing() const { return passing_; }
     // Once the last piece was taken: whether the copy holds the whole document of dataLength
     // bytes, and its file nothing more.
@@ -72,7 +77,8 @@ private:
     // a block of the document until the next piece completes it.
     std::array<std::uint8_t, cipher::kContainerBlockSize> held_{};
     std::size_t heldCount_ = 0;
-    bool passing_ = true;
+    // Only ever falls, so that a flow can stop early on another thread's word.
+    std::atomic<bool> passing_ = true;
 };
 
 }  // namespace ruvo::documents

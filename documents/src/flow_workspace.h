@@ -8,7 +8,7 @@
 #include "overlapped_io.h"
 
 // What a flow needs beside its document and its copy: the buffers its pieces pass through and
-// the threads that read and write them. A batch keeps one from document to document, so that
+// the threads that read, write and check them. A batch keeps one from document to document, so that
 // a folder of small documents neither faults in fresh buffers nor starts threads for each.
 namespace ruvo::documents {
 
@@ -32,13 +32,16 @@ private:
 };
 
 // The places a flow keeps its pieces: two for pieces read and two for pieces transformed (one
-// is filled while the other is used); when the copy is checked as it is written, a third for
-// pieces read, as the piece written last is checked while the next is transformed and the one
-// after is read, and one for the check's slices of the copy read back and deciphered.
+// is filled while the other is used); when the copy is checked as it is written, two more for
+// pieces read, as a piece is checked against its document piece while the next is written, the
+// one after transformed and the one after that read; and one for
+// the check's slices of the copy read back and deciphered. The check reads the copy's file,
+// not the pieces transformed, so these need no more places.
 enum class BufferSlot : std::size_t {
     FirstInput,
     SecondInput,
     ThirdInput,
+    FourthInput,
     FirstOutput,
     SecondOutput,
     ReadBack,
@@ -51,13 +54,16 @@ public:
     }
     [[nodiscard]] JobThread& reads() { return reads_; }
     [[nodiscard]] JobThread& writes() { return writes_; }
+    [[nodiscard]] JobThread& checks() { return checks_; }
 
 private:
     static constexpr std::size_t kSlots = static_cast<std::size_t>(BufferSlot::ReadBack) + 1;
 
     std::array<ReusableBuffer, kSlots> buffers_;
-    // Last in, first out: no job outlives the buffers it uses.
+    // Last in, first out: no job outlives the buffers it uses, and the writes, which hand the
+    // checks over, go before the checks.
     JobThread reads_;
+    JobThread checks_;
     JobThread writes_;
 };
 

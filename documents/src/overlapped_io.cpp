@@ -90,25 +90,35 @@ DocumentReader::Piece OverlappedReader::Wait() {
 }
 
 OverlappedWriter::~OverlappedWriter() {
-    WaitFor(thread_);
+    // The last write may still hand its check over.
+    WaitFor(writes_);
+    WaitFor(checks_);
 }
 
 FileError OverlappedWriter::Submit(ByteView data, std::function<void()> afterWrite) {
-    if (Finish() != FileError::None) {
+    if (Written() != FileError::None) {
         return error_;
     }
-    RunOn(thread_, [this, data, afterWrite = std::move(afterWrite)] {
+    RunOn(writes_, [this, data, afterWrite = std::move(afterWrite)]() mutable {
         error_ = copy_.Append(data);
         if (error_ == FileError::None && afterWrite) {
-            afterWrite();
+            // Waits for the check before: the writer stays at most one piece ahead of the
+            // checks, and the buffers of the pieces in between stay few.
+            RunOn(checks_, std::move(afterWrite));
         }
     });
     return FileError::None;
 }
 
-FileError OverlappedWriter::Finish() {
-    WaitFor(thread_);
+FileError OverlappedWriter::Written() {
+    WaitFor(writes_);
     return error_;
+}
+
+FileError OverlappedWriter::Finish() {
+    const FileError error = Written();
+    WaitFor(checks_);
+    return error;
 }
 
 }  // namespace ruvo::documents

@@ -10,11 +10,13 @@
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
 
-// Reading, transforming and writing a document overlap: while one piece is transformed, the
-// next is read and the one before is written, each on a thread of its own. One read and one
-// write are in flight at a time; a buffer handed to either stays untouched by the caller until
-// the matching Wait, or the next Submit or Finish, has returned. A document of one piece has
-// nothing to overlap: given no thread, the reads and writes run on the caller's.
+// Reading, transforming, writing and checking a document overlap: while one piece is
+// transformed, the next is read, the one before is written and, for a copy checked as it is
+// written, the one before that is read back and checked, each on a thread of its own. One read,
+// one write and one check are in flight at a time; a buffer handed to a read or a write stays
+// untouched by the caller until the matching Wait, or the next Submit or Finish, has returned
+// (for a check, see Submit). A document of one piece has nothing to overlap: given no thread,
+// its reads, writes and checks run on the caller's.
 namespace ruvo::documents {
 
 // A thread of its own that runs one job at a time, kept for the whole document or batch:
@@ -64,24 +66,32 @@ private:
 
 class OverlappedWriter {
 public:
-    OverlappedWriter(platform::AtomicFileWriter& copy, JobThread* thread)
-        : copy_(copy), thread_(thread) {}
-    // Waits for the write in flight, which uses the copy and a buffer of the caller's.
+    // Writes run on `writes` and the checks after them on `checks`; given no thread, on the
+    // caller's.
+    OverlappedWriter(platform::AtomicFileWriter& copy, JobThread* writes, JobThread* checks)
+        : copy_(copy), writes_(writes), checks_(checks) {}
+    // Waits for the write and the check in flight, which use the copy and buffers of the
+    // caller's.
     ~OverlappedWriter();
     OverlappedWriter(const OverlappedWriter&) = delete;
     OverlappedWriter& operator=(const OverlappedWriter&) = delete;
 
-    // Waits for the write before, then starts writing data; once it is written, afterWrite (if
-    // any) runs on the same thread. Gives the first error seen; after one, nothing more is
+    // Waits for the write before, then starts writing data. Once it is written, afterWrite (if
+    // any) is handed to the check thread, where it runs after the one before it has ended, while
+    // the next piece is written: the buffers it reads must stay untouched until the write after
+    // this one has been waited for. Gives the first error seen; after one, nothing more is
     // written.
     [[nodiscard]] platform::FileError Submit(ByteView data, std::function<void()> afterWrite = {});
-    // Waits for the last write; the first error seen.
+    // Waits for the last write, not for its check; the first error seen.
+    [[nodiscard]] platform::FileError Written();
+    // Waits for the last write and its check; the first error seen.
     [[nodiscard]] platform::FileError Finish();
 
 private:
     platform::AtomicFileWriter& copy_;
     platform::FileError error_ = platform::FileError::None;  // written by the jobs
-    JobThread* thread_;  // none: writes run on the caller's thread
+    JobThread* writes_;  // none: writes run on the caller's thread
+    JobThread* checks_;  // none: checks run on the thread that wrote
 };
 
 }  // namespace ruvo::documents

@@ -252,9 +252,9 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
             ASSERT_TRUE(step.ok());
             const ByteView put = std::span(written).first(step.written);
             if (c.encrypted) {
-                check.TakeEncipheredPiece(piece, put);
+                check.TakeEncipheredPiece(piece, put.size());
             } else {
-                check.TakeDecipheredPiece(piece, put);
+                check.TakeDecipheredPiece(piece, put.size());
             }
         }
         const std::uint64_t dataLength =

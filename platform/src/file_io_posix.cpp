@@ -233,7 +233,10 @@ FileError AtomicFileWriter::Append(ByteView data) {
         return Fail(FileError::WriteFailed);
     }
     if (const FileError error = WriteAll(file_->fd(), data); error != FileError::None) {
-        return Fail(error);
+        // The file stays open until Commit or the writer goes, when it is given up: what was
+        // written before may be being read back on another thread.
+        error_ = error;
+        return error;
     }
     written_ += data.size();
     // A large copy goes to disk while the rest is still being made, not all at the final sync.

@@ -90,7 +90,8 @@ public:
     [[nodiscard]] FileError error() const { return error_; }
     [[nodiscard]] FileError Append(ByteView data);
     // Fills the buffer with the file's bytes from offset, as the system now gives them back,
-    // until Commit: a short count means the file ends sooner.
+    // until Commit: a short count means the file ends sooner. May run on another thread while
+    // Append runs, even one that fails.
     [[nodiscard]] DocumentReader::Piece ReadBack(std::uint64_t offset,
                                                  std::span<std::uint8_t> buffer) const;
     [[nodiscard]] FileError Commit();
