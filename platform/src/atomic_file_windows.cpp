@@ -96,14 +96,16 @@ bool AtomicFile::SetDeletePending(bool pending) const {
 }
 
 FileError AtomicFile::Rename() const {
-    // A name without a folder renames within the file's own folder.
-    const std::size_t nameBytes = name_.size() * sizeof(wchar_t);
+    // The whole path, in the one form the call takes: a bare name is taken by some systems
+    // (Wine) as relative to the working folder instead of the file's own.
+    const std::wstring target = NtPath(target_);
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = options_.replaceExisting ? TRUE : FALSE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
-    std::memcpy(rename->FileName, name_.data(), nameBytes);
+    std::memcpy(rename->FileName, target.data(), nameBytes);
     if (SetFileInformationByHandle(file_.get(), FileRenameInfo, rename,
                                    static_cast<DWORD>(buffer.size())) == 0) {
         return FromWindowsError(GetLastError(), FileError::WriteFailed);

@@ -29,6 +29,7 @@ constexpr std::array<std::pair<DWORD, FileError>, 14> kErrors = {{
 constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
 constexpr std::wstring_view kUncStart = L"\\\\";
+constexpr std::wstring_view kNtPrefix = L"\\??\\";
 
 }  // namespace
 
@@ -63,6 +64,10 @@ std::optional<std::wstring> LongPath(const std::string& path) {
         return std::wstring(kLongUncPrefix) + full.substr(kUncStart.size());
     }
     return std::wstring(kLongPrefix) + full;
+}
+
+std::wstring NtPath(const std::wstring& longPath) {
+    return std::wstring(kNtPrefix) + longPath.substr(kLongPrefix.size());
 }
 
 FileHandle OpenEntry(const std::wstring& path, DWORD access) {

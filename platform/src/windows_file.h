@@ -51,6 +51,10 @@ private:
 // by then). Nothing for a path that is not valid UTF-8 or cannot be made absolute.
 [[nodiscard]] std::optional<std::wstring> LongPath(const std::string& path);
 
+// The system's own (NT) form of a long path, `\??\` in place of `\\?\`, which renaming
+// through a handle takes.
+[[nodiscard]] std::wstring NtPath(const std::wstring& longPath);
+
 // Opens an existing file or folder (not what a link there leads to) with the given access and
 // full sharing, so that looking at a file never stands in another program's way.
 [[nodiscard]] FileHandle OpenEntry(const std::wstring& path, DWORD access);
