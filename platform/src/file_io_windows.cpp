@@ -155,16 +155,6 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     return reader;
 }
 
-DocumentReader::DocumentReader(int fd, std::uint64_t size, FileError error)
-    : fd_(fd), size_(size), error_(error) {}
-
-DocumentReader::DocumentReader(DocumentReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      error_(other.error_),
-      copyOptions_(other.copyOptions_),
-      opened_(other.opened_) {}
-
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
         CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
@@ -174,12 +164,6 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         opened_ = other.opened_;
     }
     return *this;
-}
-
-WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
-    WriteOptions options = copyOptions_;
-    options.replaceExisting = replaceExisting;
-    return options;
 }
 
 DocumentReader::~DocumentReader() {
