@@ -1,50 +1,29 @@
 #pragma once
 
-// A folder of the test's own, made through std::filesystem only, so that the file tests run on
-// Linux and on Windows (under Wine) unchanged.
+// The file tests' fixture, made through std::filesystem only, so that they run on Linux and on
+// Windows (under Wine) unchanged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own under the system's temporary folder, with a Chinese name so that
-// every path crosses the UTF-8 edge of the system's calls.
+// A folder of the test's own, its entries named by UTF-8 paths as Ruvo's callers hold them.
 class FileRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string name = "ruvo-测试-" + std::to_string(std::random_device{}());
-        folder_ = fs::temp_directory_path() / fs::path(std::u8string(name.begin(), name.end()));
-        ASSERT_TRUE(fs::create_directory(folder_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (auto it = fs::recursive_directory_iterator(folder_, ignored);
-             it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(folder_, ignored);
-    }
-
-    // The UTF-8 path of a name in the folder, as Ruvo's callers hold it.
-    [[nodiscard]] std::string At(const std::string& name) const {
-        const std::u8string path = (folder_ / fs::path(std::u8string(name.begin(), name.end())))
-                                       .u8string();
-        return {path.begin(), path.end()};
-    }
+    [[nodiscard]] std::string At(const std::string& name) const { return folder_ / name; }
     [[nodiscard]] static fs::path Native(const std::string& utf8) {
-        return fs::path(std::u8string(utf8.begin(), utf8.end()));
+        return testing::NativePath(utf8);
     }
     static void Plant(const std::string& path, const std::string& content) {
-        std::ofstream(Native(path), std::ios::binary) << content;
+        testing::WriteTestFile(path, content);
     }
     static void MakeReadOnly(const std::string& path) {
         fs::permissions(Native(path), fs::perms::owner_write | fs::perms::group_write |
@@ -55,12 +34,9 @@ protected:
         const ReadResult read = ReadWholeFile(path);
         return read.ok() ? std::string(read.data.begin(), read.data.end()) : "<unreadable>";
     }
-    [[nodiscard]] std::size_t EntryCount() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
-    }
+    [[nodiscard]] std::size_t EntryCount() const { return folder_.Entries().size(); }
 
-    fs::path folder_;
+    testing::TempFolder folder_;
 };
 
 inline ByteView View(std::string_view text) {

@@ -43,11 +43,13 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    // Tests lock folders against writing; open them again so that their entries can go.
+    // Tests lock folders against writing, and make files read-only, which Windows will not
+    // delete; open them again so that their entries can go.
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(NativePath(path_), ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        if (!it->is_symlink(ignored) &&
+            (it->is_directory(ignored) || it->is_regular_file(ignored))) {
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }
