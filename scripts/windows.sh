@@ -5,7 +5,7 @@
 # through Wine. Prints each stage's time.
 #
 # So far: the core libraries and the tests in RUVO_WINDOWS_TESTS (cmake/RuvoTesting.cmake); the
-# window and ruvo-cli join once the platform layer's Windows file functions exist.
+# window and ruvo-cli are still to join.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh

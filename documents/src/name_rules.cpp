@@ -30,15 +30,14 @@ std::string GetExtension(std::string_view path, PathStyle style) {
 std::string GetBaseName(std::string_view path, PathStyle style) {
     const std::string_view name = FileNamePart(path, style);
     // The last byte alone decides, so a two-byte character ending in 0x5C counts too.
-    if (name.empty() || name.back() == platform::Separator(style)) {
+    if (name.empty() || platform::IsSeparator(name.back(), style)) {
         return {};
     }
     return std::string(name.substr(0, name.size() - GetExtension(name, style).size()));
 }
 
 std::string GetFolderPart(std::string_view path, PathStyle style) {
-    const char separator[] = {platform::Separator(style), '\0'};
-    const auto last = platform::FindLast(path, separator, style);
+    const auto last = platform::FindLastSeparator(path, style);
     return last ? std::string(path.substr(0, *last + 1)) : std::string();
 }
 

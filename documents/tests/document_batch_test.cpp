@@ -1,8 +1,8 @@
 #include "ruvo/documents/document_batch.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ namespace {
 
 using ruvo::testing::Exists;
 using ruvo::testing::ReadTestFile;
+using ruvo::testing::NativePath;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
@@ -148,7 +149,8 @@ TEST(DocumentBatchTest, KeptFilesAreKnownUnderEveryNameOfTheirFile) {
     const TempFolder folder;
     WriteTestFile(folder / "合同_解密_.docx", "copy");
     WriteTestFile(folder / "other.docx", "other");
-    ASSERT_EQ(::link((folder / "合同_解密_.docx").c_str(), (folder / "hard link").c_str()), 0);
+    std::filesystem::create_hard_link(NativePath(folder / "合同_解密_.docx"),
+                                      NativePath(folder / "hard link"));
     const KeptFiles kept({folder / "合同_解密_.docx"});
 
     const struct {

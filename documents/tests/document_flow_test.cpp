@@ -1,52 +1,25 @@
-#include "ruvo/documents/document_flow.h"
-
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ruvo/testing/child_process.h"
+#include "flow_requests.h"
+#include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::documents {
 namespace {
 
 using ruvo::testing::Exists;
+using ruvo::testing::NativePath;
 using ruvo::testing::ReadTestFile;
-using ruvo::testing::RunAsOrdinaryUser;
-using ruvo::testing::RunWithFileSizeLimit;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
 using Entries = std::vector<std::string>;
 using platform::CopyNameHolder;
 using platform::FileError;
-
-constexpr const char* kDefaultPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
-
-struct Request {
-    std::string path;
-    std::string password;
-    FlowOptions options;
-};
-
-Request MakeRequest(const std::string& path, const std::string& password = kDefaultPassword,
-                    bool deleteOriginal = false) {
-    return {path, password, {.deleteOriginal = deleteOriginal}};
-}
-
-DocumentOutcome Encrypt(const Request& request) {
-    return EncryptDocument(request.path, request.password, request.options);
-}
-
-DocumentOutcome Decrypt(const Request& request) {
-    return DecryptDocument(request.path, request.password, request.options);
-}
 
 TEST(DropFlowTest, EncryptThenDecryptGivesTheDocumentBack) {
     struct Case {
@@ -89,7 +62,7 @@ TEST(DropFlowTest, CopyNamedWithThePasswordStillDecrypts) {
     const DocumentOutcome encrypted = Encrypt(MakeRequest(folder / "notes"));
     ASSERT_EQ(encrypted.copyPath, folder / "notes-加密-");
     const std::string oldName = folder / (std::string("notes-加密-") + kDefaultPassword);
-    ASSERT_EQ(::rename(encrypted.copyPath.c_str(), oldName.c_str()), 0);
+    std::filesystem::rename(NativePath(encrypted.copyPath), NativePath(oldName));
 
     const DocumentOutcome decrypted = Decrypt(MakeRequest(oldName));
     EXPECT_EQ(decrypted.copyPath, folder / "notes_解密_");
@@ -177,71 +150,9 @@ TEST(DropFlowTest, DeletesOnlyAfterTheCopyIsRight) {
     EXPECT_EQ(ReadTestFile(folder / "doc_解密_.bin"), "payload");
 }
 
-// The copy holds the document as it was read; a document changed or replaced once it was read
-// holds something else, and stays beside its copy.
-TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
-    const std::string content(100000, 'd');
-    struct Case {
-        const char* what;
-        void (*change)(const std::string& path);
-    };
-    const Case cases[] = {
-        {"rewritten in place",
-         [](const std::string& path) {
-             FILE* file = std::fopen(path.c_str(), "r+b");
-             ASSERT_NE(file, nullptr);
-             std::fputc('e', file);
-             std::fclose(file);
-         }},
-        {"grown",
-         [](const std::string& path) {
-             FILE* file = std::fopen(path.c_str(), "ab");
-             ASSERT_NE(file, nullptr);
-             std::fputc('e', file);
-             std::fclose(file);
-         }},
-        {"replaced",
-         [](const std::string& path) {
-             WriteTestFile(path + ".new", std::string(100000, 'd'));
-             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
-         }},
-    };
-    for (const bool encrypt : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", encrypt " << encrypt);
-            const TempFolder folder;
-            const std::string plainPath = folder / "doc.txt";
-            WriteTestFile(plainPath, content);
-            if (!encrypt) {
-                ASSERT_TRUE(Encrypt(MakeRequest(plainPath, kDefaultPassword, true)).ok());
-            }
-            const std::string path = encrypt ? plainPath : folder / "doc-加密-.txt";
-            // Dated in the past, so that a change shows in its times however coarse they are.
-            const struct timespec past[2] = {{.tv_sec = 1000000000, .tv_nsec = 0},
-                                             {.tv_sec = 1000000000, .tv_nsec = 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
-            Request request = MakeRequest(path, kDefaultPassword, true);
-            request.options.chunkSize = 4096;
-            const std::int64_t size = static_cast<std::int64_t>(ReadTestFile(path).size());
-            // The last report comes once the whole document has been read.
-            request.options.progress = [&](std::int64_t done, std::int64_t) {
-                if (done == size) {
-                    c.change(path);
-                }
-            };
-            const DocumentOutcome outcome = encrypt ? Encrypt(request) : Decrypt(request);
-            // A decryption still looks for the end of the document when it has grown.
-            EXPECT_TRUE(outcome.deletion == Deletion::CheckFailed ||
-                        outcome.failure.fault == Fault::ChangedWhileRead);
-            EXPECT_FALSE(outcome.ok());
-            EXPECT_TRUE(Exists(path));
-        }
-    }
-}
-
 TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
     const TempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "folder").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(NativePath(folder / "folder")));
     WriteTestFile(folder / "a.txt", "a");
     const Entries before = folder.Entries();
 
@@ -259,178 +170,6 @@ TEST(DropFlowTest, UnreadableDropsFailWithoutWritingOrDeleting) {
         EXPECT_FALSE(outcome.originalDeleted());
     }
     EXPECT_EQ(folder.Entries(), before);
-}
-
-TEST(DropFlowTest, DocumentTooLargeForTheFormatIsTurnedAway) {
-    const TempFolder folder;
-    const std::string path = folder / "huge.bin";
-    WriteTestFile(path, "");
-    // Sparse, so the test costs no disk space; the flow must not try to read it all.
-    ASSERT_EQ(::truncate(path.c_str(), 0x80000000LL), 0);
-    for (const bool encrypt : {true, false}) {
-        const Request request = MakeRequest(encrypt ? path : folder / "huge-加密-.bin", "", true);
-        if (!encrypt) {
-            ASSERT_EQ(::rename(path.c_str(), request.path.c_str()), 0);
-        }
-        const DocumentOutcome outcome = encrypt ? Encrypt(request) : Decrypt(request);
-        EXPECT_EQ(outcome.end, FlowEnd::Failed);
-        EXPECT_EQ(outcome.failure.fault, Fault::TooLarge);
-        EXPECT_FALSE(outcome.originalDeleted());
-        EXPECT_EQ(folder.Entries().size(), 1u);
-    }
-}
-
-TEST(DropFlowTest, DocumentWithoutReadRightsFails) {
-    const TempFolder folder;
-    WriteTestFile(folder / "private.txt", "x");
-    ASSERT_EQ(::chmod((folder / "private.txt").c_str(), 0), 0);
-    const auto failure = RunAsOrdinaryUser([&] {
-        return static_cast<int>(
-            Encrypt(MakeRequest(folder / "private.txt", kDefaultPassword, true)).failure.fault);
-    });
-    if (!failure) {
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    }
-    EXPECT_EQ(static_cast<Fault>(*failure), Fault::ReadFailed);
-    EXPECT_EQ(folder.Entries(), Entries{"private.txt"});
-}
-
-TEST(DropFlowTest, ReadOnlyDocumentIsCopiedButKept) {
-    const TempFolder folder;
-    WriteTestFile(folder / "ro.txt", "keep me");
-    ASSERT_EQ(::chmod((folder / "ro.txt").c_str(), 0444), 0);
-    const DocumentOutcome outcome = Encrypt(MakeRequest(folder / "ro.txt", kDefaultPassword, true));
-    EXPECT_EQ(outcome.end, FlowEnd::CopyWritten);
-    EXPECT_EQ(outcome.deletion, Deletion::DeleteFailed);
-    EXPECT_EQ(outcome.deleteError, FileError::NoAccess);
-    EXPECT_FALSE(outcome.originalDeleted());
-    EXPECT_EQ(folder.Entries(), (Entries{"ro-加密-.txt", "ro.txt"}));
-}
-
-TEST(DropFlowTest, SymbolicLinkIsReadButNeitherLinkNorTargetDeleted) {
-    const TempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "real").c_str(), 0755), 0);
-    WriteTestFile(folder / "real/doc.txt", "linked content");
-    ASSERT_EQ(::symlink("real/doc.txt", (folder / "link.txt").c_str()), 0);
-
-    const DocumentOutcome outcome =
-        Encrypt(MakeRequest(folder / "link.txt", kDefaultPassword, true));
-    EXPECT_EQ(outcome.copyPath, folder / "link-加密-.txt");
-    EXPECT_EQ(outcome.deletion, Deletion::DeleteFailed);
-    EXPECT_EQ(outcome.deleteError, FileError::NotRegular);
-    EXPECT_FALSE(outcome.originalDeleted());
-    EXPECT_TRUE(Exists(folder / "link.txt"));
-    EXPECT_EQ(ReadTestFile(folder / "real/doc.txt"), "linked content");
-
-    const DocumentOutcome decrypted = Decrypt(MakeRequest(outcome.copyPath));
-    EXPECT_EQ(ReadTestFile(decrypted.copyPath), "linked content");
-}
-
-TEST(DropFlowTest, UnwritableFolderKeepsTheDocument) {
-    const TempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "shared").c_str(), 0755), 0);
-    WriteTestFile(folder / "shared/doc.txt", "readable by all");
-    ASSERT_EQ(::chmod((folder / "shared/doc.txt").c_str(), 0666), 0);
-    ASSERT_EQ(::chmod((folder / "shared").c_str(), 0555), 0);
-    const auto failure = RunAsOrdinaryUser([&] {
-        return static_cast<int>(
-            Encrypt(MakeRequest(folder / "shared/doc.txt", kDefaultPassword, true)).failure.fault);
-    });
-    if (!failure) {
-        GTEST_SKIP() << "cannot run a child as an ordinary user here";
-    }
-    EXPECT_EQ(static_cast<Fault>(*failure), Fault::WriteFailed);
-    EXPECT_EQ(ReadTestFile(folder / "shared/doc.txt"), "readable by all");
-    EXPECT_EQ(ruvo::testing::ListEntries(folder / "shared"), Entries{"doc.txt"});
-}
-
-TEST(DropFlowTest, FailedWriteLeavesAnExistingCopyIntact) {
-    const TempFolder folder;
-    const std::string document(256 * 1024, 'd');
-    WriteTestFile(folder / "big.bin", document);
-    WriteTestFile(folder / "big-加密-.bin", "earlier copy");
-    Request request = MakeRequest(folder / "big.bin", kDefaultPassword, true);
-    request.options.replaceExisting = true;
-    const auto failure = RunWithFileSizeLimit(
-        64 * 1024, [&] { return static_cast<int>(Encrypt(request).failure.fault); });
-    ASSERT_TRUE(failure.has_value()) << "cannot limit the file size in a child";
-    EXPECT_EQ(static_cast<Fault>(*failure), Fault::WriteFailed);
-    EXPECT_EQ(ReadTestFile(folder / "big-加密-.bin"), "earlier copy");
-    EXPECT_EQ(ReadTestFile(folder / "big.bin"), document);
-    EXPECT_EQ(folder.Entries(), (Entries{"big-加密-.bin", "big.bin"}));
-}
-
-mode_t ModeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
-
-// Whatever has the copy's name is left alone unless it is the user's own writable file and
-// the user said to replace it; the check comes before the document is read.
-TEST(DropFlowTest, ExistingCopyIsReplacedOnlyWithTheUsersWord) {
-    const passwd* nobody = ::getpwnam("nobody");
-    enum class Holder { Own, Edited, ReadOnly, OtherUsers, Folder, Link };
-    struct Case {
-        const char* what;
-        Holder made;
-        CopyNameHolder holder;  // as the flow reports it
-        bool replaceable;
-    };
-    const Case cases[] = {
-        {"own file", Holder::Own, CopyNameHolder::OwnFile, true},
-        {"edited copy", Holder::Edited, CopyNameHolder::OwnFile, true},
-        {"read-only file", Holder::ReadOnly, CopyNameHolder::ReadOnlyFile, false},
-        {"another user's file", Holder::OtherUsers, CopyNameHolder::OtherUsersFile, false},
-        {"folder", Holder::Folder, CopyNameHolder::Folder, false},
-        {"link", Holder::Link, CopyNameHolder::OtherEntry, false},
-    };
-    for (const Case& c : cases) {
-        for (const bool replace : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", replace " << replace);
-            if (c.made == Holder::OtherUsers && (::geteuid() != 0 || nobody == nullptr)) {
-                continue;  // only root can give a file to another user
-            }
-            const TempFolder folder;
-            WriteTestFile(folder / "k.txt", "v2");
-            const std::string copy = folder / "k-加密-.txt";
-            if (c.made == Holder::Folder) {
-                ASSERT_EQ(::mkdir(copy.c_str(), 0755), 0);
-            } else if (c.made == Holder::Link) {
-                ASSERT_EQ(::symlink("k.txt", copy.c_str()), 0);
-            } else {
-                WriteTestFile(copy, "v1's only copy");
-            }
-            if (c.made == Holder::Edited) {
-                ASSERT_EQ(::chmod(copy.c_str(), 0640), 0);
-            } else if (c.made == Holder::ReadOnly) {
-                ASSERT_EQ(::chmod(copy.c_str(), 0444), 0);
-            } else if (c.made == Holder::OtherUsers) {
-                ASSERT_EQ(::chown(copy.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            }
-            EXPECT_EQ(EncryptedCopyToReplace(folder / "k.txt"),
-                      c.replaceable ? std::optional<std::string>(copy) : std::nullopt);
-
-            Request request = MakeRequest(folder / "k.txt", kDefaultPassword, true);
-            request.options.replaceExisting = replace;
-            const DocumentOutcome outcome = Encrypt(request);
-            EXPECT_EQ(ReadTestFile(folder / "k.txt"), replace && c.replaceable ? "" : "v2");
-            if (replace && c.replaceable) {
-                EXPECT_TRUE(outcome.ok());
-                EXPECT_TRUE(outcome.originalDeleted());
-                EXPECT_EQ(folder.Entries(), Entries{"k-加密-.txt"});
-                continue;
-            }
-            EXPECT_EQ(outcome.end, FlowEnd::Failed);
-            EXPECT_EQ(outcome.failure.fault, Fault::CopyNameHeld);
-            EXPECT_EQ(outcome.failure.holder, c.holder);
-            EXPECT_FALSE(outcome.originalDeleted());
-            EXPECT_EQ(folder.Entries(), (Entries{"k-加密-.txt", "k.txt"}));
-            if (c.made != Holder::Folder && c.made != Holder::Link) {
-                EXPECT_EQ(ReadTestFile(copy), "v1's only copy");
-            }
-        }
-    }
 }
 
 // A name taken while the copy is written, after the check, is not replaced either.
@@ -466,77 +205,6 @@ TEST(DropFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
     EXPECT_EQ(EncryptedCopyToReplace(folder / "b.txt"), std::nullopt);        // a free name
     EXPECT_EQ(EncryptedCopyToReplace(folder / "a-加密-.txt"), std::nullopt);  // refused
     EXPECT_EQ(DecryptedCopyToReplace(folder / "a.txt"), std::nullopt);        // refused
-}
-
-// The copy is never more open than its document: the document's bits under the umask.
-TEST(DropFlowTest, CopyTakesTheDocumentsModeUnderTheUmask) {
-    struct Case {
-        mode_t document;
-        mode_t umask;
-        mode_t copy;
-    };
-    const Case cases[] = {
-        {0600, 000, 0600}, {0600, 022, 0600}, {0600, 077, 0600}, {0644, 000, 0644},
-        {0644, 022, 0644}, {0644, 077, 0600}, {0666, 022, 0644}, {04755, 000, 0755},
-    };
-    for (const Case& c : cases) {
-        for (const bool replace : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << std::oct << "document " << c.document << ", umask "
-                                              << c.umask << ", replace " << replace);
-            const TempFolder folder;
-            WriteTestFile(folder / "doc.txt", "private");
-            if (replace) {
-                WriteTestFile(folder / "doc-加密-.txt", "older");
-                ASSERT_EQ(::chmod((folder / "doc-加密-.txt").c_str(), 0666), 0);
-            }
-            ASSERT_EQ(::chmod((folder / "doc.txt").c_str(), c.document), 0);
-            const mode_t before = ::umask(c.umask);
-            Request request = MakeRequest(folder / "doc.txt");
-            request.options.replaceExisting = replace;
-            const DocumentOutcome encrypted = Encrypt(request);
-            const DocumentOutcome decrypted = Decrypt(MakeRequest(encrypted.copyPath));
-            ::umask(before);
-            EXPECT_EQ(ModeOf(encrypted.copyPath), c.copy);
-            EXPECT_EQ(ModeOf(decrypted.copyPath), c.copy);
-        }
-    }
-}
-
-TEST(DropFlowTest, RootsCopyOfAUsersDocumentBelongsToThatUser) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || nobody == nullptr) {
-        GTEST_SKIP() << "needs root and a user nobody";
-    }
-    const TempFolder folder;
-    WriteTestFile(folder / "doc.txt", "theirs");
-    ASSERT_EQ(::chown((folder / "doc.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    ASSERT_EQ(::chmod((folder / "doc.txt").c_str(), 0600), 0);
-    // Their earlier copy counts as root's own to replace, as root works for them here.
-    WriteTestFile(folder / "doc-加密-.txt", "older");
-    ASSERT_EQ(::chown((folder / "doc-加密-.txt").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    Request request = MakeRequest(folder / "doc.txt");
-    request.options.replaceExisting = true;
-    const DocumentOutcome outcome = Encrypt(request);
-    ASSERT_EQ(outcome.end, FlowEnd::CopyWritten);
-    struct stat info {};
-    ASSERT_EQ(::stat(outcome.copyPath.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, nobody->pw_uid);
-    EXPECT_EQ(info.st_gid, nobody->pw_gid);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
-}
-
-// A name that holds CR LF is a name with control characters like any other.
-TEST(DropFlowTest, SingleNameHoldingCrLfIsNotSeveralDocuments) {
-    const TempFolder folder;
-    const std::string odd = folder / "a\r\nb.txt";
-    WriteTestFile(odd, "odd");
-    WriteTestFile(folder / "tab\tname.txt", "odd too");
-    const DocumentOutcome crLf = Encrypt(MakeRequest(odd));
-    const DocumentOutcome tab = Encrypt(MakeRequest(folder / "tab\tname.txt"));
-    EXPECT_EQ(crLf.end, FlowEnd::Failed);
-    EXPECT_EQ(crLf.failure.fault, tab.failure.fault);
-    EXPECT_EQ(crLf.failure.error, tab.failure.error);
-    EXPECT_EQ(folder.Entries(), (Entries{"a\r\nb.txt", "tab\tname.txt"}));
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ constexpr PartsCase kPartsCases[] = {
     {PathStyle::Posix, "/资料/", "", "", "/资料/"},
     {PathStyle::Posix, "/资料/昞", "昞", "", "/资料/"},
     {PathStyle::Posix, "/a\\b.txt", "a\\b", ".txt", "/"},
+    {PathStyle::WindowsUtf8, "D:\\资料\\报表.xlsx", "报表", ".xlsx", "D:\\资料\\"},
+    {PathStyle::WindowsUtf8, "D:/资料/报表.xlsx", "报表", ".xlsx", "D:/资料/"},
+    {PathStyle::WindowsUtf8, "D:\\资料/.profile", "", ".profile", "D:\\资料/"},
+    {PathStyle::WindowsUtf8, "D:\\资料\\", "", "", "D:\\资料\\"},
+    {PathStyle::WindowsUtf8, "D:\\资料\\昞", "昞", "", "D:\\资料\\"},
 };
 
 TEST(NameRulesTest, SplitsPathsIntoNameParts) {
@@ -82,6 +87,8 @@ constexpr MarkerCase kMarkerCases[] = {
     {PathStyle::Posix, "a-加密-b-加密-", "a", "a"},
     {PathStyle::Posix, "x加密y", "", ""},
     {PathStyle::Posix, "报表_加密_", "", ""},
+    {PathStyle::WindowsUtf8, "报表-加密-pw", "报表", "报表"},
+    {PathStyle::WindowsUtf8, "-加密-加密-", "", "-加密"},
 };
 
 TEST(NameRulesTest, FindsTextBeforeTheEncryptionMarker) {
@@ -98,6 +105,8 @@ TEST(NameRulesTest, MarkersInEachEncoding) {
     EXPECT_EQ(DecryptionMarker(PathStyle::Windows), "\x5F\xBD\xE2\xC3\xDC\x5F");
     EXPECT_EQ(EncryptionMarker(PathStyle::Posix), "-加密-");
     EXPECT_EQ(DecryptionMarker(PathStyle::Posix), "_解密_");
+    EXPECT_EQ(EncryptionMarker(PathStyle::WindowsUtf8), "-加密-");
+    EXPECT_EQ(DecryptionMarker(PathStyle::WindowsUtf8), "_解密_");
 }
 
 }  // namespace

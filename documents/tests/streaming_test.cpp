@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@ namespace ruvo::documents {
 namespace {
 
 using ruvo::testing::ReadTestFile;
+using ruvo::testing::NativePath;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
@@ -186,8 +186,7 @@ TEST(StreamingTest, DocumentChangedWhileReadLeavesEarlierCopyAndDocument) {
             request.options.progress = [&](std::int64_t done, std::int64_t) {
                 if (done > 0 && !changed) {
                     changed = true;
-                    const off_t size = grow ? 1000 : 100;
-                    ASSERT_EQ(::truncate(dropped.c_str(), size), 0);
+                    std::filesystem::resize_file(NativePath(dropped), grow ? 1000 : 100);
                 }
             };
             const DocumentOutcome outcome = RunFlow(encrypt, request);

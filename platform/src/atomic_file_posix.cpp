@@ -11,25 +11,15 @@
 #include "access_acl.h"
 #include "atomic_file.h"
 #include "temporary_file.h"
+#include "temporary_name.h"
 
 namespace ruvo::platform {
 namespace detail {
 namespace {
 
-constexpr std::size_t kTemporaryRandomLength = 6;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kTemporaryMode = 0600;
 constexpr mode_t kPermissionBits = 0777;  // no set-id or sticky bit is ever passed on
-
-bool HoldsControlCharacter(std::string_view path) {
-    for (const char c : path) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code >= 1 && code <= 31) {
-            return true;
-        }
-    }
-    return false;
-}
 
 struct SplitPath {
     std::string folder;  // with its trailing '/', or empty for the working folder
@@ -44,35 +34,11 @@ SplitPath Split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// At most limit bytes of the name's start, never ending inside a UTF-8 character (NTFS and
-// exFAT refuse a broken one with EILSEQ), and never nothing.
-std::string_view CutAtCharacter(std::string_view name, std::size_t limit) {
-    if (name.size() <= limit) {
-        return name;
-    }
-    std::size_t cut = std::max<std::size_t>(limit, 1);
-    while (cut > 1 && IsUtf8Continuation(name[cut])) {
-        --cut;
-    }
-    return name.substr(0, cut);
-}
-
 // The longest name the folder's file system takes. It counts bytes, or (NTFS, exFAT) UTF-16
 // units, of which a UTF-8 name never has more than bytes: a name that fits in bytes fits.
 std::size_t NameLimit(int folder) {
     const long limit = ::fpathconf(folder, _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
-}
-
-// `.<name>.ruvo-tmp-XXXXXX`, keeping at most keep bytes of the target's name, so that a long
-// but valid target name still gets a temporary file.
-std::string TemporaryName(const std::string& name, std::size_t keep) {
-    return "." + std::string(CutAtCharacter(name, keep)) + std::string(kTemporaryNameInfix) +
-           RandomCharacters(kTemporaryRandomLength);
 }
 
 // How much of the target's name a temporary name keeps within the file system's limit.
@@ -575,17 +541,4 @@ FileError AtomicFile::Commit() {
 }
 
 }  // namespace detail
-
-bool IsTemporaryName(std::string_view name) {
-    const std::size_t fixed = kTemporaryNameInfix.size() + detail::kTemporaryRandomLength;
-    // A dot, at least one byte of the target's name, the infix and the random characters.
-    if (name.size() < 2 + fixed || name.front() != '.') {
-        return false;
-    }
-    const std::string_view tail = name.substr(name.size() - fixed);
-    return tail.starts_with(kTemporaryNameInfix) &&
-           tail.substr(kTemporaryNameInfix.size()).find_first_not_of(detail::kRandomAlphabet) ==
-               std::string_view::npos;
-}
-
 }  // namespace ruvo::platform

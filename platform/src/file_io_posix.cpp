@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -26,41 +24,12 @@ namespace {
 using detail::FileDescriptor;
 using detail::FromErrno;
 
-constexpr std::size_t kReadChunk = 1 << 16;
 // How much of a copy is handed to the disk at a time while it is written.
 constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
 void CloseIfOpen(int fd) {
     if (fd >= 0) {
         ::close(fd);
-    }
-}
-
-// Reads to the real end rather than trusting the size at opening: the file may change.
-FileError ReadAll(DocumentReader& reader, std::uint64_t maxSize, Bytes& data) {
-    try {
-        data.reserve(static_cast<std::size_t>(reader.size()));
-        std::size_t filled = 0;
-        while (true) {
-            if (filled > maxSize) {
-                return FileError::TooLarge;
-            }
-            data.resize(filled + kReadChunk);
-            const DocumentReader::Piece piece =
-                reader.Read(std::span(data).subspan(filled, kReadChunk));
-            if (piece.error != FileError::None) {
-                return piece.error;
-            }
-            filled += piece.count;
-            if (piece.count < kReadChunk) {
-                data.resize(filled);
-                return FileError::None;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return FileError::TooLarge;
-    } catch (const std::length_error&) {
-        return FileError::TooLarge;
     }
 }
 
@@ -146,16 +115,6 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     return reader;
 }
 
-DocumentReader::DocumentReader(int fd, std::uint64_t size, FileError error)
-    : fd_(fd), size_(size), error_(error) {}
-
-DocumentReader::DocumentReader(DocumentReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      error_(other.error_),
-      copyOptions_(other.copyOptions_),
-      opened_(other.opened_) {}
-
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
         CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
@@ -165,12 +124,6 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         opened_ = other.opened_;
     }
     return *this;
-}
-
-WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
-    WriteOptions options = copyOptions_;
-    options.replaceExisting = replaceExisting;
-    return options;
 }
 
 DocumentReader::~DocumentReader() {
@@ -190,19 +143,6 @@ bool DocumentReader::UnchangedAt(const std::string& path) const {
     struct stat now {};
     return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_ &&
            IdentifyFile(path) == opened_.identity;
-}
-
-ReadResult ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
-    ReadResult result;
-    DocumentReader reader = DocumentReader::Open(path, maxSize);
-    result.error = reader.error();
-    if (result.ok()) {
-        result.error = ReadAll(reader, maxSize, result.data);
-    }
-    if (!result.ok()) {
-        result.data.clear();
-    }
-    return result;
 }
 
 AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {
@@ -283,14 +223,6 @@ bool AtomicFileWriter::NamedAt(const std::string& path) const {
     }
     const detail::FileStamp now = StampOf(named);
     return now.identity == committed_->identity && now.size == written_;
-}
-
-FileError WriteWholeFile(const std::string& path, ByteView data, const WriteOptions& options) {
-    AtomicFileWriter writer = AtomicFileWriter::Create(path, options);
-    if (writer.Append(data) != FileError::None) {
-        return writer.error();
-    }
-    return writer.Commit();
 }
 
 FileError DeleteDocument(const std::string& path) {

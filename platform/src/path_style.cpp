@@ -84,11 +84,10 @@ std::optional<std::size_t> FindLast(std::string_view text, std::string_view what
 }
 
 std::size_t FindFileName(std::string_view path, PathStyle style) {
-    const char separator = Separator(style);
     std::size_t start = 0;
     ForEachCharacterStart(path, style, [&](std::size_t at) {
-        const bool followedByName = at + 1 < path.size() && path[at + 1] != separator;
-        if (path[at] == separator && followedByName) {
+        const bool followedByName = at + 1 < path.size() && !IsSeparator(path[at + 1], style);
+        if (IsSeparator(path[at], style) && followedByName) {
             start = at + 1;
         }
         return false;
@@ -96,12 +95,23 @@ std::size_t FindFileName(std::string_view path, PathStyle style) {
     return start;
 }
 
+std::optional<std::size_t> FindLastSeparator(std::string_view path, PathStyle style) {
+    std::optional<std::size_t> last;
+    ForEachCharacterStart(path, style, [&](std::size_t at) {
+        if (IsSeparator(path[at], style)) {
+            last = at;
+        }
+        return false;
+    });
+    return last;
+}
+
 std::size_t FindExtension(std::string_view path, PathStyle style) {
     const std::size_t nameStart = FindFileName(path, style);
     const std::string_view name = path.substr(nameStart);
     std::size_t extension = path.size();
     ForEachCharacterStart(name, style, [&](std::size_t at) {
-        if (name[at] == Separator(style)) {
+        if (IsSeparator(name[at], style)) {
             extension = path.size();
         } else if (name[at] == '.' && !(style == PathStyle::Posix && at == 0)) {
             extension = nameStart + at;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
-#include <random>
 
 namespace ruvo::platform::detail {
 namespace {
@@ -92,16 +91,6 @@ void ForEachEntry(int folder, const std::function<void(const char*)>& visit) {
         visit(entry->d_name);
     }
     ::closedir(entries);
-}
-
-std::string RandomCharacters(std::size_t count) {
-    thread_local std::minstd_rand generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, kRandomAlphabet.size() - 1);
-    std::string characters;
-    for (std::size_t i = 0; i < count; ++i) {
-        characters += kRandomAlphabet[pick(generator)];
-    }
-    return characters;
 }
 
 bool IsReadOnly(const char* path, const struct stat& info) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ruvo/platform/file_error.h"
+#include "temporary_name.h"
 
 namespace ruvo::platform::detail {
 
@@ -74,11 +75,6 @@ private:
 // Calls visit with the name of each entry of the open folder; a folder that cannot be listed
 // has none.
 void ForEachEntry(int folder, const std::function<void(const char*)>& visit);
-
-// Letters and digits, of which random parts of our own file names are made.
-inline constexpr std::string_view kRandomAlphabet =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-[[nodiscard]] std::string RandomCharacters(std::size_t count);
 
 // The process's file mode creation mask, read without changing it where the system allows.
 [[nodiscard]] mode_t CurrentUmask();

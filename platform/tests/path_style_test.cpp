@@ -39,6 +39,14 @@ constexpr NameCase kNameCases[] = {
     {PathStyle::Posix, "/a.b/", 1, 5},
     {PathStyle::Posix, "/a\xE4/b.txt", 4, 5},
     {PathStyle::Posix, "/a\\b.txt", 1, 4},
+    // Windows paths in UTF-8, as Ruvo holds them on Windows: either separator, and a dot that
+    // starts a name is an extension as in the Windows style.
+    {PathStyle::WindowsUtf8, "D:\\资料\\报表.xlsx", 10, 16},
+    {PathStyle::WindowsUtf8, "D:/资料/报表.xlsx", 10, 16},
+    {PathStyle::WindowsUtf8, "D:\\资料/.profile", 10, 10},
+    {PathStyle::WindowsUtf8, "D:\\", 0, 3},
+    {PathStyle::WindowsUtf8, "D:\\a.b/", 3, 7},
+    {PathStyle::WindowsUtf8, "\\\\server\\共享\\昞.txt", 16, 19},
 };
 
 TEST(PathStyleTest, FindsFileNameAndExtension) {
@@ -75,6 +83,7 @@ const SearchCase kSearchCases[] = {
     {PathStyle::Posix, "x加密y", "-加密-", std::nullopt, std::nullopt},
     {PathStyle::Posix, "abc", "", std::nullopt, std::nullopt},
     {PathStyle::Posix, "", "a", std::nullopt, std::nullopt},
+    {PathStyle::WindowsUtf8, "D:\\a-加密-b-加密-c", "-加密-", 4, 13},
 };
 
 TEST(PathStyleTest, SearchesAtCharacterStartsOnly) {
@@ -93,6 +102,7 @@ TEST(PathStyleTest, StepsThroughCharacters) {
     EXPECT_EQ(CharacterSize("😀", 0, PathStyle::Posix), 4u);
     EXPECT_EQ(CharacterSize("\xE6\x8A/", 0, PathStyle::Posix), 1u);  // cut short
     EXPECT_EQ(CharacterSize("\x80", 0, PathStyle::Posix), 1u);
+    EXPECT_EQ(CharacterSize("报", 0, PathStyle::WindowsUtf8), 3u);
 }
 
 }  // namespace

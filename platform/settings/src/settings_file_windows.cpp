@@ -9,10 +9,17 @@
 
 #include "ruvo/platform/settings_file.h"
 #include "wide_text.h"
+#include "windows_security.h"
 
 namespace ruvo::platform {
 
 namespace {
+
+using detail::CurrentUser;
+using detail::HandleSecurity;
+using detail::NamedSecurity;
+using detail::Security;
+using detail::UserSid;
 
 // Rights that let someone change what the file holds, or put another file in its folder's
 // place: what the group and other users' write bits are on POSIX systems.
@@ -23,60 +30,8 @@ constexpr std::array<WELL_KNOWN_SID_TYPE, 2> kAlwaysTrusted = {WinLocalSystemSid
                                                                WinBuiltinAdministratorsSid};
 constexpr DWORD kReadChunk = 4096;
 
-using LocalMemory = std::unique_ptr<void, decltype(&LocalFree)>;
 using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 
-// The owner and access list of a file or folder, and the memory holding them.
-struct Security {
-    LocalMemory descriptor{nullptr, LocalFree};
-    PSID owner = nullptr;
-    PACL dacl = nullptr;
-};
-
-constexpr SECURITY_INFORMATION kOwnerAndDacl =
-    OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-
-std::optional<Security> NamedSecurity(const std::wstring& path) {
-    Security security;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, kOwnerAndDacl, &security.owner, nullptr,
-                              &security.dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    security.descriptor.reset(descriptor);
-    return security;
-}
-
-std::optional<Security> HandleSecurity(HANDLE handle) {
-    Security security;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(handle, SE_FILE_OBJECT, kOwnerAndDacl, &security.owner, nullptr,
-                        &security.dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    security.descriptor.reset(descriptor);
-    return security;
-}
-
-// The user this process runs as.
-std::optional<std::vector<unsigned char>> CurrentUser() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        return std::nullopt;
-    }
-    const Handle tokenOwner(token, CloseHandle);
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-        return std::nullopt;
-    }
-    return buffer;
-}
-
-PSID UserSid(std::vector<unsigned char>& tokenUser) {
-    return reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid;
-}
 
 bool IsTrustedWriter(PSID sid, PSID user) {
     if (EqualSid(sid, user)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ public:
 private:
     std::string path_;
 };
+
+// The path std::filesystem takes for a UTF-8 path, as Ruvo's paths are on every system (on
+// Windows, a std::string path would be read in the ANSI code page).
+[[nodiscard]] std::filesystem::path NativePath(const std::string& utf8);
 
 // The names of a folder's entries, sorted.
 [[nodiscard]] std::vector<std::string> ListEntries(const std::string& folder);

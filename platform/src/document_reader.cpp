@@ -1,0 +1,25 @@
+// The parts of the document reader that are the same on every system; opening, reading and
+// closing are in file_io_<family>.cpp.
+#include <utility>
+
+#include "ruvo/platform/file_stream.h"
+
+namespace ruvo::platform {
+
+DocumentReader::DocumentReader(int fd, std::uint64_t size, FileError error)
+    : fd_(fd), size_(size), error_(error) {}
+
+DocumentReader::DocumentReader(DocumentReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      error_(other.error_),
+      copyOptions_(other.copyOptions_),
+      opened_(other.opened_) {}
+
+WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
+    WriteOptions options = copyOptions_;
+    options.replaceExisting = replaceExisting;
+    return options;
+}
+
+}  // namespace ruvo::platform
