@@ -214,7 +214,10 @@ FileError AtomicFileWriter::Append(ByteView data) {
     }
     if (const FileError error = WriteAt(file_->handle(), written_, data);
         error != FileError::None) {
-        return Fail(error);
+        // The file stays open until Commit or the writer goes, when it is given up: what was
+        // written before may be being read back on another thread.
+        error_ = error;
+        return error;
     }
     written_ += data.size();
     return FileError::None;
