@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "ruvo/app/main_window.h"
-#include "ruvo/app/program_arguments.h"
 #include "ruvo/app/window_command_line.h"
 #include "ruvo/app/window_launch.h"
 #include "ruvo/language/installed_translations.h"
 #include "ruvo/language/language.h"
+#include "ruvo/platform/program_arguments.h"
 #include "ruvo/platform/standard_streams.h"
 
 int main(int argc, char* argv[]) {
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     // Read before the application exists, so that --help and a wrong option are answered
     // without a display.
     const ruvo::app::WindowCommandLine commandLine =
-        ruvo::app::ParseWindowCommandLine(ruvo::app::ProgramArguments(argc, argv));
+        ruvo::app::ParseWindowCommandLine(ruvo::platform::ProgramArguments(argc, argv));
     if (const std::optional<int> status = ruvo::app::AnswerWithoutWindow(commandLine)) {
         return *status;
     }
