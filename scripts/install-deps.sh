@@ -14,6 +14,7 @@ packages=(
     libacl1-dev acl exfat-fuse exfatprogs ntfs-3g
     time python3
     dpkg-dev fakeroot file desktop-file-utils appstream lintian librsvg2-bin man-db
+    shared-mime-info libglib2.0-bin
 )
 
 exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user gets it: lintian (errors fail, warnings
 # are listed), install with apt-get, the desktop entry and AppStream metadata validated, a
-# ruvo-cli round trip on a document with a Chinese name, the window started offscreen, and
-# removal leaving nothing behind. Needs root or sudo; a ruvo package installed before is
-# removed at the end.
+# ruvo-cli round trip on a document with a Chinese name, the encrypted copies' type and the
+# file managers' menus, the window started offscreen, and removal leaving nothing behind.
+# Needs root or sudo; a ruvo package installed before is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,6 +66,23 @@ bash -c 'source /usr/share/bash-completion/completions/ruvo-cli && complete -p r
     >/dev/null
 echo "desktop entry, metadata, manual pages and completion: valid"
 
+echo "--- installed file-manager integration"
+desktop-file-validate "/usr/share/applications/$app_id.Decrypt.desktop"
+for menu in "/usr/share/kio/servicemenus/$app_id."{encrypt,decrypt}.desktop \
+    "/usr/share/nemo/actions/$app_id."{encrypt,decrypt}.nemo_action \
+    "/usr/share/file-manager/actions/$app_id."{encrypt,decrypt}.desktop; do
+    [ -f "$menu" ] || { echo "$menu was not installed" >&2; exit 1; }
+done
+# dpkg's trigger of shared-mime-info has built the type into the database.
+mime_type_file=/usr/share/mime/application/x-ruvo-encrypted.xml
+[ -f "$mime_type_file" ] || { echo "the MIME database does not know Ruvo's copies" >&2; exit 1; }
+head -c 64 /dev/urandom >"$work/笔记-加密-"
+copy_type=$(gio info -a standard::content-type "$work/笔记-加密-" | awk '/content-type/ {print $2}')
+[ "$copy_type" = application/x-ruvo-encrypted ] ||
+    { echo "an encrypted copy is typed $copy_type" >&2; exit 1; }
+/usr/bin/ruvo --help | grep -q -- --decrypt || { echo "ruvo --help printed no usage" >&2; exit 1; }
+echo "copies typed, \"Open with\" entry valid, context menus in place, ruvo --help answers"
+
 echo "--- installed ruvo-cli: round trip"
 document="$work/季度报表 2024.txt"
 password_file="$work/password"
@@ -109,6 +126,10 @@ left=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -
     while read -r file; do [ ! -e "$file" ] || echo "$file"; done)
 if [ -n "$left" ]; then
     echo "files left after removal: $left" >&2
+    exit 1
+fi
+if [ -e "$mime_type_file" ]; then
+    echo "the MIME database still knows Ruvo's copies after removal" >&2
     exit 1
 fi
 echo "removed; no file of the package is left"

@@ -576,5 +576,46 @@ Note: only you know the password of an encrypted file. Keep it safe; a lost pass
 
 The default document type is “.xlsx”; you can set the type you use in the settings.</translation>
     </message>
+    <message>
+        <source>用法：ruvo [--encrypt | --decrypt] [--] [文件...]
+
+不带参数时打开加/解密窗口。带 --encrypt 或 --decrypt 时，窗口打开在“加密文档”
+或“解密文档”页上，所给的文件逐个按拖放到窗口上的文件处理，每个结果依次显示
+在窗口中；用的是“安全设置”页上的密码。
+
+选项：
+  --encrypt 文件...  加密所给的文件
+  --decrypt 文件...  解密所给的文件
+  -h, --help         显示本说明后退出
+  --                 其后的参数都是文件名，以 - 开头的也是
+
+退出状态：窗口关闭后为 0；用法错误时为 2，此时不打开窗口。</source>
+        <translation>Usage: ruvo [--encrypt | --decrypt] [--] [FILE...]
+
+Without arguments, opens the encryption window. With --encrypt or --decrypt, the
+window opens on its Encrypt or Decrypt page and handles the files one after another
+as if each had been dropped on it, showing each outcome in turn; the password is
+the one on the Settings page.
+
+Options:
+  --encrypt FILE...  encrypt the files given
+  --decrypt FILE...  decrypt the files given
+  -h, --help         show this help and exit
+  --                 every argument after it is a file name, also one starting with -
+
+Exit status: 0 once the window is closed; 2 for a usage error, when no window opens.</translation>
+    </message>
+    <message>
+        <source>运行“ruvo --help”查看用法。</source>
+        <translation>Try &apos;ruvo --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>请在文件前用 --encrypt 或 --decrypt 指明加密还是解密</source>
+        <translation>say --encrypt or --decrypt before the files</translation>
+    </message>
+    <message>
+        <source>--encrypt 和 --decrypt 只能选用一个</source>
+        <translation>use --encrypt or --decrypt, not both</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <chrono>
 
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
@@ -56,6 +57,10 @@ constexpr QColor kEntryTextColour{255, 0, 0};
 constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
+
+// How long the outcome of one of several documents given together stays shown before the
+// next one starts, so that each can be read in turn.
+constexpr std::chrono::milliseconds kOutcomeShownFor{1000};
 
 // The line end that follows every path of a list of several dropped together.
 constexpr std::string_view kListLineEnd = "\r\n";
@@ -153,6 +158,8 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     SetDropFlows(&EncryptRequested, &DecryptRequested);
+    nextDocument_.setSingleShot(true);
+    nextDocument_.setInterval(kOutcomeShownFor);
     ConnectHandlers();
 }
 
@@ -197,6 +204,7 @@ void MainWindow::ConnectHandlers() {
             &MainWindow::OnShowPasswordClicked);
     connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
     connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
+    connect(&nextDocument_, &QTimer::timeout, this, &MainWindow::RunNextDocument);
     connect(encryptionTarget_, &DropTarget::filesDropped, this,
             [this](const std::vector<std::string>& paths) {
                 RunDropFlow(documents::Operation::Encryption, encryptFlow_, encryptedCopyToReplace_,
@@ -266,6 +274,28 @@ void MainWindow::OnFunctionTabClicked(int index) {
     SetStatus(Translate(wording::Text::Ready));
 }
 
+void MainWindow::RunDocuments(documents::Operation operation,
+                              const std::vector<std::string>& paths) {
+    const bool encrypting = operation == documents::Operation::Encryption;
+    const int page = encrypting ? kEncryptionPage : kDecryptionPage;
+    OnFunctionTabClicked(page);
+    ui_->functionTabs->setCurrentIndex(page);
+    documentsTarget_ = encrypting ? encryptionTarget_ : decryptionTarget_;
+    documentsToRun_.assign(paths.begin(), paths.end());
+    RunNextDocument();
+}
+
+void MainWindow::RunNextDocument() {
+    if (documentsToRun_.empty()) {
+        return;
+    }
+    const std::string path = std::move(documentsToRun_.front());
+    documentsToRun_.pop_front();
+    // Each document on its own, as if it alone had been dropped: the window's rule of one
+    // document per drop holds, and the drop's own way runs it.
+    emit documentsTarget_->filesDropped({path});
+}
+
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {
     encryptFlow_ = std::move(encrypt);
     decryptFlow_ = std::move(decrypt);
@@ -302,11 +332,17 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
 }
 
 void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
-    SetBusy(false);
+    // Documents still to come keep the window busy while this outcome is shown.
+    const bool moreToRun = !documentsToRun_.empty() && !closeRequested_;
+    SetBusy(moreToRun);
     // The outcome, message boxes included, is shown here on the window's own thread.
     ShowWords(wording::WordsFor(outcome));
     if (closeRequested_) {
         close();
+        return;
+    }
+    if (moreToRun) {
+        nextDocument_.start();
     }
 }
 
@@ -451,6 +487,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The documents of the command line not yet started stay as they are.
+    documentsToRun_.clear();
+    nextDocument_.stop();
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
         // Failures of the settings file are not shown; the next start restores what it held.

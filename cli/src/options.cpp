@@ -1,9 +1,11 @@
 #include "ruvo/cli/options.h"
 
-#include "ruvo/cli/printable_name.h"
 #include "ruvo/cli/words.h"
+#include "ruvo/wording/printable_name.h"
 
 namespace ruvo::cli {
+
+using wording::PrintableName;
 
 namespace {
 

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ruvo/cli/printable_name.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/wording/outcome_words.h"
+#include "ruvo/wording/printable_name.h"
 
 namespace ruvo::cli {
+
+using wording::PrintableName;
 
 using wording::OutcomeWords;
 

@@ -9,16 +9,18 @@
 #include <cstring>
 #include <optional>
 
-#include "ruvo/cli/printable_name.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/wording/printable_name.h"
 #include "ruvo/wording/saved_password_words.h"
 
 namespace ruvo::cli {
+
+using wording::PrintableName;
 
 namespace {
 

@@ -218,6 +218,27 @@ constexpr Entry kTable[] = {
                          "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
                          "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
                          "任何文件）。")},
+    {Text::WindowHelp,
+     RUVO_TRANSLATE_NOOP(
+         "Wording",
+         "用法：ruvo [--encrypt | --decrypt] [--] [文件...]\n"
+         "\n"
+         "不带参数时打开加/解密窗口。带 --encrypt 或 --decrypt 时，窗口打开在“加密文档”\n"
+         "或“解密文档”页上，所给的文件逐个按拖放到窗口上的文件处理，每个结果依次显示\n"
+         "在窗口中；用的是“安全设置”页上的密码。\n"
+         "\n"
+         "选项：\n"
+         "  --encrypt 文件...  加密所给的文件\n"
+         "  --decrypt 文件...  解密所给的文件\n"
+         "  -h, --help         显示本说明后退出\n"
+         "  --                 其后的参数都是文件名，以 - 开头的也是\n"
+         "\n"
+         "退出状态：窗口关闭后为 0；用法错误时为 2，此时不打开窗口。")},
+    {Text::WindowHelpHint, RUVO_TRANSLATE_NOOP("Wording", "运行“ruvo --help”查看用法。")},
+    {Text::WindowOperationMissing,
+     RUVO_TRANSLATE_NOOP("Wording", "请在文件前用 --encrypt 或 --decrypt 指明加密还是解密")},
+    {Text::WindowOperationsMixed,
+     RUVO_TRANSLATE_NOOP("Wording", "--encrypt 和 --decrypt 只能选用一个")},
 
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},

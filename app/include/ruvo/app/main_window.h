@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +59,12 @@ public:
     [[nodiscard]] std::string Password() const;
     void SetPassword(const std::string& bytes);
 
+    // Chooses the operation's page as a click on its header does, then runs the documents one
+    // after another, each as a drop of it alone: each outcome stays shown for a moment before
+    // the next document starts, and the window takes no other drop or click meanwhile.
+    // Closing the window leaves the documents not yet started alone.
+    void RunDocuments(documents::Operation operation, const std::vector<std::string>& paths);
+
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
 
@@ -88,6 +96,8 @@ private:
     void RefuseSeveralDocuments(documents::Operation operation,
                                 const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
+    // Hands the next of RunDocuments' documents to its page's drop target.
+    void RunNextDocument();
     // Disables the controls and drops while a flow runs.
     void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
@@ -116,6 +126,10 @@ private:
     FlowRunner::Flow decryptFlow_;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
+    // The documents RunDocuments has still to run, and the target that takes them.
+    std::deque<std::string> documentsToRun_;
+    DropTarget* documentsTarget_ = nullptr;
+    QTimer nextDocument_;
     bool passwordSaved_ = false;
     bool closeRequested_ = false;  // during a flow; carried out when it ends
 };

@@ -140,6 +140,12 @@ enum class Text {
     HelpOwnFiles,
     HelpDashes,
     HelpExitStatus,
+    // The window program's help and the usage errors of its command line. The errors it shares
+    // with the command-line tool are among theirs above.
+    WindowHelp,
+    WindowHelpHint,
+    WindowOperationMissing,
+    WindowOperationsMixed,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace ruvo::cli {
+namespace ruvo::wording {
 
 // A file name as it may be printed on a terminal or in one-line-per-document output. A name
 // of printable UTF-8 text comes back unchanged. A name holding control characters (C0, DEL,
@@ -13,4 +13,4 @@ namespace ruvo::cli {
 // line nor reorder what follows it, and a shell reads it back as the same name.
 [[nodiscard]] std::string PrintableName(std::string_view name);
 
-}  // namespace ruvo::cli
+}  // namespace ruvo::wording

@@ -1,9 +1,9 @@
-#include "ruvo/cli/printable_name.h"
+#include "ruvo/wording/printable_name.h"
 
 #include <array>
 #include <optional>
 
-namespace ruvo::cli {
+namespace ruvo::wording {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::string PrintableName(std::string_view name) {
     return out;
 }
 
-}  // namespace ruvo::cli
+}  // namespace ruvo::wording

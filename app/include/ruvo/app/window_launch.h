@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "ruvo/app/window_command_line.h"
+
+namespace ruvo::app {
+
+class MainWindow;
+
+// The window program's exit status for a command line it cannot follow.
+inline constexpr int kExitUsage = 2;
+
+// Answers a command line that asks for the help or cannot be followed, before any window or
+// display is needed: the help on standard output (status 0), or what is wrong and where the
+// help is on standard error (kExitUsage). Nothing when the command line opens the window.
+[[nodiscard]] std::optional<int> AnswerWithoutWindow(const WindowCommandLine& commandLine);
+
+// Opens the window as the program does: its start-up, then shown, then the command line's
+// documents, if any, run as drops on their page.
+void OpenWindow(MainWindow& window, const WindowCommandLine& commandLine);
+
+}  // namespace ruvo::app

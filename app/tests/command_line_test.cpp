@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ruvo/app/window_command_line.h"
+#include "ruvo/app/window_launch.h"
+#include "ruvo/documents/document_flow.h"
+#include "ruvo/testing/child_process.h"
+#include "window_fixture.h"
+
+namespace ruvo::app::testing {
+namespace {
+
+using Action = WindowCommandLine::Action;
+using documents::Operation;
+
+constexpr int kFlowTimeoutMs = 60'000;
+
+struct ParseCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    Action action;
+    Operation operation = Operation::Encryption;
+    std::vector<std::string> paths = {};
+    Text error = Text::UnknownOption;
+    std::string faultyArgument = {};
+};
+
+TEST(WindowCommandLineTest, ReadsWhatTheArgumentsAskFor) {
+    const ParseCase cases[] = {
+        {"no arguments", {}, Action::OpenWindow},
+        {"one document",
+         {"--encrypt", "报表.txt"},
+         Action::RunDocuments,
+         Operation::Encryption,
+         {"报表.txt"}},
+        {"several in order, the option anywhere",
+         {"a-加密-x.txt", "--decrypt", "b-加密-x.txt"},
+         Action::RunDocuments,
+         Operation::Decryption,
+         {"a-加密-x.txt", "b-加密-x.txt"}},
+        {"a name that is not UTF-8 stays bytes",
+         {"--encrypt", "caf\xe9.txt"},
+         Action::RunDocuments,
+         Operation::Encryption,
+         {"caf\xe9.txt"}},
+        {"names after -- are names",
+         {"--encrypt", "--", "-platform", "--help", "-"},
+         Action::RunDocuments,
+         Operation::Encryption,
+         {"-platform", "--help", "-"}},
+        {"the option twice",
+         {"--decrypt", "a", "--decrypt", "b"},
+         Action::RunDocuments,
+         Operation::Decryption,
+         {"a", "b"}},
+        {"help beside anything", {"--encrypt", "a", "--bogus", "-h"}, Action::Help},
+        {"long help", {"--help"}, Action::Help},
+        {"unknown option",
+         {"--encrypt", "a", "--bogus"},
+         Action::UsageError,
+         Operation::Encryption,
+         {},
+         Text::UnknownOption,
+         "--bogus"},
+        {"an option's value is not taken",
+         {"--encrypt=a"},
+         Action::UsageError,
+         Operation::Encryption,
+         {},
+         Text::UnknownOption,
+         "--encrypt=a"},
+        {"no document",
+         {"--decrypt"},
+         Action::UsageError,
+         Operation::Encryption,
+         {},
+         Text::NoDocumentGiven},
+        {"documents without an operation",
+         {"报表.txt"},
+         Action::UsageError,
+         Operation::Encryption,
+         {},
+         Text::WindowOperationMissing},
+        {"both operations",
+         {"--encrypt", "a", "--decrypt", "b"},
+         Action::UsageError,
+         Operation::Encryption,
+         {},
+         Text::WindowOperationsMixed},
+    };
+    for (const ParseCase& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        const WindowCommandLine parsed = ParseWindowCommandLine(expected.arguments);
+        EXPECT_EQ(parsed.action, expected.action);
+        if (expected.action == Action::RunDocuments) {
+            EXPECT_EQ(parsed.operation, expected.operation);
+            EXPECT_EQ(parsed.paths, expected.paths);
+        }
+        if (expected.action == Action::UsageError) {
+            EXPECT_EQ(parsed.error, expected.error);
+            EXPECT_EQ(parsed.faultyArgument, expected.faultyArgument);
+        }
+    }
+}
+
+// The program itself, as a file manager or a shell starts it: help and usage errors need no
+// display and open no window.
+TEST(WindowProgramTest, AnswersHelpAndWrongArgumentsWithoutAWindow) {
+    ruvo::testing::ChildCall call;
+    call.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""},          {"LANGUAGE", ""},
+                        {"DISPLAY", ""},     {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    call.args = {"--help"};
+    const ruvo::testing::ChildEnd help = ruvo::testing::RunProgram(RUVO_WINDOW_PATH, call);
+    EXPECT_TRUE(help.ok()) << help.err;
+    EXPECT_EQ(help.out, Row(Text::WindowHelp).toStdString() + "\n");
+    EXPECT_EQ(help.err, "");
+
+    // A hostile name cannot drive the terminal it is echoed to.
+    call.args = {"--encrypt", "a", "--\x1b[31mred"};
+    const ruvo::testing::ChildEnd wrong = ruvo::testing::RunProgram(RUVO_WINDOW_PATH, call);
+    EXPECT_EQ(wrong.code, kExitUsage);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_NE(wrong.err.find("'--'$'\\033''[31mred'"), std::string::npos) << wrong.err;
+    EXPECT_EQ(wrong.err.find('\x1b'), std::string::npos);
+}
+
+class CommandLineWindowTest : public FolderWindowTest {
+protected:
+    // Opens a window as the program does with these arguments.
+    MainWindow& Launch(const std::vector<std::string>& arguments) {
+        MainWindow& window = NewWindow();
+        OpenWindow(window, ParseWindowCommandLine(arguments));
+        return window;
+    }
+
+    static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+    // Waits until the file exists and the flow that wrote it has shown its outcome.
+    static bool WaitForCopy(const MainWindow& window, const std::string& path) {
+        const bool made = QTest::qWaitFor([&path] { return Exists(path); }, kFlowTimeoutMs);
+        WaitForFlow(window);
+        return made;
+    }
+
+    [[nodiscard]] std::string NativePath(const std::string& name) const {
+        return QFile::encodeName(folder_.path()).toStdString() + "/" + name;
+    }
+
+    // The name the window gives the encrypted copy of base.ext.
+    static std::string EncryptedName(const std::string& base, const std::string& extension) {
+        return base + "-加密-" + extension;
+    }
+};
+
+TEST_F(CommandLineWindowTest, DecryptsACopyOnTheDecryptionPage) {
+    const QByteArray content("季度报表\n第二行\n");
+    const std::string document = WriteFile(QStringLiteral("报表.txt"), content).toStdString();
+    const documents::DocumentOutcome encrypted = documents::EncryptDocument(
+        document, BuiltInDefaultPassword().toStdString(), documents::FlowOptions{});
+    ASSERT_EQ(encrypted.end, documents::FlowEnd::CopyWritten);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(document)));
+
+    const MainWindow& window = Launch({"--decrypt", encrypted.copyPath});
+
+    const std::string decrypted = NativePath("报表_解密_.txt");
+    ASSERT_TRUE(WaitForCopy(window, decrypted));
+    EXPECT_EQ(Read(QString::fromStdString(decrypted)), content);
+    // The page, title and status as after a click on its header and a drop.
+    EXPECT_EQ(Control<QTabWidget>(window, "functionTabs")->currentIndex(), 2);
+    EXPECT_EQ(window.windowTitle(), Row(Text::DecryptionChosen));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->toolTip(), Row(Text::Decrypted));
+    // Start-up went its usual way first.
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_FALSE(shown_.front().windowVisible);
+}
+
+// Each document runs alone, as its own drop: a refused one does not stop the ones after it,
+// and a name that is not text in the locale's encoding is found as it is.
+TEST_F(CommandLineWindowTest, RunsSeveralDocumentsOneAfterAnother) {
+    const std::string names[] = {"报表.txt", "旧-加密-.txt", "caf\xe9.txt"};
+    for (const std::string& name : names) {
+        std::ofstream(NativePath(name)) << "内容";
+    }
+    MainWindow& window =
+        Launch({"--encrypt", NativePath(names[0]), NativePath(names[1]), NativePath(names[2])});
+
+    ASSERT_TRUE(WaitForCopy(window, NativePath(EncryptedName("caf\xe9", ".txt"))));
+    EXPECT_TRUE(Exists(NativePath(EncryptedName("报表", ".txt"))));
+    ASSERT_EQ(shown_.size(), 2U);  // the welcome notice, then the one refusal
+    EXPECT_EQ(shown_[1].request.text, Row(Text::AlreadyEncrypted));
+    EXPECT_EQ(shown_[1].name, QStringLiteral("旧-加密-"));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->toolTip(), Row(Text::Encrypted));
+    EXPECT_TRUE(Control<QTabWidget>(window, "functionTabs")->isEnabled());
+}
+
+TEST_F(CommandLineWindowTest, ClosingLeavesTheDocumentsNotYetStarted) {
+    for (const char* name : {"一.txt", "二.txt"}) {
+        std::ofstream(NativePath(name)) << "内容";
+    }
+    MainWindow& window = Launch({"--encrypt", NativePath("一.txt"), NativePath("二.txt")});
+    // Closed while the first outcome is shown and the second document waits its turn.
+    const auto* status = Control<QLabel>(window, "statusLabel");
+    ASSERT_TRUE(QTest::qWaitFor([status] { return status->toolTip() == Row(Text::Encrypted); },
+                                kFlowTimeoutMs));
+    window.close();
+
+    QTest::qWait(1500);
+    EXPECT_FALSE(Exists(NativePath(EncryptedName("二", ".txt"))));
+}
+
+}  // namespace
+}  // namespace ruvo::app::testing
