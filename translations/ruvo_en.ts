@@ -617,5 +617,73 @@ Exit status: 0 once the window is closed; 2 for a usage error, when no window op
         <source>--encrypt 和 --decrypt 只能选用一个</source>
         <translation>use --encrypt or --decrypt, not both</translation>
     </message>
+    <message>
+        <source>加解密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>加密和解密文档所用的密码，最多 38 个字符</source>
+        <translation>The password that encrypts and decrypts documents, up to 38 characters</translation>
+    </message>
+    <message>
+        <source>文档名称</source>
+        <translation>Document name</translation>
+    </message>
+    <message>
+        <source>最近拖放或选择的文档的名称，不含扩展名</source>
+        <translation>Name of the last document dropped or chosen, without its extension</translation>
+    </message>
+    <message>
+        <source>文档格式</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>最近拖放或选择的文档的扩展名</source>
+        <translation>Extension of the last document dropped or chosen</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>正在加密或解密的文档已处理的部分</source>
+        <translation>How much of the document being encrypted or decrypted is done</translation>
+    </message>
+    <message>
+        <source>状态行：最近一次操作的结果</source>
+        <translation>Status line: the outcome of the last action</translation>
+    </message>
+    <message>
+        <source>勾选后，加密副本写好并核对无误，即删除原文档</source>
+        <translation>When ticked, the document is deleted once its encrypted copy is written and checked</translation>
+    </message>
+    <message>
+        <source>勾选后，解密副本写好并核对无误，即删除原文档</source>
+        <translation>When ticked, the document is deleted once its decrypted copy is written and checked</translation>
+    </message>
+    <message>
+        <source>在密码框中换上由 38 个字母组成的随机密码</source>
+        <translation>Puts a random password of 38 letters in the password box</translation>
+    </message>
+    <message>
+        <source>清空密码框以输入您自己的密码；输入后再按一次保存</source>
+        <translation>Empties the password box for a password of your own; press again to save it</translation>
+    </message>
+    <message>
+        <source>锁定或解锁另外三个密码按钮</source>
+        <translation>Locks or unlocks the other three password buttons</translation>
+    </message>
+    <message>
+        <source>选择要加密的文档</source>
+        <translation>Choose a document to encrypt</translation>
+    </message>
+    <message>
+        <source>选择要解密的文档</source>
+        <translation>Choose a document to decrypt</translation>
+    </message>
+    <message>
+        <source>将文档拖放到窗口上，或按回车键或 Ctrl+O 选择文档</source>
+        <translation>Drop a document on the window, or press Enter or Ctrl+O to choose one</translation>
+    </message>
 </context>
 </TS>

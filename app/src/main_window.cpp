@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "ruvo/app/drop_area.h"
 #include "ruvo/app/drop_target.h"
+#include "ruvo/app/dropped_path.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/app/gap_label.h"
 #include "ruvo/app/translate.h"
@@ -148,6 +150,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     ui_->creditsLabel->setFont(CreditsFont());
     SetUpPictures();
     SetUpPasswordBox();
+    SetUpAccessibleTexts();
     // The title and the status line, like the password buttons' faces, are the wording table's;
     // the form holds them only for the designer's view.
     setWindowTitle(Translate(wording::Text::WelcomeTitle));
@@ -195,6 +198,39 @@ void MainWindow::SetUpPasswordBox() {
     SetPassword(password::DefaultPassword());
 }
 
+void MainWindow::SetUpAccessibleTexts() {
+    using wording::Text;
+    // Buttons and check boxes are named by their captions, the tab headers by their titles;
+    // the pictures are decoration and stay nameless. The status line's name is its whole text,
+    // set with it.
+    const struct {
+        QWidget* control;
+        std::optional<Text> name;
+        std::optional<Text> description;
+    } rows[] = {
+        {ui_->passwordEdit, Text::PasswordBoxName, Text::PasswordBoxDescription},
+        {ui_->nameEdit, Text::NameBoxName, Text::NameBoxDescription},
+        {ui_->extensionEdit, Text::ExtensionBoxName, Text::ExtensionBoxDescription},
+        {ui_->flowProgressBar, Text::ProgressName, Text::ProgressDescription},
+        {ui_->statusLabel, std::nullopt, Text::StatusLineDescription},
+        {ui_->deleteAfterEncryptCheck, std::nullopt, Text::DeleteAfterEncryptDescription},
+        {ui_->deleteAfterDecryptCheck, std::nullopt, Text::DeleteAfterDecryptDescription},
+        {ui_->randomPasswordButton, std::nullopt, Text::RandomPasswordDescription},
+        {ui_->ownPasswordButton, std::nullopt, Text::OwnPasswordDescription},
+        {ui_->lockButton, std::nullopt, Text::LockDescription},
+        {ui_->encryptDropGroup, Text::ChooseDocumentToEncrypt, Text::DropAreaDescription},
+        {ui_->decryptDropGroup, Text::ChooseDocumentToDecrypt, Text::DropAreaDescription},
+    };
+    for (const auto& row : rows) {
+        if (row.name) {
+            row.control->setAccessibleName(Translate(*row.name));
+        }
+        if (row.description) {
+            row.control->setAccessibleDescription(Translate(*row.description));
+        }
+    }
+}
+
 void MainWindow::ConnectHandlers() {
     connect(ui_->functionTabs, &FunctionTabWidget::headerClicked, this,
             &MainWindow::OnFunctionTabClicked);
@@ -215,6 +251,10 @@ void MainWindow::ConnectHandlers() {
                 RunDropFlow(documents::Operation::Decryption, decryptFlow_, decryptedCopyToReplace_,
                             *ui_->deleteAfterDecryptCheck, paths);
             });
+    connect(ui_->encryptDropGroup, &DropArea::documentRequested, this,
+            [this] { OpenChosenDocument(wording::Text::ChooseDocumentToEncrypt); });
+    connect(ui_->decryptDropGroup, &DropArea::documentRequested, this,
+            [this] { OpenChosenDocument(wording::Text::ChooseDocumentToDecrypt); });
 }
 
 void MainWindow::OnMainWindowCreated() {
@@ -247,6 +287,8 @@ void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
 void MainWindow::SetStatus(const QString& text) {
     ui_->statusLabel->setText(FittedStatus(*ui_->statusLabel, text));
     ui_->statusLabel->setToolTip(text);
+    // A screen reader reads the whole text, not the cut one.
+    ui_->statusLabel->setAccessibleName(text);
     ui_->statusLabel->repaint();
 }
 
@@ -306,6 +348,34 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
     decryptedCopyToReplace_ = std::move(decrypt);
 }
 
+void MainWindow::SetDocumentChooser(DocumentChooser chooser) {
+    chooseDocument_ = std::move(chooser);
+}
+
+void MainWindow::OpenChosenDocument(wording::Text title) {
+    // Nothing is asked that a drop would not take: while no target is armed or a flow runs,
+    // or while an own password is typed (which is said before the choosing, not after it).
+    if (!dropZone_.IsOpen() || RefusedWhileEnteringPassword()) {
+        return;
+    }
+    const QUrl chosen = chooseDocument_(*this, Translate(title));
+    if (!chosen.isLocalFile()) {
+        return;
+    }
+    static_cast<void>(dropZone_.Deliver({DroppedPath(chosen)}));
+}
+
+bool MainWindow::RefusedWhileEnteringPassword() {
+    // While an own password is being typed, the box holds none or half of one: a document
+    // encrypted with it could not be decrypted by the password the user means to save.
+    if (!passwordControls_.entering) {
+        return false;
+    }
+    ShowWarning(Translate(wording::Text::SaveOwnPasswordFirst),
+                Translate(wording::Text::RefusalTitle));
+    return true;
+}
+
 void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                              const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
                              const std::vector<std::string>& paths) {
@@ -347,9 +417,17 @@ void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
 }
 
 void MainWindow::SetBusy(bool busy) {
+    // Disabling the focused control would leave the keyboard nowhere, and it would stay there
+    // after the flow.
+    if (busy) {
+        focusBeforeBusy_ = focusWidget();
+    }
     ui_->functionTabs->setEnabled(!busy);
     ui_->nameEdit->setEnabled(!busy);
     dropZone_.SetBusy(busy);
+    if (!busy && focusBeforeBusy_ != nullptr && focusBeforeBusy_->isVisible()) {
+        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // One document at a time. The name boxes and the name rules see the list as one text, so the
@@ -480,6 +558,13 @@ void MainWindow::ShowWarning(const QString& text, const QString& title) {
         {.text = text, .title = title, .icon = MessageBoxRequest::Icon::Warning, .owner = this});
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Styles draw the focus only once Tab has moved it, and showing a window forgets that; the
+    // window shows where the keyboard is from the start, whichever way the focus got there.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A flow is never abandoned with its copy half-written: the window closes once it ends.
     if (flowRunner_->IsRunning()) {
@@ -509,12 +594,8 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    // While an own password is being typed, the box holds none or half of one: a document
-    // encrypted with it could not be decrypted by the password the user means to save.
-    if (passwordControls_.entering && dropZone_.Takes(*event)) {
+    if (dropZone_.Takes(*event) && RefusedWhileEnteringPassword()) {
         WindowDropZone::Refuse(*event);
-        ShowWarning(Translate(wording::Text::SaveOwnPasswordFirst),
-                    Translate(wording::Text::RefusalTitle));
         return;
     }
     dropZone_.Drop(*event);

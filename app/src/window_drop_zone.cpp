@@ -89,8 +89,16 @@ void WindowDropZone::Drop(QDropEvent& event) const {
     // of a move after which it would delete what was dragged.
     event.setDropAction(Qt::CopyAction);
     event.accept();
+    static_cast<void>(Deliver(*DroppedFiles(*event.mimeData())));
+}
+
+bool WindowDropZone::Deliver(const std::vector<std::string>& paths) const {
+    if (!IsOpen()) {
+        return false;
+    }
     // The holder may disarm while handling the drop; the signal needs only the paths.
-    emit holder_->filesDropped(*DroppedFiles(*event.mimeData()));
+    emit holder_->filesDropped(paths);
+    return true;
 }
 
 void WindowDropZone::Refuse(QDropEvent& event) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +117,17 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     ClickHeader(window, kDecryptionPage);
     const Answer second = DragWithoutWaiting(window, {document_}, Centre(window));
     EXPECT_FALSE(second.enterAccepted);
+    // Nor do the page keys or the chooser's.
+    bool chooserOpened = false;
+    window.SetDocumentChooser([&chooserOpened](QWidget&, const QString&) {
+        chooserOpened = true;
+        return QUrl();
+    });
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(chooserOpened);
     EXPECT_EQ(window.windowTitle(), title);
     EXPECT_EQ(flow_.started, 1);
 
@@ -125,9 +137,11 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(tabs->isEnabled());
     EXPECT_EQ(flow_.started, 1);
-    // Input reaches the window again once the flow has ended.
-    ClickHeader(window, kDecryptionPage);
+    // Input reaches the window again once the flow has ended, keys as well as clicks.
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_NE(window.windowTitle(), title);
+    ClickHeader(window, kDecryptionPage);
+    EXPECT_EQ(window.windowTitle(), Row(Text::DecryptionChosen));
 }
 
 TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {

@@ -65,11 +65,12 @@ void ExpectTextsFit(const MainWindow& window) {
     }
 }
 
-// What the user reads in a window: control texts, tips, page titles and the window's title.
+// What the user reads or hears in a window: control texts, tips, page titles, the window's
+// title and what a screen reader says of the controls.
 QStringList WindowTexts(const MainWindow& window) {
     QStringList texts{window.windowTitle()};
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        texts << widget->toolTip();
+        texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription();
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             texts << label->text();
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <set>
 
 #include "ruvo/app/drop_target.h"
@@ -156,54 +157,63 @@ TEST_F(MainWindowTest, HeaderClickIsRaisedBeforeThePageChanges) {
                       Tabs(window)->tabBar()->tabRect(1).center());
     EXPECT_EQ(pageWhenRaised, (std::vector<int>{0, 2}));
 
-    // Selection from code, keys and the wheel raise nothing and arm nothing.
+    // Selection from code and the wheel raise nothing and arm nothing.
     Tabs(window)->setCurrentIndex(1);
-    QTest::keyClick(Tabs(window)->tabBar(), Qt::Key_Right);
-    QTest::keyClick(Tabs(window), Qt::Key_Tab, Qt::ControlModifier);
+    QWheelEvent wheel(QPointF(Tabs(window)->tabBar()->tabRect(1).center()), QPointF(), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Tabs(window)->tabBar(), &wheel);
     EXPECT_EQ(pageWhenRaised.size(), 2u);
     EXPECT_EQ(Tabs(window)->currentIndex(), 1);
     EXPECT_EQ(ArmedTarget(window), 2);
 }
 
-// Tab walks only controls the user can see: the name box on every page, and on the settings
-// page its boxes, buttons and check boxes; nothing out of sight takes the focus.
-TEST_F(MainWindowTest, TabReachesOnlyVisibleControls) {
+// Tab walks the controls the user can see in the order the eye reads them, left to right and
+// top to bottom: the headers, the shown page, the name box under the pages; Shift+Tab walks
+// back. Nothing out of sight takes the focus.
+TEST_F(MainWindowTest, TabFollowsTheVisualOrderOfVisibleControls) {
     MainWindow& window = StartWindow();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto tabStops = [&window] {
-        std::set<QString> reached;
-        constexpr int kPresses = 24;
-        for (int i = 0; i < kPresses; ++i) {
+    // The stops from the headers on, until the focus is back on them.
+    const auto walk = [this, &window](Qt::Key key) {
+        QWidget* headers = Tabs(window)->tabBar();
+        headers->setFocus(Qt::TabFocusReason);
+        std::vector<QString> stops;
+        constexpr int kMostStops = 24;
+        for (int i = 0; i < kMostStops; ++i) {
             QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_Tab);
-            focus = QApplication::focusWidget();
             if (focus == nullptr) {
-                continue;
+                break;
+            }
+            if (!stops.empty() && focus == headers) {
+                break;
             }
             EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
             EXPECT_TRUE(window.rect().contains(focus->mapTo(&window, focus->rect().center())))
                 << focus->objectName().toStdString();
-            reached.insert(focus->objectName());
+            stops.push_back(focus->objectName());
+            QTest::keyClick(focus, key);
         }
-        return reached;
+        return stops;
     };
-    const std::set<QString> settingsStops = {
-        QStringLiteral("nameEdit"),
-        QStringLiteral("extensionEdit"),
-        QStringLiteral("deleteAfterDecryptCheck"),
-        QStringLiteral("deleteAfterEncryptCheck"),
-        QStringLiteral("lockButton"),
-        QStringLiteral("ownPasswordButton"),
-        QStringLiteral("showPasswordButton"),
-        QStringLiteral("randomPasswordButton"),
-        QStringLiteral("passwordEdit"),
+    const QString headers = QStringLiteral("functionTabHeaders");
+    const QString name = QStringLiteral("nameEdit");
+    const std::vector<QString> orders[] = {
+        {headers, name},
+        {headers, QStringLiteral("encryptDropGroup"), name},
+        {headers, QStringLiteral("decryptDropGroup"), name},
+        {headers, QStringLiteral("passwordEdit"), QStringLiteral("showPasswordButton"),
+         QStringLiteral("randomPasswordButton"), QStringLiteral("ownPasswordButton"),
+         QStringLiteral("lockButton"), QStringLiteral("deleteAfterEncryptCheck"),
+         QStringLiteral("deleteAfterDecryptCheck"), QStringLiteral("extensionEdit"), name},
     };
     for (int page = 0; page < 4; ++page) {
         Tabs(window)->setCurrentIndex(page);
-        const std::set<QString> expected =
-            page == 3 ? settingsStops : std::set<QString>{QStringLiteral("nameEdit")};
-        EXPECT_EQ(tabStops(), expected) << "page " << page;
+        const std::vector<QString>& order = orders[page];
+        EXPECT_EQ(walk(Qt::Key_Tab), order) << "page " << page;
+        std::vector<QString> back(order.rbegin(), order.rend() - 1);
+        back.insert(back.begin(), headers);
+        EXPECT_EQ(walk(Qt::Key_Backtab), back) << "page " << page;
     }
 }
 

@@ -7,13 +7,17 @@
 namespace ruvo::app {
 
 // The header strip of the function tabs. A left-button press on a header announces the
-// page before the bar makes it current; the headers share the strip's width equally, so all
-// four stay visible without scroll arrows. The keyboard and the mouse wheel never change page.
+// page before the bar makes it current, and so do Left and Right while the strip has the
+// focus; the headers share the strip's width equally, so all four stay visible without scroll
+// arrows. The mouse wheel never changes page.
 class FunctionTabBar : public QTabBar {
     Q_OBJECT
 
 public:
     explicit FunctionTabBar(QWidget* parent = nullptr);
+
+    // What a click on the header does: announces the page, then makes it current.
+    void Choose(int index);
 
 signals:
     void headerPressed(int index);
@@ -31,7 +35,9 @@ private:
 };
 
 // The tab control of the window. Selecting a page from code (setCurrentIndex) raises no
-// headerClicked; only a mouse press on a header does.
+// headerClicked; a mouse press on a header does, and so do the window's page keys: Ctrl+Tab
+// and Ctrl+PgDn for the next page, Ctrl+Shift+Tab and Ctrl+PgUp for the one before (both
+// round the ends), Alt+1 for the first page, Alt+2 for the second and so on.
 class FunctionTabWidget : public QTabWidget {
     Q_OBJECT
 
@@ -46,6 +52,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetUpPageKeys();
+    void ChooseBy(int step);
+    void Choose(int index);
 };
 
 }  // namespace ruvo::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <deque>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ruvo/app/document_chooser.h"
 #include "ruvo/app/flow_runner.h"
 #include "ruvo/app/message_box.h"
 #include "ruvo/app/window_drop_zone.h"
@@ -73,11 +75,16 @@ public:
     using CopyProbe = std::function<std::optional<std::string>(const std::string& path)>;
     void SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt);
 
+    // The chooser a drop area opens on Enter, Space or Ctrl+O; tests put one of their own in
+    // place.
+    void SetDocumentChooser(DocumentChooser chooser);
+
 signals:
     // After the password has been saved on closing.
     void closed();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -87,12 +94,19 @@ private:
     void SetUpPictures();
     void SetUpPasswordBox();
     void ConnectHandlers();
+    // What a screen reader says of the controls whose captions do not say it all.
+    void SetUpAccessibleTexts();
     // Says why the saved password was passed over or why nothing will be saved, if either.
     void WarnAboutSettingsPlace(password::SavedPasswordStatus status);
 
     void RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                      const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
                      const std::vector<std::string>& paths);
+    // The chosen document goes where a drop of it would go. The chooser's title is the text.
+    void OpenChosenDocument(wording::Text title);
+    // True, after telling the user, while an own password is being typed: no document is
+    // taken then.
+    [[nodiscard]] bool RefusedWhileEnteringPassword();
     void RefuseSeveralDocuments(documents::Operation operation,
                                 const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
@@ -130,8 +144,11 @@ private:
     std::deque<std::string> documentsToRun_;
     DropTarget* documentsTarget_ = nullptr;
     QTimer nextDocument_;
+    DocumentChooser chooseDocument_ = &ChooseDocument;
     bool passwordSaved_ = false;
     bool closeRequested_ = false;  // during a flow; carried out when it ends
+    // Where the keyboard was when a flow began; it goes back there when the flow ends.
+    QPointer<QWidget> focusBeforeBusy_;
 };
 
 }  // namespace ruvo::app

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -26,14 +29,20 @@ public:
     void DragMove(QDragMoveEvent& event) const;
     void Drop(QDropEvent& event) const;
 
+    // Hands the paths to the holder as a drop of them would; false, and nothing handed,
+    // while no target holds the zone or the window is busy.
+    bool Deliver(const std::vector<std::string>& paths) const;
+
     // Whether a drop would reach the holder: the zone is open, the drag carries files and a
     // copy is offered for it.
     [[nodiscard]] bool Takes(const QDropEvent& event) const;
     // Answers the drag or drop as not taken, so that its source keeps and touches nothing.
     static void Refuse(QDropEvent& event);
 
-private:
+    // A target holds the zone and the window is not busy.
     [[nodiscard]] bool IsOpen() const { return holder_ != nullptr && !busy_; }
+
+private:
     void UpdateAcceptance();
 
     QWidget& window_;

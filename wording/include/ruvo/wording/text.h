@@ -87,6 +87,25 @@ enum class Text {
     // The notice the window shows on its first start: its title and its lines.
     WelcomeNoticeTitle,
     WelcomeNotice,
+    // What a screen reader says of the window's controls beyond their captions; a drop area's
+    // name is also the title of the file chooser it opens.
+    PasswordBoxName,
+    PasswordBoxDescription,
+    NameBoxName,
+    NameBoxDescription,
+    ExtensionBoxName,
+    ExtensionBoxDescription,
+    ProgressName,
+    ProgressDescription,
+    StatusLineDescription,
+    DeleteAfterEncryptDescription,
+    DeleteAfterDecryptDescription,
+    RandomPasswordDescription,
+    OwnPasswordDescription,
+    LockDescription,
+    ChooseDocumentToEncrypt,
+    ChooseDocumentToDecrypt,
+    DropAreaDescription,
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
