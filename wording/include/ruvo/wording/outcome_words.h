@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ruvo/documents/document_outcome.h"
@@ -32,9 +33,11 @@ struct OutcomeWords {
 // Turns a text of the table into the words of one language, UTF-8.
 using Translation = std::function<std::string(Text)>;
 
-// The status lines in turn, UTF-8: each status, the last with its reason after a space; in the
-// table's own words unless a translation is given.
+// The status lines in turn, UTF-8: each status with the document's name in its place, if it
+// has one, the last with its reason after a space; in the table's own words unless a
+// translation is given.
 [[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words,
-                                                   const Translation& translate = {});
+                                                   const Translation& translate = {},
+                                                   std::string_view document = {});
 
 }  // namespace ruvo::wording
