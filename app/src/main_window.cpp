@@ -3,15 +3,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <algorithm>
 
 #include "ruvo/app/drop_target.h"
 #include "ruvo/app/function_tab_widget.h"
@@ -116,6 +123,25 @@ QString FittedStatus(const QLabel& statusLine, const QString& text) {
                                                statusLine.contentsRect().width());
 }
 
+// A running flow's status keeps its percentage in sight: a document name too long for the
+// line loses its middle rather than the line its end.
+QString ProgressLine(const QLabel& statusLine, const QString& words, const QString& document,
+                     const QString& percent) {
+    const QFontMetrics metrics = statusLine.fontMetrics();
+    const int room = statusLine.contentsRect().width() -
+                     metrics.horizontalAdvance(words.arg(QString(), percent));
+    return words.arg(metrics.elidedText(document, Qt::ElideMiddle, std::max(room, 0)), percent);
+}
+
+// The name of the file at a path in the file system's encoding.
+QString FileName(const std::string& path) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+}
+
+void OpenInFileManager(const QUrl& folder) {
+    QDesktopServices::openUrl(folder);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
@@ -152,6 +178,15 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
+    connect(flowRunner_, &FlowRunner::progressShown, this, &MainWindow::ShowProgress);
+    // Esc stops a running flow; at any other time the window takes no notice of it.
+    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut_->setObjectName(QStringLiteral("cancelFlowShortcut"));
+    cancelShortcut_->setEnabled(false);
+    connect(cancelShortcut_, &QShortcut::activated, flowRunner_, &FlowRunner::Cancel);
+    // A click on the status line opens the folder of the copy it reports.
+    ui_->statusLabel->installEventFilter(this);
+    SetFolderOpener(&OpenInFileManager);
     SetDropFlows(&EncryptRequested, &DecryptRequested);
     ConnectHandlers();
 }
@@ -239,6 +274,9 @@ void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
 void MainWindow::SetStatus(const QString& text) {
     ui_->statusLabel->setText(FittedStatus(*ui_->statusLabel, text));
     ui_->statusLabel->setToolTip(text);
+    // A new status reports no copy until OfferCopy says it does.
+    copyFolder_.clear();
+    ui_->statusLabel->unsetCursor();
     ui_->statusLabel->repaint();
 }
 
@@ -276,6 +314,10 @@ void MainWindow::SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt) {
     decryptedCopyToReplace_ = std::move(decrypt);
 }
 
+void MainWindow::SetFolderOpener(FolderOpener opener) {
+    openFolder_ = std::move(opener);
+}
+
 void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                              const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
                              const std::vector<std::string>& paths) {
@@ -298,22 +340,43 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
     // The window keeps drawing while the flow runs, but takes no input and no drop until its
     // outcome is shown.
     SetBusy(true);
+    runningOperation_ = operation;
+    runningDocument_ = FileName(request.path);
     flowRunner_->Start(flow, std::move(request));
 }
 
 void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     SetBusy(false);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ShowWords(wording::WordsFor(outcome));
+    ShowWords(wording::WordsFor(outcome), runningDocument_);
+    if (outcome.end == documents::FlowEnd::CopyWritten) {
+        OfferCopy(outcome.copyPath);
+    }
     if (closeRequested_) {
         close();
     }
+}
+
+void MainWindow::ShowProgress(int percent) {
+    const QString words = Translate(wording::RunningWords(runningOperation_));
+    const QString done = QString::number(percent);
+    SetStatus(ProgressLine(*ui_->statusLabel, words, runningDocument_, done));
+    ui_->statusLabel->setToolTip(words.arg(runningDocument_, done));
+}
+
+void MainWindow::OfferCopy(const std::string& copyPath) {
+    const QFileInfo copy(QFile::decodeName(QByteArray::fromStdString(copyPath)));
+    copyFolder_ = copy.absolutePath();
+    ui_->statusLabel->setToolTip(ui_->statusLabel->toolTip() + u'\n' +
+                                 QDir::toNativeSeparators(copy.absoluteFilePath()));
+    ui_->statusLabel->setCursor(Qt::PointingHandCursor);
 }
 
 void MainWindow::SetBusy(bool busy) {
     ui_->functionTabs->setEnabled(!busy);
     ui_->nameEdit->setEnabled(!busy);
     dropZone_.SetBusy(busy);
+    cancelShortcut_->setEnabled(busy);
 }
 
 // One document at a time. The name boxes and the name rules see the list as one text, so the
@@ -357,14 +420,15 @@ void MainWindow::ShowNameParts(const std::string& path) {
         QFile::decodeName(QByteArray::fromStdString(documents::GetExtension(path, style))));
 }
 
-void MainWindow::ShowWords(const wording::OutcomeWords& words) {
+void MainWindow::ShowWords(const wording::OutcomeWords& words, const QString& document) {
     if (words.refusal) {
         ShowWarning(Translate(*words.refusal), Translate(wording::Text::RefusalTitle));
         return;
     }
     // Why the copy was not made or the document not deleted stands beside the last text, so
     // that the user can act on it.
-    for (const std::string& status : wording::StatusLines(words, &language::Translate)) {
+    for (const std::string& status :
+         wording::StatusLines(words, &language::Translate, document.toStdString())) {
         SetStatus(FromUtf8(status));
     }
 }
@@ -444,12 +508,31 @@ void MainWindow::ShowWarning(const QString& text, const QString& title) {
         {.text = text, .title = title, .icon = MessageBoxRequest::Icon::Warning, .owner = this});
 }
 
+bool MainWindow::AsksToCancelFlow() {
+    const MessageBoxRequest question{
+        .text = Translate(wording::Text::CloseDuringFlowQuestion),
+        .title = Translate(wording::Text::CloseDuringFlowTitle),
+        .icon = MessageBoxRequest::Icon::Question,
+        .buttons = MessageBoxRequest::Buttons::YesNo,
+        .owner = this,
+    };
+    return presenter_(question) == MessageBoxAnswer::Yes;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A flow is never abandoned with its copy half-written: the window closes once it ends.
+    // A flow is never abandoned with its copy half-written: the window closes once it has
+    // ended, or, when the user cancels it, once it has stopped and dropped its copy.
     if (flowRunner_->IsRunning()) {
-        closeRequested_ = true;
-        event->ignore();
-        return;
+        const bool cancel = AsksToCancelFlow();
+        // The flow may have ended while the user was asked; the window then closes at once.
+        if (flowRunner_->IsRunning()) {
+            if (cancel) {
+                flowRunner_->Cancel();
+            }
+            closeRequested_ = true;
+            event->ignore();
+            return;
+        }
     }
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
@@ -459,6 +542,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit closed();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->statusLabel && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !copyFolder_.isEmpty()) {
+        openFolder_(QUrl::fromLocalFile(copyFolder_));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -352,8 +352,8 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
 }
 
 FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
-                    std::size_t pieceSize, FlowWorkspace& workspace,
-                    const StreamProgress& progress, const CancelToken* cancel) {
+                    std::size_t pieceSize, FlowWorkspace& workspace, const StreamProgress& progress,
+                    const CancelToken* cancel) {
     ContainerData data(encrypted, password, pieceSize, workspace, target.readBack);
     if (const FlowFailure start = data.Start(); Stopped(start)) {
         return start;
@@ -415,8 +415,7 @@ FlowFailure EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
                            FlowWorkspace& workspace, const StreamProgress& progress,
                            const CancelToken* cancel) {
     return WithPieces([&] {
-        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress,
-                       cancel);
+        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress, cancel);
     });
 }
 

@@ -60,7 +60,6 @@ struct CopyTarget {
 [[nodiscard]] FlowFailure DecipherToCopy(platform::DocumentReader& encrypted,
                                          const CopyTarget& copy, std::string_view password,
                                          std::size_t pieceSize, FlowWorkspace& workspace,
-                                         const StreamProgress& progress,
-                                         const CancelToken* cancel);
+                                         const StreamProgress& progress, const CancelToken* cancel);
 
 }  // namespace ruvo::documents

@@ -21,13 +21,14 @@ struct OperationWords {
     Text deleted;
     Text notDeleted;
     Text cancelled;
+    Text running;
 };
 
 constexpr OperationWords kOperationWords[] = {
     {Operation::Encryption, Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted,
-     Text::OriginalNotDeleted, Text::EncryptionCancelled},
+     Text::OriginalNotDeleted, Text::EncryptionCancelled, Text::Encrypting},
     {Operation::Decryption, Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
-     Text::EncryptedOriginalNotDeleted, Text::DecryptionCancelled},
+     Text::EncryptedOriginalNotDeleted, Text::DecryptionCancelled, Text::Decrypting},
 };
 static_assert(HasRowPerValue(kOperationWords, &OperationWords::operation));
 
@@ -179,6 +180,10 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
             break;
     }
     return words;
+}
+
+Text RunningWords(Operation operation) {
+    return RowOf(kOperationWords, operation).running;
 }
 
 OutcomeWords SeveralDocumentsWords(Operation operation) {

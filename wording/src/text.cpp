@@ -74,11 +74,10 @@ constexpr Entry kTable[] = {
     {Text::ReplaceTitle, RUVO_TRANSLATE_NOOP("Wording", "文件已存在")},
     {Text::ReplaceQuestion, RUVO_TRANSLATE_NOOP("Wording", "%1 已存在，是否替换？")},
     {Text::CloseDuringFlowTitle, RUVO_TRANSLATE_NOOP("Wording", "文件正在处理")},
-    {Text::CloseDuringFlowQuestion,
-     RUVO_TRANSLATE_NOOP("Wording",
-                         "文件还在处理中，是否取消？\n"
-                         "是：取消处理并关闭窗口\n"
-                         "否：处理完成后再关闭窗口")},
+    {Text::CloseDuringFlowQuestion, RUVO_TRANSLATE_NOOP("Wording",
+                                                        "文件还在处理中，是否取消？\n"
+                                                        "是：取消处理并关闭窗口\n"
+                                                        "否：处理完成后再关闭窗口")},
     {Text::UntrustedSettingsTitle, RUVO_TRANSLATE_NOOP("Wording", "安全提示")},
     {Text::EmptyPassword, RUVO_TRANSLATE_NOOP("Wording", "加解密密码不能为空数据")},
     {Text::EmptyPasswordTitle, RUVO_TRANSLATE_NOOP("Wording", "错误提示：")},

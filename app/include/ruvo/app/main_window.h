@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
+class QUrl;
 
 namespace Ui {
 class MainWindow;
@@ -65,12 +69,17 @@ public:
     using CopyProbe = std::function<std::optional<std::string>(const std::string& path)>;
     void SetCopyProbes(CopyProbe encrypt, CopyProbe decrypt);
 
+    // Opens a folder in the desktop's file manager; tests put one of their own in place.
+    using FolderOpener = std::function<void(const QUrl& folder)>;
+    void SetFolderOpener(FolderOpener opener);
+
 signals:
     // After the password has been saved on closing.
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -88,12 +97,20 @@ private:
     void RefuseSeveralDocuments(documents::Operation operation,
                                 const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
+    // What the running flow is doing, with the percentage done.
+    void ShowProgress(int percent);
+    // After a copy was written: its full path in the status line's tooltip, and its folder a
+    // click on the status line away.
+    void OfferCopy(const std::string& copyPath);
+    // Whether the user, closing the window during a flow, wants it cancelled.
+    [[nodiscard]] bool AsksToCancelFlow();
     // Disables the controls and drops while a flow runs.
     void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
     // The path's base name and extension in the name boxes.
     void ShowNameParts(const std::string& path);
-    void ShowWords(const wording::OutcomeWords& words);
+    // The document's name, UTF-8, fills the place a status keeps for it.
+    void ShowWords(const wording::OutcomeWords& words, const QString& document = {});
 
     void OnRandomPasswordClicked();
     void OnShowPasswordClicked();
@@ -116,6 +133,13 @@ private:
     FlowRunner::Flow decryptFlow_;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
+    FolderOpener openFolder_;
+    QShortcut* cancelShortcut_ = nullptr;
+    // The running flow's operation and the name of its document.
+    documents::Operation runningOperation_ = documents::Operation::Encryption;
+    QString runningDocument_;
+    // The folder of the copy the status line reports; empty when it reports none.
+    QString copyFolder_;
     bool passwordSaved_ = false;
     bool closeRequested_ = false;  // during a flow; carried out when it ends
 };

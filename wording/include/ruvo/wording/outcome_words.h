@@ -27,6 +27,10 @@ struct OutcomeWords {
 
 [[nodiscard]] OutcomeWords WordsFor(const documents::DocumentOutcome& outcome);
 
+// What the window's status line says while a flow runs: %1 the document's name, %2 the
+// percentage done.
+[[nodiscard]] Text RunningWords(documents::Operation operation);
+
 // The window's answer to several documents dropped at once: none of them is handled.
 [[nodiscard]] OutcomeWords SeveralDocumentsWords(documents::Operation operation);
 
