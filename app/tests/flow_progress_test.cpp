@@ -150,6 +150,23 @@ TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
 class HaltedFlowTest : public FlowProgressTest {
 protected:
     static constexpr std::size_t kPiece = 64 * 1024;
+    static constexpr int kWaitMs = 20'000;
+
+    // Waits for the condition to hold; unlike QTRY_*, whose failures Google Test never hears
+    // of, the caller checks what it returns.
+    template <typename Condition>
+    [[nodiscard]] static bool Eventually(Condition condition) {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+
+    // Ready for the next drop: the flow halts again, and a release left over from the last
+    // case's LetGo does not let it through.
+    void RearmHalt() {
+        held_ = false;
+        flow_.started = 0;
+        while (flow_.go.try_acquire()) {
+        }
+    }
 
     MainWindow& WindowWithHaltedFlow(int page) {
         MainWindow& window = StartWindow();
@@ -202,8 +219,7 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         SCOPED_TRACE(name.toStdString() + (c.byClosing ? " closed" : " Esc"));
-        held_ = false;
-        flow_.started = 0;
+        RearmHalt();
         QByteArray document = content_;
         const QString path = WriteFile(QStringLiteral("plain"), content_);
         if (c.page == kDecryptionPage) {
@@ -224,7 +240,7 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
         QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
 
         DragWithoutWaiting(window, {folder_.filePath(name)}, Centre(window));
-        QTRY_COMPARE(flow_.started.load(), 1);
+        ASSERT_TRUE(Eventually([this] { return flow_.started == 1; }));
         if (c.byClosing) {
             questionAnswer_ = MessageBoxAnswer::Yes;
             shown_.clear();
@@ -238,7 +254,9 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
         flow_.go.release();
 
         auto* status = Control<QLabel>(window, "statusLabel");
-        QTRY_COMPARE(status->text(), Row(c.status).arg(name));
+        const QString cancelled = Row(c.status).arg(name);
+        EXPECT_TRUE(Eventually([&] { return status->text() == cancelled; }))
+            << status->text().toStdString();
         EXPECT_EQ(Entries(), QStringList{name});
         EXPECT_EQ(Read(folder_.filePath(name)), document);
         EXPECT_EQ(closedSignals, c.byClosing ? 1 : 0);
@@ -258,7 +276,7 @@ TEST_F(HaltedFlowTest, ClosingAndWaitingClosesOnceTheCopyIsWhole) {
     QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
 
     DragWithoutWaiting(window, {document_}, Centre(window));
-    QTRY_COMPARE(flow_.started.load(), 1);
+    ASSERT_TRUE(Eventually([this] { return flow_.started == 1; }));
     shown_.clear();
     window.close();
     ASSERT_EQ(shown_.size(), 1U);
@@ -269,7 +287,7 @@ TEST_F(HaltedFlowTest, ClosingAndWaitingClosesOnceTheCopyIsWhole) {
     EXPECT_EQ(closedSignals, 0);
 
     flow_.go.release();
-    QTRY_COMPARE(closedSignals, 1);
+    ASSERT_TRUE(Eventually([&] { return closedSignals == 1; }));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(), Row(Text::Encrypted));
 
@@ -296,7 +314,7 @@ TEST_F(HaltedFlowTest, StatusLineLeadsToTheCopysFolder) {
     WriteFile(name, "small");
 
     Drag(window, {folder_.filePath(name)}, Centre(window));
-    QTRY_COMPARE(status->text(), Row(Text::Encrypted));
+    EXPECT_EQ(status->text(), Row(Text::Encrypted));
     const QString copy = folder_.filePath(QString::fromUtf8("报表 一-加密-.xlsx"));
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(status->toolTip().contains(QDir::toNativeSeparators(copy)));
@@ -306,7 +324,7 @@ TEST_F(HaltedFlowTest, StatusLineLeadsToTheCopysFolder) {
 
     // The copy's name is taken now: no copy, nothing to open.
     Drag(window, {folder_.filePath(name)}, Centre(window));
-    QTRY_COMPARE(status->text(), FailureLine(Text::EncryptFailed, Text::CopyExists));
+    EXPECT_EQ(status->text(), FailureLine(Text::EncryptFailed, Text::CopyExists));
     EXPECT_FALSE(status->toolTip().contains(QDir::toNativeSeparators(copy)));
     QTest::mouseClick(status, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1U);
