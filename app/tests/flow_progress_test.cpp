@@ -150,15 +150,6 @@ TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
 class HaltedFlowTest : public FlowProgressTest {
 protected:
     static constexpr std::size_t kPiece = 64 * 1024;
-    static constexpr int kWaitMs = 20'000;
-
-    // Waits for the condition to hold; unlike QTRY_*, whose failures Google Test never hears
-    // of, the caller checks what it returns.
-    template <typename Condition>
-    [[nodiscard]] static bool Eventually(Condition condition) {
-        return QTest::qWaitFor(condition, kWaitMs);
-    }
-
     // Ready for the next drop: the flow halts again, and a release left over from the last
     // case's LetGo does not let it through.
     void RearmHalt() {
