@@ -106,6 +106,22 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>Encrypted original not deleted!</translation>
     </message>
     <message>
+        <source>正在加密 %1 … %2%</source>
+        <translation>Encrypting %1 … %2%</translation>
+    </message>
+    <message>
+        <source>正在解密 %1 … %2%</source>
+        <translation>Decrypting %1 … %2%</translation>
+    </message>
+    <message>
+        <source>已取消加密 %1</source>
+        <translation>Encryption of %1 cancelled</translation>
+    </message>
+    <message>
+        <source>已取消解密 %1</source>
+        <translation>Decryption of %1 cancelled</translation>
+    </message>
+    <message>
         <source>提示：</source>
         <translation>Note:</translation>
     </message>
@@ -501,6 +517,18 @@ when a line could not be written out (every document is still handled to its end
     <message>
         <source>%1 已存在，是否替换？</source>
         <translation>%1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>文件正在处理</source>
+        <translation>Still working</translation>
+    </message>
+    <message>
+        <source>文件还在处理中，是否取消？
+是：取消处理并关闭窗口
+否：处理完成后再关闭窗口</source>
+        <translation>The document is still being processed. Cancel it?
+Yes: cancel, then close the window
+No: close the window once it is done</translation>
     </message>
     <message>
         <source>安全提示</source>

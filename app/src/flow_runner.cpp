@@ -27,7 +27,7 @@ FlowRunner::FlowRunner(QProgressBar& bar, QObject* parent) : QObject(parent), ba
     progressDelay_.setSingleShot(true);
     progressDelay_.setInterval(kProgressDelay);
     connect(&progressDelay_, &QTimer::timeout, this, &FlowRunner::ShowBusy);
-    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, &bar_, &QProgressBar::setValue);
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, &FlowRunner::OnProgress);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &FlowRunner::OnFlowFinished);
 }
 
@@ -42,9 +42,12 @@ void FlowRunner::Start(Flow flow, Request request) {
     running_ = true;
     bar_.setValue(0);
     progressDelay_.start();
+    // The flow holds its token as long as it runs, whatever becomes of the runner's.
+    cancel_ = std::make_shared<documents::CancelToken>();
+    request.options.cancel = cancel_.get();
     watcher_.setFuture(
-        QtConcurrent::run([flow = std::move(flow), request = std::move(request)](
-                              QPromise<documents::DocumentOutcome>& promise) mutable {
+        QtConcurrent::run([flow = std::move(flow), request = std::move(request),
+                           token = cancel_](QPromise<documents::DocumentOutcome>& promise) mutable {
             promise.setProgressRange(0, kFullPercent);
             // Called on the flow's threads while it runs; the promise takes only a percentage
             // that has grown, and its watcher shows it on the window's thread.
@@ -55,10 +58,24 @@ void FlowRunner::Start(Flow flow, Request request) {
         }));
 }
 
+void FlowRunner::Cancel() {
+    if (running_) {
+        cancel_->Cancel();
+    }
+}
+
 void FlowRunner::ShowBusy() {
     bar_.show();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     busyShown_ = true;
+    emit progressShown(bar_.value());
+}
+
+void FlowRunner::OnProgress(int percent) {
+    bar_.setValue(percent);
+    if (busyShown_) {
+        emit progressShown(percent);
+    }
 }
 
 void FlowRunner::OnFlowFinished() {

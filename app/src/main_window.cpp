@@ -3,15 +3,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <algorithm>
 #include <chrono>
 
 #include "ruvo/app/drop_area.h"
@@ -123,6 +130,25 @@ QString FittedStatus(const QLabel& statusLine, const QString& text) {
                                                statusLine.contentsRect().width());
 }
 
+// A running flow's status keeps its percentage in sight: a document name too long for the
+// line loses its middle rather than the line its end.
+QString ProgressLine(const QLabel& statusLine, const QString& words, const QString& document,
+                     const QString& percent) {
+    const QFontMetrics metrics = statusLine.fontMetrics();
+    const int room = statusLine.contentsRect().width() -
+                     metrics.horizontalAdvance(words.arg(QString(), percent));
+    return words.arg(metrics.elidedText(document, Qt::ElideMiddle, std::max(room, 0)), percent);
+}
+
+// The name of the file at a path in the file system's encoding.
+QString FileName(const std::string& path) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+}
+
+void OpenInFileManager(const QUrl& folder) {
+    QDesktopServices::openUrl(folder);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
@@ -160,6 +186,15 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
     flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
+    connect(flowRunner_, &FlowRunner::progressShown, this, &MainWindow::ShowProgress);
+    // Esc stops a running flow; at any other time the window takes no notice of it.
+    cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelShortcut_->setObjectName(QStringLiteral("cancelFlowShortcut"));
+    cancelShortcut_->setEnabled(false);
+    connect(cancelShortcut_, &QShortcut::activated, flowRunner_, &FlowRunner::Cancel);
+    // A click on the status line opens the folder of the copy it reports.
+    ui_->statusLabel->installEventFilter(this);
+    SetFolderOpener(&OpenInFileManager);
     SetDropFlows(&EncryptRequested, &DecryptRequested);
     nextDocument_.setSingleShot(true);
     nextDocument_.setInterval(kOutcomeShownFor);
@@ -289,6 +324,9 @@ void MainWindow::SetStatus(const QString& text) {
     ui_->statusLabel->setToolTip(text);
     // A screen reader reads the whole text, not the cut one.
     ui_->statusLabel->setAccessibleName(text);
+    // A new status reports no copy until OfferCopy says it does.
+    copyFolder_.clear();
+    ui_->statusLabel->unsetCursor();
     ui_->statusLabel->repaint();
 }
 
@@ -374,6 +412,8 @@ bool MainWindow::RefusedWhileEnteringPassword() {
     ShowWarning(Translate(wording::Text::SaveOwnPasswordFirst),
                 Translate(wording::Text::RefusalTitle));
     return true;
+void MainWindow::SetFolderOpener(FolderOpener opener) {
+    openFolder_ = std::move(opener);
 }
 
 void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
@@ -398,15 +438,24 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
     // The window keeps drawing while the flow runs, but takes no input and no drop until its
     // outcome is shown.
     SetBusy(true);
+    runningOperation_ = operation;
+    runningDocument_ = FileName(request.path);
     flowRunner_->Start(flow, std::move(request));
 }
 
 void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
+    // Cancelling stops the run, not only its current document: the rest stay as they are.
+    if (outcome.failure.fault == documents::Fault::Cancelled) {
+        documentsToRun_.clear();
+    }
     // Documents still to come keep the window busy while this outcome is shown.
     const bool moreToRun = !documentsToRun_.empty() && !closeRequested_;
     SetBusy(moreToRun);
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ShowWords(wording::WordsFor(outcome));
+    ShowWords(wording::WordsFor(outcome), runningDocument_);
+    if (outcome.end == documents::FlowEnd::CopyWritten) {
+        OfferCopy(outcome.copyPath);
+    }
     if (closeRequested_) {
         close();
         return;
@@ -414,6 +463,21 @@ void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     if (moreToRun) {
         nextDocument_.start();
     }
+}
+
+void MainWindow::ShowProgress(int percent) {
+    const QString words = Translate(wording::RunningWords(runningOperation_));
+    const QString done = QString::number(percent);
+    SetStatus(ProgressLine(*ui_->statusLabel, words, runningDocument_, done));
+    ui_->statusLabel->setToolTip(words.arg(runningDocument_, done));
+}
+
+void MainWindow::OfferCopy(const std::string& copyPath) {
+    const QFileInfo copy(QFile::decodeName(QByteArray::fromStdString(copyPath)));
+    copyFolder_ = copy.absolutePath();
+    ui_->statusLabel->setToolTip(ui_->statusLabel->toolTip() + u'\n' +
+                                 QDir::toNativeSeparators(copy.absoluteFilePath()));
+    ui_->statusLabel->setCursor(Qt::PointingHandCursor);
 }
 
 void MainWindow::SetBusy(bool busy) {
@@ -428,6 +492,7 @@ void MainWindow::SetBusy(bool busy) {
     if (!busy && focusBeforeBusy_ != nullptr && focusBeforeBusy_->isVisible()) {
         focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
     }
+    cancelShortcut_->setEnabled(busy);
 }
 
 // One document at a time. The name boxes and the name rules see the list as one text, so the
@@ -471,14 +536,15 @@ void MainWindow::ShowNameParts(const std::string& path) {
         QFile::decodeName(QByteArray::fromStdString(documents::GetExtension(path, style))));
 }
 
-void MainWindow::ShowWords(const wording::OutcomeWords& words) {
+void MainWindow::ShowWords(const wording::OutcomeWords& words, const QString& document) {
     if (words.refusal) {
         ShowWarning(Translate(*words.refusal), Translate(wording::Text::RefusalTitle));
         return;
     }
     // Why the copy was not made or the document not deleted stands beside the last text, so
     // that the user can act on it.
-    for (const std::string& status : wording::StatusLines(words, &language::Translate)) {
+    for (const std::string& status :
+         wording::StatusLines(words, &language::Translate, document.toStdString())) {
         SetStatus(FromUtf8(status));
     }
 }
@@ -563,14 +629,31 @@ void MainWindow::showEvent(QShowEvent* event) {
     // Styles draw the focus only once Tab has moved it, and showing a window forgets that; the
     // window shows where the keyboard is from the start, whichever way the focus got there.
     setAttribute(Qt::WA_KeyboardFocusChange);
+bool MainWindow::AsksToCancelFlow() {
+    const MessageBoxRequest question{
+        .text = Translate(wording::Text::CloseDuringFlowQuestion),
+        .title = Translate(wording::Text::CloseDuringFlowTitle),
+        .icon = MessageBoxRequest::Icon::Question,
+        .buttons = MessageBoxRequest::Buttons::YesNo,
+        .owner = this,
+    };
+    return presenter_(question) == MessageBoxAnswer::Yes;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A flow is never abandoned with its copy half-written: the window closes once it ends.
+    // A flow is never abandoned with its copy half-written: the window closes once it has
+    // ended, or, when the user cancels it, once it has stopped and dropped its copy.
     if (flowRunner_->IsRunning()) {
-        closeRequested_ = true;
-        event->ignore();
-        return;
+        const bool cancel = AsksToCancelFlow();
+        // The flow may have ended while the user was asked; the window then closes at once.
+        if (flowRunner_->IsRunning()) {
+            if (cancel) {
+                flowRunner_->Cancel();
+            }
+            closeRequested_ = true;
+            event->ignore();
+            return;
+        }
     }
     // The documents of the command line not yet started stay as they are.
     documentsToRun_.clear();
@@ -583,6 +666,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit closed();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->statusLabel && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !copyFolder_.isEmpty()) {
+        openFolder_(QUrl::fromLocalFile(copyFolder_));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <atomic>
 #include <semaphore>
 
@@ -65,12 +67,11 @@ struct LetGo {
     ~LetGo() { flow.go.release(); }
 };
 
-class FlowProgressTest : public WindowTest {
+class FlowProgressTest : public FolderWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        document_ = folder_.filePath(QStringLiteral("report.txt"));
+        FolderWindowTest::SetUp();
+        document_ = Path(QStringLiteral("report.txt"));
     }
 
     // The window on its encryption page, running the held flow for drops.
@@ -83,7 +84,6 @@ protected:
         return window;
     }
 
-    QTemporaryDir folder_;
     QString document_;
     HeldFlow flow_;
 };
@@ -103,7 +103,8 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
     QTRY_COMPARE(flow_.started.load(), 1);
     QTRY_VERIFY(bar->isVisible());
     QTRY_COMPARE(bar->value(), 40);
-    EXPECT_EQ(status->text(), statusBefore);
+    EXPECT_NE(status->text(), statusBefore);
+    EXPECT_EQ(status->text(), Row(Text::Encrypting).arg(QStringLiteral("report.txt"), "40"));
     // The boxes show the document under way, not the last one's name.
     EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QStringLiteral("report"));
     EXPECT_EQ(Control<QLineEdit>(window, "extensionEdit")->text(), QStringLiteral(".txt"));
@@ -157,47 +158,141 @@ TEST_F(FlowProgressTest, ShortFlowShowsNoProgress) {
     EXPECT_EQ(shows.count(), 0);
 }
 
-// A close request during a real encryption, held halfway through the document, waits for
-// the flow; the copy it leaves is whole.
-TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
-    MainWindow& window = StartWindow();
-    constexpr std::size_t kPiece = 64 * 1024;
-    const QByteArray content(8 * kPiece + 3, 'r');
-    {
-        QFile file(document_);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+// The window on its encryption or decryption page, running the real flow with small pieces,
+// held once partway through the document until the test lets it go, as a large document is
+// under way for a while.
+class HaltedFlowTest : public FlowProgressTest {
+protected:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    // Ready for the next drop: the flow halts again, and a release left over from the last
+    // case's LetGo does not let it through.
+    void RearmHalt() {
+        held_ = false;
+        flow_.started = 0;
+        while (flow_.go.try_acquire()) {
+        }
     }
-    std::atomic<bool> held{false};
-    const LetGo letGo{flow_};
-    window.SetDropFlows(
-        [&](const FlowRunner::Request& request) {
+
+    MainWindow& WindowWithHaltedFlow(int page) {
+        MainWindow& window = StartWindow();
+        const auto halted = [this](const FlowRunner::Request& request, auto run) {
             documents::FlowOptions halting = request.options;
             halting.chunkSize = kPiece;
-            halting.progress = [&, report = request.options.progress](std::int64_t done,
-                                                                      std::int64_t total) {
-                if (done > 0 && done < total && !held.exchange(true)) {
+            halting.progress = [this, report = request.options.progress](std::int64_t done,
+                                                                         std::int64_t total) {
+                if (done > 0 && done < total && !held_.exchange(true)) {
                     ++flow_.started;
                     flow_.go.acquire();
                 }
                 report(done, total);
             };
-            return documents::EncryptDocument(request.path, request.password, halting);
-        },
-        [](const FlowRunner::Request&) { return documents::DocumentOutcome{}; });
-    ClickHeader(window, kEncryptionPage);
+            return run(request.path, request.password, halting);
+        };
+        window.SetDropFlows(
+            [halted](const FlowRunner::Request& r) {
+                return halted(r, documents::EncryptDocument);
+            },
+            [halted](const FlowRunner::Request& r) {
+                return halted(r, documents::DecryptDocument);
+            });
+        ClickHeader(window, page);
+        return window;
+    }
+
+    [[nodiscard]] QStringList Entries() const {
+        return QDir(folder_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    const QByteArray content_ = QByteArray(8 * kPiece + 3, 'r');
+    std::atomic<bool> held_{false};
+};
+
+// Esc, or 是 to the question a close asks, stops a real flow partway through: the folder keeps
+// the document, whole although it was to be deleted, and nothing else; the status says so.
+TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
+    const struct {
+        int page;
+        const char* name;  // UTF-8
+        Text status;
+        bool byClosing;
+    } cases[] = {
+        {kEncryptionPage, "报表.xlsx", Text::EncryptionCancelled, false},
+        {kDecryptionPage, "报表-加密-.xlsx", Text::DecryptionCancelled, false},
+        {kEncryptionPage, "报表.xlsx", Text::EncryptionCancelled, true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString() + (c.byClosing ? " closed" : " Esc"));
+        RearmHalt();
+        QByteArray document = content_;
+        const QString path = WriteFile(QStringLiteral("plain"), content_);
+        if (c.page == kDecryptionPage) {
+            ASSERT_TRUE(documents::EncryptDocument(QFile::encodeName(path).toStdString(),
+                                                   password::kBuiltInDefaultPassword, {})
+                            .ok());
+            document = Read(folder_.filePath(QStringLiteral("plain-加密-")));
+            ASSERT_TRUE(QFile::remove(folder_.filePath(QStringLiteral("plain-加密-"))));
+        }
+        ASSERT_TRUE(QFile::remove(path));
+        WriteFile(name, document);
+        MainWindow& window = WindowWithHaltedFlow(c.page);
+        const LetGo letGo{flow_};
+        Control<QCheckBox>(window, c.page == kEncryptionPage ? "deleteAfterEncryptCheck"
+                                                             : "deleteAfterDecryptCheck")
+            ->setChecked(true);
+        int closedSignals = 0;
+        QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
+
+        DragWithoutWaiting(window, {folder_.filePath(name)}, Centre(window));
+        ASSERT_TRUE(Eventually([this] { return flow_.started == 1; }));
+        if (c.byClosing) {
+            questionAnswer_ = MessageBoxAnswer::Yes;
+            shown_.clear();
+            window.close();
+            ASSERT_EQ(shown_.size(), 1U);
+            EXPECT_EQ(shown_.front().request.text, Row(Text::CloseDuringFlowQuestion));
+            EXPECT_TRUE(window.isVisible());
+        } else {
+            QTest::keyClick(&window, Qt::Key_Escape);
+        }
+        flow_.go.release();
+
+        auto* status = Control<QLabel>(window, "statusLabel");
+        const QString cancelled = Row(c.status).arg(name);
+        EXPECT_TRUE(Eventually([&] { return status->text() == cancelled; }))
+            << status->text().toStdString();
+        EXPECT_EQ(Entries(), QStringList{name});
+        EXPECT_EQ(Read(folder_.filePath(name)), document);
+        EXPECT_EQ(closedSignals, c.byClosing ? 1 : 0);
+        EXPECT_EQ(window.isVisible(), !c.byClosing);
+        questionAnswer_ = MessageBoxAnswer::No;
+        ASSERT_TRUE(QFile::remove(folder_.filePath(name)));
+    }
+}
+
+// A close request during a flow asks first; with 否 the window waits for the flow and closes
+// once the copy is whole.
+TEST_F(HaltedFlowTest, ClosingAndWaitingClosesOnceTheCopyIsWhole) {
+    WriteFile(QStringLiteral("report.txt"), content_);
+    MainWindow& window = WindowWithHaltedFlow(kEncryptionPage);
+    const LetGo letGo{flow_};
     int closedSignals = 0;
     QObject::connect(&window, &MainWindow::closed, [&] { ++closedSignals; });
 
     DragWithoutWaiting(window, {document_}, Centre(window));
-    QTRY_COMPARE(flow_.started.load(), 1);
+    ASSERT_TRUE(Eventually([this] { return flow_.started == 1; }));
+    shown_.clear();
     window.close();
+    ASSERT_EQ(shown_.size(), 1U);
+    EXPECT_EQ(shown_.front().request.title, Row(Text::CloseDuringFlowTitle));
+    EXPECT_EQ(shown_.front().request.buttons, MessageBoxRequest::Buttons::YesNo);
     QTest::qWait(50);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(closedSignals, 0);
 
     flow_.go.release();
-    QTRY_COMPARE(closedSignals, 1);
+    ASSERT_TRUE(Eventually([&] { return closedSignals == 1; }));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(Control<QLabel>(window, "statusLabel")->text(), Row(Text::Encrypted));
 
@@ -209,9 +304,35 @@ TEST_F(FlowProgressTest, ClosingDuringAFlowClosesOnceTheCopyIsWhole) {
         documents::DecryptDocument(QFile::encodeName(copy).toStdString(),
                                    password::kBuiltInDefaultPassword, documents::FlowOptions{});
     ASSERT_TRUE(decrypted.ok());
-    QFile plain(QString::fromStdString(decrypted.copyPath));
-    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-    EXPECT_EQ(plain.readAll(), content);
+    EXPECT_EQ(Read(QString::fromStdString(decrypted.copyPath)), content_);
+}
+
+// After a copy is written the status line names its full path and a click on it opens its
+// folder; a status that reports no copy opens nothing.
+TEST_F(HaltedFlowTest, StatusLineLeadsToTheCopysFolder) {
+    MainWindow& window = WindowWithHaltedFlow(kEncryptionPage);
+    std::vector<QUrl> opened;
+    window.SetFolderOpener([&](const QUrl& folder) { opened.push_back(folder); });
+    auto* status = Control<QLabel>(window, "statusLabel");
+    flow_.go.release();
+    const QString name = QString::fromUtf8("报表 一.xlsx");
+    WriteFile(name, "small");
+
+    Drag(window, {folder_.filePath(name)}, Centre(window));
+    EXPECT_EQ(status->text(), Row(Text::Encrypted));
+    const QString copy = folder_.filePath(QString::fromUtf8("报表 一-加密-.xlsx"));
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(status->toolTip().contains(QDir::toNativeSeparators(copy)));
+    QTest::mouseClick(status, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened.front(), QUrl::fromLocalFile(QDir(folder_.path()).absolutePath()));
+
+    // The copy's name is taken now: no copy, nothing to open.
+    Drag(window, {folder_.filePath(name)}, Centre(window));
+    EXPECT_EQ(status->text(), FailureLine(Text::EncryptFailed, Text::CopyExists));
+    EXPECT_FALSE(status->toolTip().contains(QDir::toNativeSeparators(copy)));
+    QTest::mouseClick(status, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1U);
 }
 
 }  // namespace

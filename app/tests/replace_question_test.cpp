@@ -34,9 +34,10 @@ protected:
         return entries;
     }
 
-    // The status line's whole text; a long one is shown shortened, with the whole in its tip.
+    // The status line's whole text; a long one is shown shortened, with the whole in the first
+    // line of its tip (a copy's path follows on the next).
     QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "statusLabel")->toolTip();
+        return Control<QLabel>(window, "statusLabel")->toolTip().section(u'\n', 0, 0);
     }
 
     std::vector<MessageBoxRequest> Questions() const {

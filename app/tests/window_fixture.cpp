@@ -45,7 +45,6 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 constexpr Qt::DropActions kFileManagerActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-constexpr int kFlowTimeoutMs = 60'000;
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -67,9 +66,14 @@ QString BuiltInDefaultPassword() {
 
 void WindowTest::SetUp() {
     settings_ = std::make_unique<ruvo::testing::SettingsHome>();
+    qtFailedBefore_ = QTest::currentTestFailed();
 }
 
 void WindowTest::TearDown() {
+    // Qt Test's checks report to Qt Test's own log, which these tests do not run: a failed one
+    // returns from the test body and would otherwise pass for a success.
+    EXPECT_TRUE(qtFailedBefore_ || !QTest::currentTestFailed())
+        << "a QTRY_*, QCOMPARE or QVERIFY check failed and ended the test early";
     windows_.clear();
     shown_.clear();
     settings_.reset();
@@ -126,7 +130,7 @@ WindowTest::Answer WindowTest::Drag(MainWindow& window, const QStringList& paths
 void WindowTest::WaitForFlow(const MainWindow& window) {
     // The controls come back when the flow's outcome has been shown.
     const auto* tabs = window.findChild<QWidget*>(QStringLiteral("functionTabs"));
-    EXPECT_TRUE(QTest::qWaitFor([tabs] { return tabs->isEnabled(); }, kFlowTimeoutMs));
+    EXPECT_TRUE(Eventually([tabs] { return tabs->isEnabled(); }));
 }
 
 WindowTest::Answer WindowTest::DragWithoutWaiting(MainWindow& window, const QStringList& paths,

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 #include <memory>
@@ -87,6 +88,14 @@ protected:
                                      Qt::KeyboardModifiers keys = Qt::NoModifier);
     // Returns once the flow a drop started, if any, has ended and its outcome is shown.
     static void WaitForFlow(const MainWindow& window);
+    // Waits for the condition to hold, for as long as a flow may take; the caller checks what
+    // it returns. (A failed QTRY_*, QCOMPARE or QVERIFY only ends the test early; TearDown then
+    // fails it, but cannot say where.)
+    template <typename Condition>
+    [[nodiscard]] static bool Eventually(Condition condition) {
+        return QTest::qWaitFor(condition, kWaitMs);
+    }
+    static constexpr int kWaitMs = 60'000;
     // Drags and drops as DragWithoutWaiting, with the URLs as a file manager sends them, for
     // names that are not text.
     static Answer DragUrls(MainWindow& window, const QList<QUrl>& urls, QPoint where,
@@ -104,6 +113,8 @@ protected:
 
 private:
     std::unique_ptr<ruvo::testing::SettingsHome> settings_;
+    // Whether a Qt Test check had failed before this test began; the flag is never cleared.
+    bool qtFailedBefore_ = false;
     std::vector<std::unique_ptr<MainWindow>> windows_;
 };
 

@@ -50,6 +50,11 @@ FlowFailure WriteFailure(FileError error) {
 
 constexpr FlowFailure kChanged{Fault::ChangedWhileRead};
 constexpr FlowFailure kCheckFailed{Fault::CheckFailed};
+constexpr FlowFailure kCancelled{Fault::Cancelled};
+
+bool Cancelled(const CancelToken* cancel) {
+    return cancel != nullptr && cancel->cancelled();
+}
 
 void Report(const StreamProgress& progress, std::uint64_t done) {
     if (progress) {
@@ -275,7 +280,7 @@ private:
 
 FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
                     std::size_t requestedPiece, FlowWorkspace& workspace,
-                    const StreamProgress& progress) {
+                    const StreamProgress& progress, const CancelToken* cancel) {
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
     ContainerEncoder encoder(document.size(), password);
@@ -335,6 +340,11 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
             return handed;
         }
         Report(progress, read);
+        // Before the next piece and before the copy is named; what was written so far goes
+        // with the unnamed copy.
+        if (Cancelled(cancel)) {
+            return kCancelled;
+        }
         if (atEnd) {
             return FinishCopy(writer, copy, target, check, document.size());
         }
@@ -342,8 +352,8 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
 }
 
 FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
-                    std::size_t pieceSize, FlowWorkspace& workspace,
-                    const StreamProgress& progress) {
+                    std::size_t pieceSize, FlowWorkspace& workspace, const StreamProgress& progress,
+                    const CancelToken* cancel) {
     ContainerData data(encrypted, password, pieceSize, workspace, target.readBack);
     if (const FlowFailure start = data.Start(); Stopped(start)) {
         return start;
@@ -356,6 +366,10 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()),
                             OverlapOn(workspace.checks(), data.severalPieces()));
     while (true) {
+        // Before the next piece and before the copy is named, as in Encrypt.
+        if (Cancelled(cancel)) {
+            return kCancelled;
+        }
         DataPiece piece;
         if (const FlowFailure next = data.Next(piece); Stopped(next)) {
             return next;
@@ -398,17 +412,20 @@ std::size_t PieceSize(std::size_t requested) {
 
 FlowFailure EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
                            std::string_view password, std::size_t pieceSize,
-                           FlowWorkspace& workspace, const StreamProgress& progress) {
+                           FlowWorkspace& workspace, const StreamProgress& progress,
+                           const CancelToken* cancel) {
     return WithPieces([&] {
-        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress);
+        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress, cancel);
     });
 }
 
 FlowFailure DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
                            std::string_view password, std::size_t pieceSize,
-                           FlowWorkspace& workspace, const StreamProgress& progress) {
+                           FlowWorkspace& workspace, const StreamProgress& progress,
+                           const CancelToken* cancel) {
     return WithPieces([&] {
-        return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress);
+        return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress,
+                       cancel);
     });
 }
 

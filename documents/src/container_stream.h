@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "flow_workspace.h"
+#include "ruvo/documents/cancel_token.h"
 #include "ruvo/documents/document_outcome.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
@@ -18,7 +19,7 @@ namespace ruvo::documents {
 
 // A stream stops with the flow's own failure (see document_outcome.h): ReadFailed and
 // WriteFailed with the file error, CheckFailed where a copy read back does not hold its
-// document. Fault::None when the copy is in place.
+// document, Cancelled once the caller's token is set. Fault::None when the copy is in place.
 [[nodiscard]] inline bool Stopped(const FlowFailure& result) {
     return result.fault != Fault::None;
 }
@@ -47,15 +48,18 @@ struct CopyTarget {
 };
 
 // Enciphers the document into a container and puts it in place at the copy's path atomically.
+// The token, if any, is looked at after every piece and before the copy is named: a stream
+// cancelled on the way never names its copy.
 [[nodiscard]] FlowFailure EncipherToCopy(platform::DocumentReader& document, const CopyTarget& copy,
                                          std::string_view password, std::size_t pieceSize,
-                                         FlowWorkspace& workspace, const StreamProgress& progress);
+                                         FlowWorkspace& workspace, const StreamProgress& progress,
+                                         const CancelToken* cancel);
 
 // Deciphers an encrypted document into a copy. The document's size and the length in its
 // first block are checked before the copy is created.
 [[nodiscard]] FlowFailure DecipherToCopy(platform::DocumentReader& encrypted,
                                          const CopyTarget& copy, std::string_view password,
                                          std::size_t pieceSize, FlowWorkspace& workspace,
-                                         const StreamProgress& progress);
+                                         const StreamProgress& progress, const CancelToken* cancel);
 
 }  // namespace ruvo::documents

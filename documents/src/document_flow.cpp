@@ -25,7 +25,8 @@ struct Direction {
     // checked as it is written.
     FlowFailure (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
                              std::string_view password, std::size_t pieceSize,
-                             FlowWorkspace& workspace, const StreamProgress& progress);
+                             FlowWorkspace& workspace, const StreamProgress& progress,
+                             const CancelToken* cancel);
 };
 
 constexpr Direction kEncryption{
@@ -109,7 +110,7 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const std::str
                             .options = document.CopyOptions(replace),
                             .readBack = job.options.deleteOriginal};
     return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
-                               progress.Reports());
+                               progress.Reports(), job.options.cancel);
 }
 
 // The document goes only once every byte of its copy was read back from the copy's file and

@@ -194,6 +194,61 @@ TEST(DropFlowTest, NameTakenDuringTheWriteIsLeftAlone) {
     EXPECT_EQ(folder.Entries(), (Entries{"doc-加密-.txt", "doc.txt"}));
 }
 
+// A cancelled flow leaves the folder as it found it, whenever between pieces the token is
+// set: no copy, no temporary or name-holding file, the document whole although it was to be
+// deleted, and a file the copy was to replace as it was.
+TEST(DropFlowTest, CancelledFlowLeavesTheFolderAsItWas) {
+    const std::string content(100000, 'c');
+    const TempFolder source;
+    WriteTestFile(source / "doc.txt", content);
+    const std::string encrypted = Encrypt(MakeRequest(source / "doc.txt")).copyPath;
+    const std::string container = ReadTestFile(encrypted);
+
+    const struct {
+        Operation operation;
+        bool atLastPiece;  // set once every piece is written, just before the copy is named
+        bool copyToReplace;
+    } cases[] = {
+        {Operation::Encryption, false, false},
+        {Operation::Encryption, true, true},
+        {Operation::Decryption, false, true},
+        {Operation::Decryption, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.operation) * 10 + (c.atLastPiece ? 1 : 0));
+        const TempFolder folder;
+        const bool encrypting = c.operation == Operation::Encryption;
+        const std::string document = folder / (encrypting ? "doc.txt" : "doc-加密-.txt");
+        const std::string copy = folder / (encrypting ? "doc-加密-.txt" : "doc_解密_.txt");
+        const std::string documentContent = encrypting ? content : container;
+        WriteTestFile(document, documentContent);
+        if (c.copyToReplace) {
+            WriteTestFile(copy, "old copy");
+        }
+        const Entries before = folder.Entries();
+        CancelToken token;
+        Request request = MakeRequest(document, kDefaultPassword, true);
+        request.options.replaceExisting = true;
+        request.options.chunkSize = 4096;
+        request.options.cancel = &token;
+        request.options.progress = [&](std::int64_t done, std::int64_t total) {
+            if (c.atLastPiece ? done == total : done > 0) {
+                token.Cancel();
+            }
+        };
+
+        const DocumentOutcome outcome = encrypting ? Encrypt(request) : Decrypt(request);
+        EXPECT_EQ(outcome.end, FlowEnd::Failed);
+        EXPECT_EQ(outcome.failure.fault, Fault::Cancelled);
+        EXPECT_FALSE(outcome.originalDeleted());
+        EXPECT_EQ(folder.Entries(), before);
+        EXPECT_EQ(ReadTestFile(document), documentContent);
+        if (c.copyToReplace) {
+            EXPECT_EQ(ReadTestFile(copy), "old copy");
+        }
+    }
+}
+
 TEST(DropFlowTest, CopyToReplaceNamesOnlyAPlainFileOfTheUser) {
     const TempFolder folder;
     WriteTestFile(folder / "a.txt", "a");

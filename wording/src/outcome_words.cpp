@@ -20,13 +20,15 @@ struct OperationWords {
     Text notWritten;
     Text deleted;
     Text notDeleted;
+    Text cancelled;
+    Text running;
 };
 
 constexpr OperationWords kOperationWords[] = {
     {Operation::Encryption, Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted,
-     Text::OriginalNotDeleted},
+     Text::OriginalNotDeleted, Text::EncryptionCancelled, Text::Encrypting},
     {Operation::Decryption, Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
-     Text::EncryptedOriginalNotDeleted},
+     Text::EncryptedOriginalNotDeleted, Text::DecryptionCancelled, Text::Decrypting},
 };
 static_assert(HasRowPerValue(kOperationWords, &OperationWords::operation));
 
@@ -45,11 +47,13 @@ static_assert(HasRowPerValue(kRefusalWords, &RefusalWords::refusal));
 
 // A fault's reason and class; the tables after this one refine the reason by file error or
 // by what holds the copy's name. No flow fails without naming its fault; a failure that did
-// would be told as the plainest one, a document that could not be read.
+// would be told as the plainest one, a document that could not be read. A flow the user
+// stopped is no failure of the document's: it has a status of its own and no reason.
 struct FaultWords {
     Fault fault;
-    Text reason;
+    std::optional<Text> reason;
     Text failureClass;
+    Text OperationWords::*status = &OperationWords::notWritten;
 };
 
 constexpr FaultWords kFaultWords[] = {
@@ -62,6 +66,7 @@ constexpr FaultWords kFaultWords[] = {
     {Fault::CopyNameHeld, Text::CopyExists, Text::ClassCopyNameTaken},
     {Fault::WriteFailed, Text::CannotWrite, Text::ClassCannotWrite},
     {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
+    {Fault::Cancelled, {}, Text::ClassCancelled, &OperationWords::cancelled},
 };
 static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
@@ -125,7 +130,9 @@ void AddFailure(const documents::FlowFailure& failure, OutcomeWords& words) {
     words.reason = fault.reason;
     words.failureClass = fault.failureClass;
     if (failure.fault == Fault::CopyNameHeld) {
-        words.reason = RowOf(kHolderWords, failure.holder).reason.value_or(fault.reason);
+        if (const std::optional<Text> held = RowOf(kHolderWords, failure.holder).reason) {
+            words.reason = held;
+        }
     } else if (const ErrorWords* refined = FindError(failure.fault, failure.error)) {
         words.reason = refined->reason;
         words.failureClass = refined->failureClass.value_or(fault.failureClass);
@@ -150,7 +157,7 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
             return words;
         }
         case FlowEnd::Failed:
-            words.statuses = {texts.notWritten};
+            words.statuses = {texts.*RowOf(kFaultWords, outcome.failure.fault).status};
             AddFailure(outcome.failure, words);
             return words;
         case FlowEnd::CopyWritten:
@@ -175,6 +182,10 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
     return words;
 }
 
+Text RunningWords(Operation operation) {
+    return RowOf(kOperationWords, operation).running;
+}
+
 OutcomeWords SeveralDocumentsWords(Operation operation) {
     OutcomeWords words;
     words.statuses = {RowOf(kOperationWords, operation).notWritten};
@@ -183,13 +194,14 @@ OutcomeWords SeveralDocumentsWords(Operation operation) {
     return words;
 }
 
-std::vector<std::string> StatusLines(const OutcomeWords& words, const Translation& translate) {
+std::vector<std::string> StatusLines(const OutcomeWords& words, const Translation& translate,
+                                     std::string_view document) {
     const auto wordsOf = [&translate](Text text) {
         return translate ? translate(text) : std::string(Source(text));
     };
     std::vector<std::string> lines;
     for (const Text status : words.statuses) {
-        lines.push_back(wordsOf(status));
+        lines.push_back(Fill(wordsOf(status), {document}));
     }
     if (!lines.empty() && words.reason) {
         lines.back() += ' ';

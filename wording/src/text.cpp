@@ -23,6 +23,10 @@ constexpr Entry kTable[] = {
     {Text::DecryptFailed, RUVO_TRANSLATE_NOOP("Wording", "解密文件失败！")},
     {Text::EncryptedOriginalDeleted, RUVO_TRANSLATE_NOOP("Wording", "删除加密原文件成功...")},
     {Text::EncryptedOriginalNotDeleted, RUVO_TRANSLATE_NOOP("Wording", "删除加密原文件失败！")},
+    {Text::Encrypting, RUVO_TRANSLATE_NOOP("Wording", "正在加密 %1 … %2%")},
+    {Text::Decrypting, RUVO_TRANSLATE_NOOP("Wording", "正在解密 %1 … %2%")},
+    {Text::EncryptionCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消加密 %1")},
+    {Text::DecryptionCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消解密 %1")},
 
     {Text::RefusalTitle, RUVO_TRANSLATE_NOOP("Wording", "提示：")},
     {Text::AlreadyEncrypted,
@@ -69,6 +73,11 @@ constexpr Entry kTable[] = {
     {Text::SettingsChosen, RUVO_TRANSLATE_NOOP("Wording", "已选择设置功能...")},
     {Text::ReplaceTitle, RUVO_TRANSLATE_NOOP("Wording", "文件已存在")},
     {Text::ReplaceQuestion, RUVO_TRANSLATE_NOOP("Wording", "%1 已存在，是否替换？")},
+    {Text::CloseDuringFlowTitle, RUVO_TRANSLATE_NOOP("Wording", "文件正在处理")},
+    {Text::CloseDuringFlowQuestion, RUVO_TRANSLATE_NOOP("Wording",
+                                                        "文件还在处理中，是否取消？\n"
+                                                        "是：取消处理并关闭窗口\n"
+                                                        "否：处理完成后再关闭窗口")},
     {Text::UntrustedSettingsTitle, RUVO_TRANSLATE_NOOP("Wording", "安全提示")},
     {Text::EmptyPassword, RUVO_TRANSLATE_NOOP("Wording", "加解密密码不能为空数据")},
     {Text::EmptyPasswordTitle, RUVO_TRANSLATE_NOOP("Wording", "错误提示：")},
@@ -276,6 +285,7 @@ constexpr Entry kTable[] = {
     {Text::ClassFolder, "a folder, not a document"},
     {Text::ClassAlreadyEncrypted, "already encrypted"},
     {Text::ClassNotEncrypted, "not encrypted"},
+    {Text::ClassCancelled, "cancelled"},
 };
 
 static_assert(HasRowPerValue(kTable, &Entry::text));

@@ -167,6 +167,25 @@ TEST(OutcomeWordsTest, RefusedNamesGetAMessageBoxAndNoStatus) {
     }
 }
 
+// A flow the user stopped names the document in its own status, with no reason of a failure
+// beside it.
+TEST(OutcomeWordsTest, CancelledFlowsNameTheDocument) {
+    const struct {
+        Operation operation;
+        Text status;
+    } cases[] = {
+        {Operation::Encryption, Text::EncryptionCancelled},
+        {Operation::Decryption, Text::DecryptionCancelled},
+    };
+    for (const auto& c : cases) {
+        const OutcomeWords words = WordsFor(Failed(c.operation, {Fault::Cancelled}));
+        EXPECT_EQ(StatusLines(words, {}, "报表.xlsx"),
+                  Lines{Fill(Source(c.status), {"报表.xlsx"})});
+        EXPECT_EQ(words.failureClass, Text::ClassCancelled);
+        EXPECT_FALSE(words.reason);
+    }
+}
+
 TEST(OutcomeWordsTest, SeveralDocumentsFailWithTheirOwnReason) {
     EXPECT_EQ(StatusLines(SeveralDocumentsWords(Operation::Encryption)),
               Lines{Line(Text::EncryptFailed, Text::SeveralDocuments)});

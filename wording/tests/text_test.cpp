@@ -25,6 +25,10 @@ constexpr Golden kGolden[] = {
     {Text::DecryptFailed, "解密文件失败！"},
     {Text::EncryptedOriginalDeleted, "删除加密原文件成功..."},
     {Text::EncryptedOriginalNotDeleted, "删除加密原文件失败！"},
+    {Text::Encrypting, "正在加密 %1 … %2%"},
+    {Text::Decrypting, "正在解密 %1 … %2%"},
+    {Text::EncryptionCancelled, "已取消加密 %1"},
+    {Text::DecryptionCancelled, "已取消解密 %1"},
     {Text::RefusalTitle, "提示："},
     {Text::AlreadyEncrypted, "该文件已加密 不需要在次加密 否则将导致文件损坏"},
     {Text::NotEncrypted, "该文件未加密 不需要解密"},
@@ -64,6 +68,9 @@ constexpr Golden kGolden[] = {
     {Text::SettingsChosen, "已选择设置功能..."},
     {Text::ReplaceTitle, "文件已存在"},
     {Text::ReplaceQuestion, "%1 已存在，是否替换？"},
+    {Text::CloseDuringFlowTitle, "文件正在处理"},
+    {Text::CloseDuringFlowQuestion,
+     "文件还在处理中，是否取消？\n是：取消处理并关闭窗口\n否：处理完成后再关闭窗口"},
     {Text::UntrustedSettingsTitle, "安全提示"},
     {Text::EmptyPassword, "加解密密码不能为空数据"},
     {Text::EmptyPasswordTitle, "错误提示："},
@@ -216,6 +223,7 @@ constexpr Golden kGolden[] = {
     {Text::ClassFolder, "a folder, not a document"},
     {Text::ClassAlreadyEncrypted, "already encrypted"},
     {Text::ClassNotEncrypted, "not encrypted"},
+    {Text::ClassCancelled, "cancelled"},
 };
 
 // A row added to the table does not build until its bytes are written here.

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ruvo/documents/document_flow.h"
@@ -15,7 +16,7 @@ namespace ruvo::app {
 
 // Runs a drop's document flow on a pool thread and hands its outcome back to the window's
 // thread; the window's event loop goes on meanwhile. A flow that lasts longer than a moment
-// shows its progress in the window's progress bar.
+// shows its progress in the window's progress bar, and can be cancelled.
 class FlowRunner : public QObject {
     Q_OBJECT
 
@@ -44,18 +45,27 @@ public:
     void Start(Flow flow, Request request);
     // From Start until finished() has been emitted.
     [[nodiscard]] bool IsRunning() const { return running_; }
+    // Asks the running flow, if any, to stop at its next piece; finished() follows with its
+    // outcome, which is a cancelled flow unless it was already at its end.
+    void Cancel();
 
 signals:
+    // On the window's thread, with the percentage done, once the progress is shown and each
+    // time it grows meanwhile.
+    void progressShown(int percent);
     // On the window's thread, once the flow has ended and its progress is gone.
     void finished(const documents::DocumentOutcome& outcome);
 
 private:
     void ShowBusy();
+    void OnProgress(int percent);
     void OnFlowFinished();
 
     QProgressBar& bar_;
     QTimer progressDelay_;
     QFutureWatcher<documents::DocumentOutcome> watcher_;
+    // The last flow's, set to stop it.
+    std::shared_ptr<documents::CancelToken> cancel_;
     bool running_ = false;
     bool busyShown_ = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QTimer>
 #include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
+class QUrl;
 
 namespace Ui {
 class MainWindow;
@@ -78,6 +82,9 @@ public:
     // The chooser a drop area opens on Enter, Space or Ctrl+O; tests put one of their own in
     // place.
     void SetDocumentChooser(DocumentChooser chooser);
+    // Opens a folder in the desktop's file manager; tests put one of their own in place.
+    using FolderOpener = std::function<void(const QUrl& folder)>;
+    void SetFolderOpener(FolderOpener opener);
 
 signals:
     // After the password has been saved on closing.
@@ -86,6 +93,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -112,12 +120,20 @@ private:
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
     // Hands the next of RunDocuments' documents to its page's drop target.
     void RunNextDocument();
+    // What the running flow is doing, with the percentage done.
+    void ShowProgress(int percent);
+    // After a copy was written: its full path in the status line's tooltip, and its folder a
+    // click on the status line away.
+    void OfferCopy(const std::string& copyPath);
+    // Whether the user, closing the window during a flow, wants it cancelled.
+    [[nodiscard]] bool AsksToCancelFlow();
     // Disables the controls and drops while a flow runs.
     void SetBusy(bool busy);
     [[nodiscard]] bool MayReplace(const std::string& copyPath);
     // The path's base name and extension in the name boxes.
     void ShowNameParts(const std::string& path);
-    void ShowWords(const wording::OutcomeWords& words);
+    // The document's name, UTF-8, fills the place a status keeps for it.
+    void ShowWords(const wording::OutcomeWords& words, const QString& document = {});
 
     void OnRandomPasswordClicked();
     void OnShowPasswordClicked();
@@ -145,6 +161,13 @@ private:
     DropTarget* documentsTarget_ = nullptr;
     QTimer nextDocument_;
     DocumentChooser chooseDocument_ = &ChooseDocument;
+    FolderOpener openFolder_;
+    QShortcut* cancelShortcut_ = nullptr;
+    // The running flow's operation and the name of its document.
+    documents::Operation runningOperation_ = documents::Operation::Encryption;
+    QString runningDocument_;
+    // The folder of the copy the status line reports; empty when it reports none.
+    QString copyFolder_;
     bool passwordSaved_ = false;
     bool closeRequested_ = false;  // during a flow; carried out when it ends
     // Where the keyboard was when a flow began; it goes back there when the flow ends.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ruvo/documents/cancel_token.h"
 #include "ruvo/documents/document_outcome.h"
 
 namespace ruvo::documents {
@@ -26,6 +27,10 @@ struct FlowOptions {
     std::function<void(std::int64_t done, std::int64_t total)> progress = {};
     // Bytes of the document held in memory at a time, rounded down to whole 8-byte blocks.
     std::size_t chunkSize = kDefaultChunkSize;
+    // Looked at between pieces; once it is set the flow stops with Fault::Cancelled, its copy
+    // unnamed and gone and the document untouched, whether or not it was to be deleted. It
+    // must outlive the flow. None: the flow runs to its end.
+    const CancelToken* cancel = nullptr;
 };
 
 // The password is the GB18030 bytes of what the user typed. The path is one document's, in

@@ -35,6 +35,7 @@ enum class Fault {
     CopyNameHeld,      // something the flow may not replace has the copy's name; see holder
     WriteFailed,       // the copy could not be written; see the file error
     CheckFailed,       // the copy read back did not match; the document was kept
+    Cancelled,         // the caller's token stopped the flow before its copy was named
 };
 
 struct FlowFailure {

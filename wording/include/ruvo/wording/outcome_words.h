@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ruvo/documents/document_outcome.h"
@@ -26,15 +27,21 @@ struct OutcomeWords {
 
 [[nodiscard]] OutcomeWords WordsFor(const documents::DocumentOutcome& outcome);
 
+// What the window's status line says while a flow runs: %1 the document's name, %2 the
+// percentage done.
+[[nodiscard]] Text RunningWords(documents::Operation operation);
+
 // The window's answer to several documents dropped at once: none of them is handled.
 [[nodiscard]] OutcomeWords SeveralDocumentsWords(documents::Operation operation);
 
 // Turns a text of the table into the words of one language, UTF-8.
 using Translation = std::function<std::string(Text)>;
 
-// The status lines in turn, UTF-8: each status, the last with its reason after a space; in the
-// table's own words unless a translation is given.
+// The status lines in turn, UTF-8: each status with the document's name in its place, if it
+// has one, the last with its reason after a space; in the table's own words unless a
+// translation is given.
 [[nodiscard]] std::vector<std::string> StatusLines(const OutcomeWords& words,
-                                                   const Translation& translate = {});
+                                                   const Translation& translate = {},
+                                                   std::string_view document = {});
 
 }  // namespace ruvo::wording

@@ -23,6 +23,12 @@ enum class Text {
     DecryptFailed,
     EncryptedOriginalDeleted,
     EncryptedOriginalNotDeleted,
+    // While a flow runs, %1 the document's name, %2 its percentage done; and once the user
+    // stopped it, %1 the document's name.
+    Encrypting,
+    Decrypting,
+    EncryptionCancelled,
+    DecryptionCancelled,
     // The message box of a document the name rules turn away.
     RefusalTitle,
     AlreadyEncrypted,
@@ -68,6 +74,10 @@ enum class Text {
     // The window's question before it replaces a file; %1 is the file's name.
     ReplaceTitle,
     ReplaceQuestion,
+    // The window's question when it is closed while a flow runs: 是 stops the flow and closes,
+    // 否 lets it finish and then closes.
+    CloseDuringFlowTitle,
+    CloseDuringFlowQuestion,
     // The title above the reasons a settings file is not trusted.
     UntrustedSettingsTitle,
     // The window's refusal of an empty password.
@@ -178,6 +188,7 @@ enum class Text {
     ClassFolder,
     ClassAlreadyEncrypted,
     ClassNotEncrypted,
+    ClassCancelled,
 };
 
 // The text as written in the table: its own words, Chinese but for the bracketed classes. The
