@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "ruvo/app/window_fonts.h"
+#include "ruvo/language/installed_translations.h"
 
 namespace ruvo::app {
 namespace {
@@ -29,7 +30,7 @@ public:
 }  // namespace
 
 FunctionTabBar::FunctionTabBar(QWidget* parent) : QTabBar(parent) {
-    setFont(LayoutFont());
+    setFont(HeaderFont(language::InstalledLanguage()));
     setUsesScrollButtons(false);
     setExpanding(false);
     setElideMode(Qt::ElideNone);

@@ -76,6 +76,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UseWindowFonts();
     void SetUpPictures();
     void SetUpPasswordBox();
     void ConnectHandlers();
