@@ -568,7 +568,7 @@ when a line could not be written out (every document is still handled to its end
         <translation>Before you start:
 For the safety of your documents, please note:
 
-Do not encrypt with the default password: press Random, or type your own, on the Settings page.
+Do not encrypt with the default password: on the Settings page, press Random or Own password.
 
 The encrypted copy is written in the same folder as the document. Its name does not contain the password, so remember the password yourself.
 

@@ -158,7 +158,7 @@ void PrintTo(const DesktopLook& look, std::ostream* out) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LanguageFitTest, ::testing::ValuesIn(DesktopLooks()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& look) { return std::string(look.param.name); });
 
 // The four page headers share the strip without scroll arrows, each caption whole in its own.
 TEST_P(LanguageFitTest, PageHeadersFitTheirStrip) {
