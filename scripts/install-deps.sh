@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    fonts-wqy-microhei
+    fonts-wqy-microhei qt6ct
     xvfb xauth x11-utils xdotool imagemagick
     libsimpleini-dev
     clang libclang-rt-14-dev

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Starts the window on a virtual X display, dismisses the welcome notice with the Return key,
 # clicks each page header and saves a picture of every page into docs/screenshots/ (Chinese) or
-# docs/screenshots/en/ (English).
-# Usage: scripts/screenshots.sh [path to the ruvo program] [zh|en]
+# docs/screenshots/en/ (English). A desktop look other than the plain one is taken through the
+# qt6ct platform theme and goes into a folder of its own below those: dark/ for its darker
+# colour scheme, large-font/ for a 14-point desktop font of another family.
+# Usage: scripts/screenshots.sh [path to the ruvo program] [zh|en] [plain|dark|large-font]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=${1:-build/release/app/ruvo}
 language=${2:-zh}
+look=${3:-plain}
 case "$language" in
     zh)
         out=docs/screenshots
@@ -22,6 +25,14 @@ case "$language" in
         exit 2
         ;;
 esac
+case "$look" in
+    plain) ;;
+    dark | large-font) out=$out/$look ;;
+    *)
+        echo "unknown look '$look': use plain, dark or large-font" >&2
+        exit 2
+        ;;
+esac
 if [ ! -x "$program" ]; then
     scripts/install-deps.sh
     cmake --preset release >/dev/null
@@ -30,7 +41,7 @@ fi
 
 if [ -z "${RUVO_SCREENSHOT_DISPLAY_READY:-}" ]; then
     export RUVO_SCREENSHOT_DISPLAY_READY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$language"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$language" "$look"
 fi
 
 mkdir -p "$out"
@@ -38,6 +49,21 @@ mkdir -p "$out"
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config
 export QT_QPA_PLATFORM=xcb
+
+# The desktop's look as a qt6ct user sets it; the window keeps its own fonts and follows the
+# scheme's colours.
+if [ "$look" != plain ]; then
+    mkdir -p "$config/qt6ct"
+    if [ "$look" = dark ]; then
+        printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' \
+            /usr/share/qt6ct/colors/darker.conf >"$config/qt6ct/qt6ct.conf"
+    else
+        printf '[Appearance]\nstyle=Fusion\n[Fonts]\ngeneral="%s"\nfixed="%s"\n' \
+            "DejaVu Serif,14,-1,5,400,0,0,0,0,0,0,0,0,0,0,1" \
+            "DejaVu Sans Mono,14,-1,5,400,0,0,0,0,0,0,0,0,0,0,1" >"$config/qt6ct/qt6ct.conf"
+    fi
+    export QT_QPA_PLATFORMTHEME=qt6ct
+fi
 
 # The window speaks the language its locale asks for, whatever this shell has chosen; the
 # tools here keep the shell's, as the locale need not be generated.

@@ -5,11 +5,11 @@
     <name>MainWindow</name>
     <message>
         <source>请选择→</source>
-        <translation>Choose→</translation>
+        <translation>Choose →</translation>
     </message>
     <message>
         <source>选择您需要操作的功能</source>
-        <translation>Choose the function you need</translation>
+        <translation>Choose what to do: encrypt, decrypt, or change the settings</translation>
     </message>
     <message>
         <source>加/解密软件 Ruvo
@@ -24,7 +24,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>本功能可加密您所提供的文档</source>
-        <translation>Encrypts the documents you give it</translation>
+        <translation>Encrypt a document: drop it on the window</translation>
     </message>
     <message>
         <source>↓ 将文件拖放到此处加密 ↓</source>
@@ -36,7 +36,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>本功能可解密您所加密的文档</source>
-        <translation>Decrypts the documents you encrypted</translation>
+        <translation>Decrypt a document encrypted with Ruvo: drop it on the window</translation>
     </message>
     <message>
         <source>↓ 将文件拖放到此处解密 ↓</source>
@@ -48,7 +48,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>设置本软件的各项配置数据</source>
-        <translation>Sets up the program&apos;s settings</translation>
+        <translation>The password and what happens to the documents you drop</translation>
     </message>
     <message>
         <source>随机加解密码</source>
@@ -56,26 +56,26 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>↑ 请在上处输入您想要设置的加解密码数据 ↑</source>
-        <translation>↑ Type the password you want above ↑</translation>
+        <translation>↑ Type your password, then Save ↑</translation>
     </message>
     <message>
         <source>加密后删除原文件</source>
-        <translation>Encrypt, delete</translation>
+        <translation>Delete original</translation>
     </message>
     <message>
         <source>解密后删除原文件</source>
-        <translation>Decrypt, delete</translation>
+        <translation>Delete encrypted</translation>
     </message>
     <message>
         <source>格式：        请自填格式；如：.txt .xlsx</source>
-        <translation>Type:        your own, e.g. .txt .xlsx</translation>
+        <translation>Type:        of the last dropped file</translation>
     </message>
 </context>
 <context>
     <name>Wording</name>
     <message>
         <source>加密文件成功.....</source>
-        <translation>File encrypted.....</translation>
+        <translation>File encrypted.</translation>
     </message>
     <message>
         <source>加密文件失败！</source>
@@ -83,7 +83,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>删除原文件成功...</source>
-        <translation>Original deleted...</translation>
+        <translation>Original deleted.</translation>
     </message>
     <message>
         <source>删除原文件失败！</source>
@@ -91,7 +91,7 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>解密文件成功.....</source>
-        <translation>File decrypted.....</translation>
+        <translation>File decrypted.</translation>
     </message>
     <message>
         <source>解密文件失败！</source>
@@ -99,11 +99,11 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>删除加密原文件成功...</source>
-        <translation>Encrypted original deleted...</translation>
+        <translation>Encrypted file deleted.</translation>
     </message>
     <message>
         <source>删除加密原文件失败！</source>
-        <translation>Encrypted original not deleted!</translation>
+        <translation>Encrypted file not deleted!</translation>
     </message>
     <message>
         <source>正在加密 %1 … %2%</source>
@@ -492,7 +492,7 @@ when a line could not be written out (every document is still handled to its end
     </message>
     <message>
         <source>准备就绪......</source>
-        <translation>Ready......</translation>
+        <translation>Ready</translation>
     </message>
     <message>
         <source>欢迎使用‘加/解密软件’</source>
@@ -500,15 +500,15 @@ when a line could not be written out (every document is still handled to its end
     </message>
     <message>
         <source>已选择加密功能...</source>
-        <translation>Encryption chosen...</translation>
+        <translation>Ruvo: encrypt documents</translation>
     </message>
     <message>
         <source>已选择解密功能...</source>
-        <translation>Decryption chosen...</translation>
+        <translation>Ruvo: decrypt documents</translation>
     </message>
     <message>
         <source>已选择设置功能...</source>
-        <translation>Settings chosen...</translation>
+        <translation>Ruvo: settings</translation>
     </message>
     <message>
         <source>文件已存在</source>
@@ -552,11 +552,11 @@ No: close the window once it is done</translation>
     </message>
     <message>
         <source>自设加解密码</source>
-        <translation>Set my own</translation>
+        <translation>Own password</translation>
     </message>
     <message>
         <source>保存自设密码</source>
-        <translation>Save mine</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>锁    定</source>
@@ -580,7 +580,7 @@ No: close the window once it is done</translation>
     </message>
     <message>
         <source>请仔细阅读</source>
-        <translation>Please read carefully</translation>
+        <translation>Please read</translation>
     </message>
     <message>
         <source>温馨提示：
@@ -593,16 +593,16 @@ No: close the window once it is done</translation>
 注：加密的文件密码；只有您独自知晓； 请您自行保存好您所加密的文件密码；丢失密码无法找回。
 
 本软件默认加密格式“.xlsx”您也可以在软件设置中；自行设置您当前支持的文档格式。</source>
-        <translation>A friendly reminder:
-          For your documents&apos; safety, please note:
+        <translation>Before you start:
+For the safety of your documents, please note:
 
- Do not encrypt with the default password; use a random password or set your own.
- 
- The encrypted copy is written in the folder of the original; its name does not hold the password, so keep the password in mind yourself.
+Do not encrypt with the default password: on the Settings page, press Random or Own password.
 
-Note: only you know the password of an encrypted file. Keep it safe; a lost password cannot be recovered.
+The encrypted copy is written in the same folder as the document. Its name does not contain the password, so remember the password yourself.
 
-The default document type is “.xlsx”; you can set the type you use in the settings.</translation>
+Only you know the password of an encrypted file. Keep it safe: a lost password cannot be recovered.
+
+Documents of any type can be encrypted; the Settings page shows the type of the last one dropped.</translation>
     </message>
     <message>
         <source>用法：ruvo [--encrypt | --decrypt] [--] [文件...]

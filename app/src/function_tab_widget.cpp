@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "ruvo/app/window_fonts.h"
+#include "ruvo/language/installed_translations.h"
 
 namespace ruvo::app {
 namespace {
@@ -51,7 +52,7 @@ constexpr int kFocusInset = 2;
 }  // namespace
 
 FunctionTabBar::FunctionTabBar(QWidget* parent) : QTabBar(parent) {
-    setFont(LayoutFont());
+    setFont(HeaderFont(language::InstalledLanguage()));
     setUsesScrollButtons(false);
     setExpanding(false);
     setElideMode(Qt::ElideNone);

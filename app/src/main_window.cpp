@@ -61,9 +61,8 @@ constexpr int kPasswordTypingLimit = static_cast<int>(password::kPasswordBoxLimi
 constexpr QChar kMaskCharacter = u'*';
 constexpr int kPictureShrunkSide = 85;
 
-// The password's colour while an own password is typed in, and otherwise.
+// The password's colour while an own password is typed in; otherwise the theme's text colour.
 constexpr QColor kEntryTextColour{255, 0, 0};
-constexpr QColor kNormalTextColour{0, 0, 0};
 
 enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSettingsPage = 3 };
 
@@ -158,6 +157,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
       dropZone_(*this) {
     RegisterWindowResources();
     ui_->setupUi(this);
+    UseWindowFonts();
     ApplyWindowFrame(*this);
     setFixedSize(kClientWidth, kClientHeight);
     CentreOnPrimaryScreen(*this);
@@ -173,7 +173,6 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     constexpr int kGapClearance = 4;
     ui_->extensionHintLabel->SetGapEnd(ui_->extensionEdit->geometry().right() + 1 -
                                        ui_->extensionHintLabel->x() + kGapClearance);
-    ui_->creditsLabel->setFont(CreditsFont());
     SetUpPictures();
     SetUpPasswordBox();
     SetUpAccessibleTexts();
@@ -207,6 +206,22 @@ MainWindow::~MainWindow() {
     decryptionTarget_->Disarm();
 }
 
+// Set before anything measures a text: the places assume these fonts. A control with a style
+// sheet takes the application's font rather than its parent's, so each one is given its own.
+void MainWindow::UseWindowFonts() {
+    const QFont font = WindowFont();
+    setFont(font);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!control->testAttribute(Qt::WA_SetFont)) {
+            control->setFont(font);
+        }
+    }
+    ui_->creditsLabel->setFont(CreditsFont());
+    // The longest password the user can type stands whole, nothing scrolled out at the left.
+    ui_->passwordEdit->setFont(
+        FittingLayoutFont(TextRoom(*ui_->passwordEdit), kPasswordTypingLimit));
+}
+
 void MainWindow::SetUpPictures() {
     const QPixmap picture(QStringLiteral(":/ruvo/decoration.jpg"));
     const QPixmap shrunk = picture.scaled(kPictureShrunkSide, kPictureShrunkSide,
@@ -214,11 +229,11 @@ void MainWindow::SetUpPictures() {
     for (QLabel* box : {ui_->encryptPicture, ui_->decryptPicture}) {
         box->setPixmap(shrunk);
     }
+    // The drop areas are drawn as the theme draws an input box, white with black text in a
+    // light one; roles rather than colours, so that they follow a dark theme and its changes.
     for (QGroupBox* group : {ui_->encryptDropGroup, ui_->decryptDropGroup}) {
-        QPalette palette = group->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        group->setPalette(palette);
+        group->setBackgroundRole(QPalette::Base);
+        group->setForegroundRole(QPalette::Text);
     }
 }
 
@@ -602,8 +617,11 @@ void MainWindow::OnLockClicked() {
 void MainWindow::RenderPasswordControls() {
     const password::PasswordControls& state = passwordControls_;
     ui_->passwordEdit->setEchoMode(state.masked ? QLineEdit::Password : QLineEdit::Normal);
-    QPalette palette = ui_->passwordEdit->palette();
-    palette.setColor(QPalette::Text, state.entering ? kEntryTextColour : kNormalTextColour);
+    QPalette palette;
+    if (state.entering) {
+        palette.setColor(QPalette::Text, kEntryTextColour);
+    }
+    // A palette that sets nothing hands the box back to the theme's.
     ui_->passwordEdit->setPalette(palette);
     ui_->passwordCoverLabel->setVisible(!state.entering);
     ui_->ownPasswordHintLabel->setVisible(state.entering);

@@ -1,16 +1,24 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ruvo/app/function_tab_widget.h"
+#include "ruvo/app/window_fonts.h"
 #include "ruvo/language/catalogue.h"
 #include "ruvo/language/installed_translations.h"
 #include "window_fixture.h"
@@ -86,15 +94,75 @@ QStringList WindowTexts(const MainWindow& window) {
     return texts;
 }
 
-class LanguageFitTest : public WindowTest {
+// A dark theme's colours, as a desktop's dark scheme hands them to Qt.
+QPalette DarkPalette() {
+    const QColor window(0x22, 0x20, 0x20);
+    const QColor base(0x3d, 0x3d, 0x3d);
+    const QColor text(0xf0, 0xf0, 0xf0);
+    QPalette palette(text, QColor(0x42, 0x42, 0x45), QColor(0x97, 0x97, 0x97),
+                     QColor(0x30, 0x2f, 0x2e), QColor(0x4a, 0x49, 0x47), text, text, base, window);
+    palette.setColor(QPalette::ButtonText, text);
+    return palette;
+}
+
+QFont FontOfPixels(const char* family, int pixels) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The desktop the window opens on: its font and its colours.
+struct DesktopLook {
+    const char* name;
+    std::optional<QFont> font;
+    std::optional<QPalette> palette;
+};
+
+std::vector<DesktopLook> DesktopLooks() {
+    return {
+        {"plain", std::nullopt, std::nullopt},
+        {"large_font", FontOfPixels("DejaVu Sans", 17), std::nullopt},
+        {"other_family", FontOfPixels("DejaVu Serif", 14), std::nullopt},
+        {"small_font", FontOfPixels("DejaVu Sans", 9), std::nullopt},
+        {"dark", std::nullopt, DarkPalette()},
+    };
+}
+
+class LanguageFitTest : public WindowTest, public ::testing::WithParamInterface<DesktopLook> {
 protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (GetParam().font) {
+            QApplication::setFont(*GetParam().font);
+        }
+        if (GetParam().palette) {
+            QApplication::setPalette(*GetParam().palette);
+        }
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        QApplication::setFont(desktopFont_);
+        QApplication::setPalette(desktopPalette_);
+    }
+
     void Press(const MainWindow& window, const char* button) const {
         QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
     }
+
+private:
+    const QFont desktopFont_ = QApplication::font();
+    const QPalette desktopPalette_ = QApplication::palette();
 };
 
+void PrintTo(const DesktopLook& look, std::ostream* out) {
+    *out << look.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LanguageFitTest, ::testing::ValuesIn(DesktopLooks()),
+                         [](const auto& look) { return std::string(look.param.name); });
+
 // The four page headers share the strip without scroll arrows, each caption whole in its own.
-TEST_F(LanguageFitTest, PageHeadersFitTheirStrip) {
+TEST_P(LanguageFitTest, PageHeadersFitTheirStrip) {
     for (const auto& [name, language] : kLanguages) {
         SCOPED_TRACE(name);
         const language::InstalledTranslations translations(language);
@@ -110,13 +178,63 @@ TEST_F(LanguageFitTest, PageHeadersFitTheirStrip) {
                       bar->tabRect(i).width())
                 << bar->tabText(i).toStdString();
         }
+        if (language == Language::English) {
+            EXPECT_LT(bar->fontMetrics().horizontalAdvance(u'i'),
+                      bar->fontMetrics().horizontalAdvance(u'W'))
+                << "English headers are set in a fixed-pitch font";
+        }
         CloseWindow(window);
     }
 }
 
+// The password box shows every character of the default password masked, and of the longest
+// password the user can type shown, the widest Latin letters included: nothing scrolls out at
+// its left.
+TEST_P(LanguageFitTest, LongestPasswordStandsWholeInItsBox) {
+    for (const auto& [name, language] : kLanguages) {
+        SCOPED_TRACE(name);
+        const language::InstalledTranslations translations(language);
+        MainWindow& window = StartWindow();
+        auto* box = Control<QLineEdit>(window, "passwordEdit");
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->displayText()), TextRoom(*box))
+            << box->displayText().toStdString();
+        Press(window, "showPasswordButton");
+        for (const char letter : {'W', 'M', '@'}) {
+            window.SetPassword(std::string(38, letter));
+            EXPECT_EQ(box->displayText(), box->text());
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), TextRoom(*box))
+                << box->text().toStdString();
+        }
+        CloseWindow(window);
+    }
+}
+
+// The drop areas are drawn in the theme's colour for input, white only where the theme's is,
+// and the password in the theme's text colour.
+TEST_P(LanguageFitTest, DropAreasAndPasswordTakeTheThemesColours) {
+    MainWindow& window = StartWindow();
+    ClickHeader(window, 1);
+    const QPalette theme = QApplication::palette();
+    auto* group = Control<QGroupBox>(window, "encryptDropGroup");
+    const QImage drawn = group->grab().toImage();
+    // A corner inside the frame, clear of the title and the picture.
+    const QPoint inside(group->width() / 8, group->height() - group->height() / 8);
+    // The style may shade a group's inside by a few steps.
+    constexpr int kShade = 8;
+    const QColor area = drawn.pixelColor(inside);
+    const QColor base = theme.color(QPalette::Base);
+    for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+        EXPECT_NEAR((area.*channel)(), (base.*channel)(), kShade)
+            << area.name().toStdString() << " for " << base.name().toStdString();
+    }
+    EXPECT_EQ(Control<QLineEdit>(window, "passwordEdit")->palette().color(QPalette::Text),
+              theme.color(QPalette::Text));
+    CloseWindow(window);
+}
+
 // Every face of the settings page's buttons, the check boxes, the labels and the drop groups'
 // titles fit their places.
-TEST_F(LanguageFitTest, CaptionsAndLabelsFitTheirPlaces) {
+TEST_P(LanguageFitTest, CaptionsAndLabelsFitTheirPlaces) {
     for (const auto& [name, language] : kLanguages) {
         SCOPED_TRACE(name);
         const language::InstalledTranslations translations(language);
@@ -135,7 +253,7 @@ TEST_F(LanguageFitTest, CaptionsAndLabelsFitTheirPlaces) {
 
 // The ready text and every status a flow shows stand whole on the status line; the reason
 // after a failure may end in "…", with the whole line in the tip.
-TEST_F(LanguageFitTest, StatusesFitTheStatusLine) {
+TEST_P(LanguageFitTest, StatusesFitTheStatusLine) {
     using wording::Text;
     for (const auto& [name, language] : kLanguages) {
         SCOPED_TRACE(name);
@@ -159,7 +277,7 @@ TEST_F(LanguageFitTest, StatusesFitTheStatusLine) {
 
 // Under English no Chinese text is left in the window or its welcome notice; under Chinese
 // the window is as it always was.
-TEST_F(LanguageFitTest, EnglishWindowHasNoChineseLeft) {
+TEST_P(LanguageFitTest, EnglishWindowHasNoChineseLeft) {
     const language::InstalledTranslations translations(Language::English);
     MainWindow& window = StartWindow();
     ASSERT_FALSE(shown_.empty());

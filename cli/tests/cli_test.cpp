@@ -434,9 +434,9 @@ TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
     } cases[] = {
         {{}, Row(Text::Encrypted), notFound},
         {{{"LANG", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
-        {{{"LANG", "en_US.UTF-8"}}, "File encrypted.....", "Encryption failed! File not found"},
+        {{{"LANG", "en_US.UTF-8"}}, "File encrypted.", "Encryption failed! File not found"},
         {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en_GB:zh_CN"}},
-         "File encrypted.....",
+         "File encrypted.",
          "Encryption failed! File not found"},
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
     };

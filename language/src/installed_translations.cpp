@@ -17,9 +17,14 @@ QString QtCatalogueName(Language language) {
     return QStringLiteral("qtbase_zh_CN");
 }
 
+// Changed only on the application's thread, where translations are installed and removed.
+Language installedLanguage = Language::Chinese;
+
 }  // namespace
 
-InstalledTranslations::InstalledTranslations(Language language) : catalogue_(language) {
+InstalledTranslations::InstalledTranslations(Language language)
+    : catalogue_(language), previous_(installedLanguage) {
+    installedLanguage = language;
     QCoreApplication::installTranslator(&catalogue_.Translator());
     // Without the system's Qt translations Qt's own texts stay in English; Ruvo's do not
     // depend on them.
@@ -31,6 +36,11 @@ InstalledTranslations::InstalledTranslations(Language language) : catalogue_(lan
 InstalledTranslations::~InstalledTranslations() {
     QCoreApplication::removeTranslator(&qt_);
     QCoreApplication::removeTranslator(&catalogue_.Translator());
+    installedLanguage = previous_;
+}
+
+Language InstalledLanguage() {
+    return installedLanguage;
 }
 
 }  // namespace ruvo::language

@@ -87,7 +87,7 @@ TEST(LanguageTest, EnglishCatalogueTranslatesEveryChineseText) {
             EXPECT_EQ(said, Utf8(text));
         }
     }
-    EXPECT_EQ(english.Translate(Text::Encrypted), "File encrypted.....");
+    EXPECT_EQ(english.Translate(Text::Encrypted), "File encrypted.");
     EXPECT_EQ(english.Translate(Text::ClassWrongPassword), "wrong password");
 }
 

@@ -99,6 +99,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UseWindowFonts();
     void SetUpPictures();
     void SetUpPasswordBox();
     void ConnectHandlers();

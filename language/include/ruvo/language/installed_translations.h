@@ -18,7 +18,12 @@ public:
 
 private:
     Catalogue catalogue_;
+    Language previous_;
     QTranslator qt_;
 };
+
+// The language of the translations installed last and still installed; Chinese while none
+// are. The window picks the fonts that suit the script its texts are in.
+[[nodiscard]] Language InstalledLanguage();
 
 }  // namespace ruvo::language
