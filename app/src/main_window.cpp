@@ -427,6 +427,8 @@ bool MainWindow::RefusedWhileEnteringPassword() {
     ShowWarning(Translate(wording::Text::SaveOwnPasswordFirst),
                 Translate(wording::Text::RefusalTitle));
     return true;
+}
+
 void MainWindow::SetFolderOpener(FolderOpener opener) {
     openFolder_ = std::move(opener);
 }
@@ -647,6 +649,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     // Styles draw the focus only once Tab has moved it, and showing a window forgets that; the
     // window shows where the keyboard is from the start, whichever way the focus got there.
     setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 bool MainWindow::AsksToCancelFlow() {
     const MessageBoxRequest question{
         .text = Translate(wording::Text::CloseDuringFlowQuestion),

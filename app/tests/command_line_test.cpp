@@ -175,7 +175,7 @@ TEST_F(CommandLineWindowTest, DecryptsACopyOnTheDecryptionPage) {
     // The page, title and status as after a click on its header and a drop.
     EXPECT_EQ(Control<QTabWidget>(window, "functionTabs")->currentIndex(), 2);
     EXPECT_EQ(window.windowTitle(), Row(Text::DecryptionChosen));
-    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->toolTip(), Row(Text::Decrypted));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->accessibleName(), Row(Text::Decrypted));
     // Start-up went its usual way first.
     ASSERT_FALSE(shown_.empty());
     EXPECT_FALSE(shown_.front().windowVisible);
@@ -196,7 +196,7 @@ TEST_F(CommandLineWindowTest, RunsSeveralDocumentsOneAfterAnother) {
     ASSERT_EQ(shown_.size(), 2U);  // the welcome notice, then the one refusal
     EXPECT_EQ(shown_[1].request.text, Row(Text::AlreadyEncrypted));
     EXPECT_EQ(shown_[1].name, QStringLiteral("旧-加密-"));
-    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->toolTip(), Row(Text::Encrypted));
+    EXPECT_EQ(Control<QLabel>(window, "statusLabel")->accessibleName(), Row(Text::Encrypted));
     EXPECT_TRUE(Control<QTabWidget>(window, "functionTabs")->isEnabled());
 }
 
@@ -207,8 +207,8 @@ TEST_F(CommandLineWindowTest, ClosingLeavesTheDocumentsNotYetStarted) {
     MainWindow& window = Launch({"--encrypt", NativePath("一.txt"), NativePath("二.txt")});
     // Closed while the first outcome is shown and the second document waits its turn.
     const auto* status = Control<QLabel>(window, "statusLabel");
-    ASSERT_TRUE(QTest::qWaitFor([status] { return status->toolTip() == Row(Text::Encrypted); },
-                                kFlowTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [status] { return status->accessibleName() == Row(Text::Encrypted); }, kFlowTimeoutMs));
     window.close();
 
     QTest::qWait(1500);
