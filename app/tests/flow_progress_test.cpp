@@ -254,6 +254,10 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
             EXPECT_EQ(shown_.front().request.text, Row(Text::CloseDuringFlowQuestion));
             EXPECT_TRUE(window.isVisible());
         } else {
+            // Shortcuts go to the active window; a bare X server has no window manager to
+            // activate it.
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             QTest::keyClick(&window, Qt::Key_Escape);
         }
         flow_.go.release();
