@@ -49,8 +49,27 @@ make_documents() {
     printf '中文内容：第一行\r\n第二行\n' >"$side/$folder/说明.txt"
 }
 
-# Copies of the documents, encrypted by one side, decrypted by the other, compared with the
-# originals; the encrypted copies of both sides are compared with each other.
+# Moves the originals of a side's folder to checked/, leaving its encrypted copies.
+set_aside_originals() {
+    rm -rf checked && mkdir checked
+    local original
+    for original in "$1/$folder"/*; do
+        case $original in *-加密-*) continue ;; esac
+        mv "$original" checked/
+    done
+}
+
+# Each original in checked/ against its decrypted copy in the side's folder.
+compare_decrypted() {
+    local side=$1 direction=$2 original name
+    for original in checked/*; do
+        name=${original##*/}
+        cmp -s "$original" "$side/$folder/${name%.*}_解密_.${name##*.}" ||
+            fail "$name came back otherwise $direction"
+    done
+    echo "   $(ls checked | wc -l) documents alike"
+}
+
 cd "$work"
 make_documents from-windows
 cp -r from-windows from-linux
@@ -65,34 +84,14 @@ for copy in from-windows/"$folder"/*-加密-*; do
     cmp -s "$copy" "from-linux/$folder/${copy##*/}" ||
         fail "the two systems encrypted ${copy##*/} differently"
 done
-mkdir checked
-for original in from-windows/"$folder"/*; do
-    case $original in *-加密-*) continue ;; esac
-    mv "$original" checked/
-done
+set_aside_originals from-windows
 (cd from-windows && printf '%s\n' "$password" | "$linux_cli" decrypt -q -r --password-stdin \
     "$folder") || fail "ruvo-cli could not decrypt what ruvo-cli.exe encrypted"
-for original in checked/*; do
-    name=${original##*/}
-    stem=${name%.*}
-    cmp -s "$original" "from-windows/$folder/${stem}_解密_.${name##*.}" ||
-        fail "$name came back otherwise from Windows to Linux"
-done
-echo "   $(ls checked | wc -l) documents alike"
+compare_decrypted from-windows "from Windows to Linux"
 
 echo "== encrypted on Linux, decrypted on Windows"
-rm -rf checked && mkdir checked
-for original in from-linux/"$folder"/*; do
-    case $original in *-加密-*) continue ;; esac
-    mv "$original" checked/
-done
+set_aside_originals from-linux
 (cd from-linux && printf '%s\n' "$password" |
     wine "$windows_cli" decrypt -q -r --password-stdin "$folder") ||
     fail "ruvo-cli.exe could not decrypt what ruvo-cli encrypted"
-for original in checked/*; do
-    name=${original##*/}
-    stem=${name%.*}
-    cmp -s "$original" "from-linux/$folder/${stem}_解密_.${name##*.}" ||
-        fail "$name came back otherwise from Linux to Windows"
-done
-echo "   $(ls checked | wc -l) documents alike"
+compare_decrypted from-linux "from Linux to Windows"
