@@ -4,8 +4,8 @@
 # a Wine prefix of the build's own, builds in build/windows and runs the tests with ctest
 # through Wine. Prints each stage's time.
 #
-# So far: the core libraries and the tests in RUVO_WINDOWS_TESTS (cmake/RuvoTesting.cmake); the
-# window and ruvo-cli are still to join.
+# So far: the core libraries, ruvo-cli and the tests in RUVO_WINDOWS_TESTS
+# (cmake/RuvoTesting.cmake); the window is still to join.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
