@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace ruvo::cli {
@@ -18,5 +19,9 @@ namespace ruvo::cli {
 [[nodiscard]] long ReadPasswordInput(int fd, char* buffer, std::size_t size);
 
 void ClosePasswordInput(int fd);
+
+// A path to the file standard input reads, by which the run knows it as its own; nothing when
+// there is none to name (a pipe, a console).
+[[nodiscard]] std::optional<std::string> StandardInputPath();
 
 }  // namespace ruvo::cli

@@ -22,4 +22,9 @@ void ClosePasswordInput(int fd) {
     ::close(fd);
 }
 
+// The system names it, whatever it is; a pipe identifies as no document.
+std::optional<std::string> StandardInputPath() {
+    return "/dev/stdin";
+}
+
 }  // namespace ruvo::cli

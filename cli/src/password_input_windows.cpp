@@ -1,3 +1,5 @@
+#include <windows.h>
+// After windows.h, which they need.
 #include <fcntl.h>
 #include <io.h>
 
@@ -34,6 +36,27 @@ long ReadPasswordInput(int fd, char* buffer, std::size_t size) {
 
 void ClosePasswordInput(int fd) {
     _close(fd);
+}
+
+// Windows has no name for standard input; a file's handle gives its path.
+std::optional<std::string> StandardInputPath() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetFinalPathNameByHandleW(input, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (size == 0) {
+            return std::nullopt;
+        }
+        if (size < path.size()) {
+            path.resize(size);
+            return platform::WideToUtf8(path);
+        }
+        path.resize(size);
+    }
 }
 
 }  // namespace ruvo::cli
