@@ -10,8 +10,9 @@
 #
 # ROUNDS: rounds of each build (default 3). RUVO_BENCH_FILTER: the benchmarks compared (a
 # Google Benchmark filter; by default the runs the document flows make and the automatic path).
-# Builds in build/release and build/windows; the Windows build needs the cross tools
-# (scripts/install-windows-deps.sh), not Qt. Exits 1 when the mean ratio is under the target.
+# Builds in build/release and build/windows-bench (the benchmark alone, so that no Qt is
+# needed: only the cross tools of scripts/install-windows-deps.sh); runs in the Windows build's
+# Wine prefix. Exits 1 when the mean ratio is under the target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-source.sh
@@ -22,7 +23,7 @@ filter=${RUVO_BENCH_FILTER:-'^(EncryptData|DecryptData|Codec_|DesTransformBuffer
 jobs=${RUVO_JOBS:-$(nproc)}
 target_ratio=0.9
 linux_build=build/release
-windows_build=build/windows
+windows_build=build/windows-bench
 cache_root=${RUVO_WINDOWS_CACHE:-$HOME/.cache/ruvo-windows}
 # The Windows library is the version of the Linux one, so both measure the same code.
 benchmark_version=$(dpkg-query -W -f='${Version}' libbenchmark-dev)
@@ -41,14 +42,14 @@ build_windows() {
     local source
     source=$(fetch_debian_source "$cache_root/benchmark-$benchmark_version" benchmark \
         "$benchmark_version")
-    cmake --preset windows "${launcher[@]}" -DRUVO_BUILD_BENCH=ON \
-        -DRUVO_BENCHMARK_SOURCE="$source" >/dev/null
-    cmake --build --preset windows -j "$jobs" --target ruvo_bench_cipher
+    cmake --preset windows -B "$windows_build" "${launcher[@]}" -DRUVO_BUILD_CLI=OFF \
+        -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=ON -DRUVO_BENCHMARK_SOURCE="$source" >/dev/null
+    cmake --build "$windows_build" -j "$jobs" --target ruvo_bench_cipher
 }
 
 build_linux
 build_windows
-use_wine_prefix "$windows_build"
+use_wine_prefix build/windows
 results=$(mktemp -d)
 trap 'wineserver -k || true; rm -rf "$results"' EXIT
 for round in $(seq "$rounds"); do
