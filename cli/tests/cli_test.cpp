@@ -124,6 +124,29 @@ TEST_F(CliTest, CopiesAreInterchangeableWithTheWindowsFlow) {
     EXPECT_EQ(ReadTestFile(folder / "window_解密_.bin"), content);
 }
 
+// A password source's bytes key the cipher as they are, a carriage return and a Ctrl+Z inside
+// the password included: only a byte-order mark and one line end at its end are dropped.
+TEST_F(CliTest, PasswordSourcesKeyTheirBytesAsTheyAre) {
+    const std::string password = std::string(kPassword) + "\r\n中\x1a间";
+    const std::string keyed = platform::Utf8ToGb18030(password).value();
+    WriteTestFile(folder / "pw", password + "\r\n");
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"--password-file", "pw"},
+          std::vector<std::string>{"--password-stdin"}}) {
+        SCOPED_TRACE(source.front());
+        WriteTestFile(folder / "a.txt", SampleContent());
+        std::vector<std::string> args = {"encrypt", "--delete"};
+        args.insert(args.end(), source.begin(), source.end());
+        args.push_back("a.txt");
+        ASSERT_EQ(Run(args, password + "\n").exitCode, 0);
+        EXPECT_TRUE(
+            documents::DecryptDocument(folder / "a-加密-.txt", keyed, {.deleteOriginal = true})
+                .ok());
+        EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+        std::filesystem::remove(testing::NativePath(folder / "a_解密_.txt"));
+    }
+}
+
 TEST_F(CliTest, RefusedNamesTouchNoFile) {
     struct Case {
         const char* command;
