@@ -2,24 +2,21 @@
 
 #include <optional>
 
+#include "password_input.h"
 #include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/settings_location.h"
 
 namespace ruvo::cli {
-
-namespace {
-
-// Standard input as a file, so that a password redirected from one is known as it.
-constexpr const char* kStandardInput = "/dev/stdin";
-
-}  // namespace
 
 std::vector<OwnFilePath> FindOwnFiles(const Options& options) {
     std::vector<OwnFilePath> own;
     if (options.passwordSource == PasswordSource::File) {
         own.push_back({wording::Text::RunsPasswordFile, options.passwordFile});
     } else if (options.passwordSource == PasswordSource::Stdin) {
-        own.push_back({wording::Text::RunsPasswordFile, kStandardInput});
+        // Standard input as a file, so that a password redirected from one is known as it.
+        if (std::optional<std::string> input = StandardInputPath()) {
+            own.push_back({wording::Text::RunsPasswordFile, std::move(*input)});
+        }
     }
     if (std::optional<std::string> settings = platform::UserSettingsPath()) {
         own.push_back({wording::Text::SettingsFile, std::move(*settings)});
