@@ -2,10 +2,10 @@
 # A document's whole journey, timed: ruvo-cli encrypting and decrypting a large document, each
 # with and without --delete (the copy read back and checked before the document goes), against
 # cp of the same file with and without a sync, page cache warm, in alternating rounds of one
-# run, each started with as much memory freshly freed (see timed in bench/common.sh); and
-# ruvo-cli's peak resident memory for each. Then, unless told otherwise, a document
-# just under the format's 2 GiB limit is encrypted and decrypted with the address space capped,
-# to show that memory does not grow with the document. Run on demand (not part of the tests):
+# run; ruvo-cli's processor time and peak resident memory for each. Then, unless told
+# otherwise, a document just under the format's 2 GiB limit is encrypted and decrypted with the
+# address space capped, to show that memory does not grow with the document. Run on demand (not
+# part of the tests):
 #
 #   bench/end_to_end.sh [BUILD_DIR] [SIZE_MIB] [ROUNDS]
 #
@@ -28,8 +28,6 @@ largest_document=$((2147483647 - 7 - 4))
 delete_target=1.5
 
 . bench/common.sh "$build" ruvo-end-to-end
-# Every timed run writes a copy of about the document's size.
-fresh_memory_mib=$((size_mib + 64))
 
 echo "document: $size_mib MiB of random bytes in $work"
 head -c $((size_mib * 1024 * 1024)) /dev/urandom >doc.bin
