@@ -2,9 +2,10 @@
 # A document's whole journey, timed: ruvo-cli encrypting and decrypting a large document, each
 # with and without --delete (the copy read back and checked before the document goes), against
 # cp of the same file with and without a sync, page cache warm, in alternating rounds of one
-# run; and ruvo-cli's peak resident memory for each. Then, unless told otherwise, a document
-# just under the format's 2 GiB limit is encrypted and decrypted with the address space capped,
-# to show that memory does not grow with the document. Run on demand (not part of the tests):
+# run; ruvo-cli's processor time and peak resident memory for each. Then, unless told
+# otherwise, a document just under the format's 2 GiB limit is encrypted and decrypted with the
+# address space capped, to show that memory does not grow with the document. Run on demand (not
+# part of the tests):
 #
 #   bench/end_to_end.sh [BUILD_DIR] [SIZE_MIB] [ROUNDS]
 #
@@ -46,11 +47,11 @@ for row in "${rows[@]}"; do
     : >"${row%%|*}.times"
 done
 
-# Times one command into its row's file as "seconds peak-KiB".
+# Times one command into its row's file as "seconds peak-KiB user-seconds system-seconds".
 run() {
     local times=$1
     shift
-    timed '%e %M' "$@" >>"$times.times"
+    timed '%e %M %U %S' "$@" >>"$times.times"
 }
 
 # The document --delete removes, made before the timed run; the run must leave its copy and
@@ -98,6 +99,12 @@ seconds() {
     cut -d' ' -f1 "$1.times"
 }
 
+# Processor seconds of a row (user and system), one round a line: on a busy machine they show
+# what a run costs where its seconds show the share of the processors it got.
+cpu_seconds() {
+    awk '{ printf "%.2f\n", $3 + $4 }' "$1.times"
+}
+
 # Each round's time of a row over that round's cp + sync: pairing the rounds keeps the measure
 # of a run on a machine whose speed drifts.
 round_ratios() {
@@ -107,14 +114,15 @@ round_ratios() {
 echo
 echo "$rounds rounds, $size_mib MiB, page cache warm (a busy machine spreads the rounds;"
 echo "the best round shows what the machine allows). Against cp + sync: the median of the"
-echo "rounds' own ratios, and the best:"
-printf '  %-24s %8s %8s %10s %8s %10s\n' "" median best "/ cp+sync" best "peak RSS"
+echo "rounds' own ratios, and the best; processor seconds (user + system), median:"
+printf '  %-24s %8s %8s %10s %8s %8s %10s\n' "" median best "/ cp+sync" best cpu "peak RSS"
 for row in "${rows[@]}"; do
     times=${row%%|*}
     peak_kib=$(cut -d' ' -f2 "$times.times" | sort -n | tail -n1)
-    printf '  %-24s %7.2fs %7.2fs %10.2f %8.2f %7.1f MiB\n' "${row#*|}" \
+    printf '  %-24s %7.2fs %7.2fs %10.2f %8.2f %7.2fs %7.1f MiB\n' "${row#*|}" \
         "$(seconds "$times" | median)" "$(seconds "$times" | best)" \
         "$(round_ratios "$times" | median)" "$(round_ratios "$times" | best)" \
+        "$(cpu_seconds "$times" | median)" \
         "$(awk -v k="$peak_kib" 'BEGIN { print k / 1024 }')"
 done
 echo "  targets: encrypt at most 2 x cp; each ruvo-cli row at most $delete_target x cp + sync;"

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <type_traits>
@@ -27,6 +28,13 @@ using detail::FromErrno;
 // How much of a copy is handed to the disk at a time while it is written.
 constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
+// The most handed to one write call. The page cache takes a write in blocks of memory sized
+// after the call, and large blocks can be dear to come by: on a virtual machine whose host takes
+// back free memory, a GiB written in calls of 4 MiB cost 2.5 to 3.5 s of system time, in calls
+// of 128 KiB 1 to 2 s, and in calls of this size about 0.5 s, where a few thousand more calls
+// cost a few hundredths of a second.
+constexpr std::size_t kMostPerWrite = std::size_t{32} << 10;
+
 void CloseIfOpen(int fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -36,7 +44,8 @@ void CloseIfOpen(int fd) {
 FileError WriteAll(int fd, ByteView data) {
     std::size_t written = 0;
     while (written < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + written, data.size() - written);
+        const ssize_t put =
+            ::write(fd, data.data() + written, std::min(data.size() - written, kMostPerWrite));
         if (put < 0 && errno == EINTR) {
             continue;
         }
