@@ -219,6 +219,10 @@ constexpr Entry kTable[] = {
                          "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
                          "任何文件）。")},
 
+    {Text::StartMenuEntry, RUVO_TRANSLATE_NOOP("Wording", "Ruvo 加/解密软件")},
+    {Text::ExplorerEncrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 加密")},
+    {Text::ExplorerDecrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 解密")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

@@ -171,6 +171,9 @@ constexpr Golden kGolden[] = {
      "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
      "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
      "任何文件）。"},
+    {Text::StartMenuEntry, "Ruvo 加/解密软件"},
+    {Text::ExplorerEncrypt, "用 Ruvo 加密"},
+    {Text::ExplorerDecrypt, "用 Ruvo 解密"},
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},
