@@ -18,9 +18,9 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.
 wine_timeout=120
 install_dir='C:\Program Files\Ruvo'
 start_menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ruvo'
-file_verbs='HKLM\Software\Classes\*\shell'
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvo'
-vendor_key='HKLM\Software\The Ruvo developers'
+file_verbs='HKEY_LOCAL_MACHINE\Software\Classes\*\shell'
+uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvo'
+vendor_key='HKEY_LOCAL_MACHINE\Software\The Ruvo developers'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -37,13 +37,22 @@ unix_path() {
     winepath -u "$1" 2>/dev/null
 }
 
-# The value of a registry key's entry ("" for its default), or nothing when it is missing.
+# The value of a registry key's entry ("" for its default), or nothing when it is missing. Read
+# from an export, which is UTF-16 whatever the locale, where `reg query` prints in the console's
+# code page.
 registry_value() {
-    local key=$1 name=$2
-    local args=(/v "$name")
-    [ -n "$name" ] || args=(/ve)
-    run_wine reg query "$key" "${args[@]}" 2>/dev/null | tr -d '\r' |
-        sed -n 's/^ *[^ ].*  *REG_SZ  *//p'
+    local key=$1 name=$2 export=$work/value.reg
+    rm -f "$export"
+    run_wine regedit /E "$export" "$key" >/dev/null 2>&1 || return 0
+    local entry='@'
+    [ -z "$name" ] || entry="\"$name\""
+    iconv -f UTF-16 -t UTF-8 "$export" | tr -d '\r' |
+        key="[$key]" entry="$entry=" awk '
+            /^\[/ { inside = (toupper($0) == toupper(ENVIRON["key"])) }
+            inside && index($0, ENVIRON["entry"]) == 1 {
+                print substr($0, length(ENVIRON["entry"]) + 1)
+            }' |
+        sed -e 's/^"//' -e 's/"$//' -e 's/\\"/"/g' -e 's/\\\\/\\/g'
 }
 
 # The prefix's files outside Windows' own folder and the temporary folders, and its registry
