@@ -1,6 +1,6 @@
 // Throughput of EncryptData and DecryptData, and of the container codec as the document flows
-// drive it, beside OpenSSL's DES-ECB (legacy provider) on the same sizes, so the ratio can be
-// read off one run.
+// drive it, beside OpenSSL's DES-ECB (legacy provider) on the same sizes where the build has
+// OpenSSL, so the ratio can be read off one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,9 +8,10 @@
 #include <span>
 #include <string>
 
+#include "bench_run.h"
 #include "des_engine.h"
-#include "openssl_des_ecb.h"
 #include "random_bytes.h"
+#include "reference_des.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/cipher/container_codec.h"
 #include "ruvo/cipher/des.h"
@@ -18,13 +19,15 @@
 namespace {
 
 using ruvo::Bytes;
+using ruvo::bench::kPassword;
+using ruvo::bench::Register;
+using ruvo::bench::RegisterReferenceDes;
 using ruvo::cipher::ContainerDecoder;
 using ruvo::cipher::ContainerEncoder;
 using ruvo::cipher::Direction;
 using ruvo::cipher::detail::DesEngine;
 using ruvo::cipher::detail::DesPath;
 
-constexpr std::string_view kPassword = "QWERTYUIOPASDFGHJKLZXCVBNM5927384610#";
 constexpr std::int64_t kSizes[] = {4 << 10, 1 << 20, 64 << 20};
 
 void RuvoEncrypt(benchmark::State& state, std::int64_t size) {
@@ -46,22 +49,6 @@ void RuvoDecrypt(benchmark::State& state, std::int64_t size) {
             break;
         }
         benchmark::DoNotOptimize(data.data());
-    }
-    state.SetBytesProcessed(state.iterations() * size);
-}
-
-// OpenSSL works in place on a buffer of the container's size, with the same key.
-void OpenSsl(benchmark::State& state, std::int64_t size, Direction direction) {
-    Bytes buffer = ruvo::cipher::testing::RandomBytes(
-        static_cast<std::size_t>(*ruvo::cipher::ContainerSize(size)), 1u);
-    const auto key =
-        ruvo::cipher::testing::ReverseKeyBits(ruvo::cipher::DesKeyFromPassword(kPassword));
-    for (auto _ : state) {
-        if (!ruvo::cipher::testing::OpenSslDesEcb(buffer, key, direction)) {
-            state.SkipWithError("OpenSSL DES-ECB is not available (legacy provider)");
-            break;
-        }
-        benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
@@ -157,19 +144,11 @@ void InPlacePieces(benchmark::State& state, std::int64_t size) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-void Register(const char* name, std::int64_t size, auto function, auto... arguments) {
-    std::string fullName = name;
-    fullName += '/';
-    fullName += std::to_string(size);
-    // Wall-clock time, so that runs spread over several threads compare with the others.
-    benchmark::RegisterBenchmark(fullName.c_str(), function, size, arguments...)->UseRealTime();
-}
-
 // Every path of the transform at 64 MiB on one and on two threads, beside OpenSSL; then the
 // shortest buffers, where the automatic choice must not lose to the table rounds.
 void RegisterPaths() {
     constexpr std::int64_t kLarge = 64 << 20;
-    Register("OpenSSL_DES_ECB_encipher", kLarge, OpenSsl, Direction::Encipher);
+    RegisterReferenceDes(kLarge, Direction::Encipher);
     for (const DesPath path : ruvo::cipher::detail::PinnableDesPaths()) {
         if (!ruvo::cipher::detail::IsDesPathAvailable(path)) {
             continue;
@@ -190,13 +169,13 @@ void RegisterPaths() {
     }
 }
 
-// Each size's four runs stand next to each other, ours above OpenSSL's.
+// Each size's four runs stand next to each other, ours above the reference's.
 void RegisterAll() {
     for (const std::int64_t size : kSizes) {
         Register("EncryptData", size, RuvoEncrypt);
-        Register("OpenSSL_DES_ECB_encipher", size, OpenSsl, Direction::Encipher);
+        RegisterReferenceDes(size, Direction::Encipher);
         Register("DecryptData", size, RuvoDecrypt);
-        Register("OpenSSL_DES_ECB_decipher", size, OpenSsl, Direction::Decipher);
+        RegisterReferenceDes(size, Direction::Decipher);
     }
     // What the window and ruvo-cli run: 4 MiB pieces through separate buffers.
     constexpr std::int64_t kLarge = 64 << 20;

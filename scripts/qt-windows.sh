@@ -63,37 +63,10 @@ build_key() {
 }
 
 source scripts/stage.sh
-
-# A private apt configuration holding only Debian 12's source indexes, so `apt-get update` here
-# neither reads nor writes the machine's lists and caches.
-private_apt=()
-setup_private_apt() {
-    local dir=$work/apt
-    mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
-    # The suites the machine's Qt tools come from, so that their version is found.
-    local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-    {
-        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main"
-        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main"
-        echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main"
-    } >"$dir/sources.list"
-    private_apt=(
-        -o "Dir::Etc::SourceList=$dir/sources.list"
-        -o Dir::Etc::SourceParts=/dev/null
-        -o "Dir::State::Lists=$dir/lists"
-        -o "Dir::Cache=$dir/cache"
-        -o APT::Sandbox::User=root
-    )
-    apt-get "${private_apt[@]}" update -q
-}
+source scripts/debian-source.sh
 
 fetch_source() {
-    [ -f "$work/source.stamp" ] && return 0
-    setup_private_apt
-    rm -rf "$work/src"
-    mkdir -p "$work/src"
-    (cd "$work/src" && apt-get "${private_apt[@]}" source -q "qt6-base=$version")
-    touch "$work/source.stamp"
+    fetch_debian_source "$work" qt6-base "$version" >/dev/null
 }
 
 apply_patches() {

@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
+source scripts/wine-prefix.sh
 
 jobs=${RUVO_JOBS:-$(nproc)}
 build=build/windows
@@ -26,14 +27,9 @@ build_ruvo() {
     cmake --build --preset windows -j "$jobs"
 }
 
-# A Wine prefix of the build's own, booted and kept running (wineserver -p) before any test:
-# Wine's services, started by the first program otherwise, would hold ctest's output open and
-# make it wait. None of them keeps this script's output either.
+# The build's own Wine prefix, with fonts that show the window's Chinese captions.
 setup_wine() {
-    export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    mkdir -p "$build"
-    wineboot -i </dev/null >/dev/null 2>&1
-    wineserver -p </dev/null >/dev/null 2>&1
+    use_wine_prefix "$build"
     local font
     for font in "${wine_font_replacements[@]}"; do
         # Wine reads the font names from the arguments in the locale's encoding.

@@ -13,6 +13,18 @@ namespace fs = std::filesystem;
 
 using wording::Text;
 
+// Paths are UTF-8 inside Ruvo. A char8_t string is read as UTF-8 on every system (on Windows a
+// char string would be read in the ANSI code page); on Linux its bytes pass as they are, so
+// names that are not UTF-8 keep working there.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 // A part of a folder that cannot be walked, told as a document that cannot be read.
 Refusal Unwalked(Text reason, const std::error_code& error = {}) {
     return {reason, Text::ClassCannotRead, error ? error.message() : std::string()};
@@ -27,7 +39,7 @@ struct FolderContent {
 // Sorts one entry of a folder. Symbolic links are never followed, so that a walk stays below
 // the folders given; links and special files are not documents and are passed over.
 void AddEntry(const fs::path& entry, FolderContent& content) {
-    const std::string path = entry.string();
+    const std::string path = Utf8Of(entry);
     if (path.size() >= PATH_MAX) {
         content.items.push_back({path, Unwalked(Text::PathTooLong)});
         return;
@@ -52,7 +64,7 @@ FolderContent ReadFolder(const std::string& folder) {
         return content;
     }
     std::error_code error;
-    fs::directory_iterator it(folder, error);
+    fs::directory_iterator it(PathOf(folder), error);
     if (error) {
         content.items.push_back({folder, Unwalked(Text::FolderUnlisted, error)});
         return content;
@@ -89,7 +101,7 @@ std::vector<DocumentItem> ListDocuments(const std::vector<std::string>& paths, b
     std::vector<DocumentItem> items;
     for (const std::string& path : paths) {
         std::error_code error;
-        if (!fs::is_directory(path, error)) {
+        if (!fs::is_directory(PathOf(path), error)) {
             items.push_back({path});  // the flow reports a missing or unreadable one
         } else if (!recursive) {
             items.push_back({path, Refusal{Text::FolderNotRecursive, Text::ClassFolder}});

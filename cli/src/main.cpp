@@ -1,6 +1,8 @@
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "ruvo/cli/program_arguments.h"
 #include "ruvo/cli/run.h"
 #include "ruvo/platform/standard_streams.h"
 
@@ -9,6 +11,7 @@ int main(int argc, char** argv) {
         return ruvo::cli::kExitUsage;  // no document touched
     }
     ruvo::platform::IgnoreBrokenPipes();
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = ruvo::cli::ProgramArguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     return ruvo::cli::Run(args);
 }

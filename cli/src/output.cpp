@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/locale_code_set.h"
@@ -17,8 +18,16 @@ std::FILE* FileOf(Output::Stream stream) {
 }
 
 // Writes and flushes, so that each line is out before the next document's; the errno of the
-// failure, or 0.
+// failure, or 0. A console that takes UTF-16 is given the text so.
 int WriteFlushed(std::FILE* file, std::string_view bytes) {
+    switch (WriteToConsole(file, bytes)) {
+        case ConsoleWrite::Written:
+            return 0;
+        case ConsoleWrite::Failed:
+            return EIO;
+        case ConsoleWrite::NotConsole:
+            break;
+    }
     errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fflush(file) != 0 || !written) {

@@ -1,15 +1,13 @@
 #include "ruvo/cli/password_source.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "password_input.h"
 #include "ruvo/cli/printable_name.h"
+#include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
@@ -29,7 +27,6 @@ using wording::Text;
 constexpr std::size_t kMaxPasswordSourceSize = std::size_t{1} << 20;
 // Notepad begins a UTF-8 file with a byte-order mark; no one types it as part of a password.
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-constexpr int kSignalsThatEndReading[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct ReadOutcome {
     std::string text;
@@ -45,7 +42,7 @@ ReadOutcome ReadAll(int fd) {
     ReadOutcome outcome;
     char buffer[4096];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const long n = ReadPasswordInput(fd, buffer, sizeof buffer);
         if (n > 0) {
             outcome.text.append(buffer, static_cast<std::size_t>(n));
             if (outcome.text.size() > kMaxPasswordSourceSize) {
@@ -62,112 +59,21 @@ ReadOutcome ReadAll(int fd) {
     }
 }
 
-void WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-// While echo is off, a signal that ends the process must give the terminal its echo back.
-int gTerminalFd = -1;
-struct termios gSavedTerminal;
-
-void RestoreTerminalAndReraise(int signal) {
-    ::tcsetattr(gTerminalFd, TCSANOW, &gSavedTerminal);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-class EchoOff {
-public:
-    explicit EchoOff(int fd) : fd_(fd) {
-        if (::tcgetattr(fd, &gSavedTerminal) != 0) {
-            return;
-        }
-        gTerminalFd = fd;
-        for (int signal : kSignalsThatEndReading) {
-            previous_[Index(signal)] = std::signal(signal, RestoreTerminalAndReraise);
-        }
-        struct termios quiet = gSavedTerminal;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        active_ = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
-    }
-    ~EchoOff() {
-        if (gTerminalFd < 0) {
-            return;
-        }
-        if (active_) {
-            ::tcsetattr(fd_, TCSANOW, &gSavedTerminal);
-        }
-        for (int signal : kSignalsThatEndReading) {
-            std::signal(signal, previous_[Index(signal)]);
-        }
-        gTerminalFd = -1;
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    static std::size_t Index(int signal) {
-        std::size_t i = 0;
-        while (kSignalsThatEndReading[i] != signal) {
-            ++i;
-        }
-        return i;
-    }
-
-    int fd_;
-    bool active_ = false;
-    void (*previous_[std::size(kSignalsThatEndReading)])(int) = {};
-};
-
-// One line typed on the terminal, without its line end; nothing at end of input.
-std::optional<std::string> AskLine(int fd, std::string_view prompt) {
-    EchoOff echoOff(fd);
-    WriteAll(fd, prompt);
-    std::string line;
-    for (;;) {
-        char c = 0;
-        ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return std::nullopt;
-        }
-        if (c == '\n') {
-            return line;
-        }
-        line.push_back(c);
-    }
-}
-
 ReadOutcome FromTerminal(bool confirm) {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return {{}, Translate(Text::NoTerminal)};
+    std::vector<std::string> prompts = {Translate(Text::PasswordPrompt)};
+    if (confirm) {
+        prompts.push_back(Translate(Text::PasswordPromptAgain));
     }
+    HiddenAnswers answers = AskHidden(prompts);
     ReadOutcome outcome;
-    std::optional<std::string> first = AskLine(fd, Translate(Text::PasswordPrompt));
-    if (!first) {
+    if (!answers.terminal) {
+        outcome.error = Translate(Text::NoTerminal);
+    } else if (answers.lines.empty()) {
         outcome.error = Translate(Text::NoPasswordTyped);
-    } else if (confirm) {
-        std::optional<std::string> second = AskLine(fd, Translate(Text::PasswordPromptAgain));
-        if (!second || *second != *first) {
-            outcome.error = Translate(Text::PasswordsDiffer);
-        }
-    }
-    ::close(fd);
-    if (outcome.error.empty()) {
-        outcome.text = std::move(*first);
+    } else if (confirm && (answers.lines.size() < 2 || answers.lines[1] != answers.lines[0])) {
+        outcome.error = Translate(Text::PasswordsDiffer);
+    } else {
+        outcome.text = std::move(answers.lines.front());
         if (!outcome.text.empty() && outcome.text.back() == '\r') {
             outcome.text.pop_back();
         }
@@ -188,13 +94,12 @@ ReadOutcome FromFile(const std::string& path) {
     const auto failed = [&path](const std::string& why) {
         return Translate(Text::PasswordFileUnreadable, {PrintableName(path), why});
     };
-    // Opened by hand rather than as a document: a pipe such as <(pass show x) is welcome.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenPasswordInput(path);
     if (fd < 0) {
         return {{}, failed(ErrnoText(errno))};
     }
     ReadOutcome outcome = ReadAll(fd);
-    ::close(fd);
+    ClosePasswordInput(fd);
     if (!outcome.error.empty()) {
         outcome.error = failed(outcome.error);
     }
@@ -203,7 +108,7 @@ ReadOutcome FromFile(const std::string& path) {
 }
 
 ReadOutcome FromStdin() {
-    ReadOutcome outcome = ReadAll(STDIN_FILENO);
+    ReadOutcome outcome = ReadAll(StandardPasswordInput());
     if (!outcome.error.empty()) {
         outcome.error = Translate(Text::PasswordInputUnreadable, {outcome.error});
     }

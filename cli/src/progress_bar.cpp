@@ -8,7 +8,14 @@ namespace ruvo::cli {
 namespace {
 
 constexpr int kBarWidth = 40;
-constexpr const char* kEraseLine = "\r\033[K";
+// The widest line the bar draws: "[", the bar, "] " and "100%". It is erased by writing blanks
+// over it, which every terminal shows alike; a Windows console prints escape sequences as text
+// unless told otherwise.
+constexpr std::size_t kLineWidth = 1 + kBarWidth + 2 + 4;
+
+std::string EraseLine() {
+    return "\r" + std::string(kLineWidth, ' ') + "\r";
+}
 
 std::string Render(std::int64_t done, std::int64_t total) {
     const double fraction =
@@ -43,7 +50,7 @@ void ProgressBar::Update(std::int64_t done, std::int64_t total) {
 
 void ProgressBar::Finish() {
     if (drawn_) {
-        std::fputs(kEraseLine, out_);
+        std::fputs(EraseLine().c_str(), out_);
         std::fflush(out_);
         drawn_ = false;
     }

@@ -1,7 +1,5 @@
 #include "ruvo/cli/run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "ruvo/cli/own_files.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
+#include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/documents/document_batch.h"
 
@@ -125,7 +124,7 @@ int HandleDocuments(const Options& options, Output& output) {
         password = std::move(obtained.password);
     }
 
-    BatchPrinter printer(options, output, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+    BatchPrinter printer(options, output, !options.quiet && IsTerminal(stderr));
     std::size_t printed = 0;  // items whose line is out
     const auto refusalsBefore = [&](std::size_t position) {
         for (; printed < position; ++printed) {

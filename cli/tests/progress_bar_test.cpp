@@ -39,7 +39,10 @@ TEST(ProgressBarTest, AppearsAfterAMomentThrottlesAndErasesItself) {
     }
     const std::string bar20(20, '#');
     const std::string dots20(20, '.');
-    EXPECT_EQ(Written(out), "\r[" + bar20 + dots20 + "] 50%\r[" + bar20 + bar20 + "] 100%\r\033[K");
+    const std::string full = "\r[" + bar20 + bar20 + "] 100%";
+    EXPECT_EQ(Written(out), "\r[" + bar20 + dots20 + "] 50%" + full + "\r" +
+                                std::string(full.size() - 1, ' ') + "\r")
+        << "the widest line is blanked out";
     std::fclose(out);
 }
 
