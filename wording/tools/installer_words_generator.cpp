@@ -45,7 +45,7 @@ std::string AsFileName(std::string_view words) {
     std::string name;
     for (const char c : words) {
         name += kForbiddenInFileNames.find(c) == std::string_view::npos ? std::string(1, c)
-                                                                         : FullWidth(c);
+                                                                        : FullWidth(c);
     }
     return name;
 }
@@ -67,7 +67,11 @@ std::string NsisQuoted(std::string_view words) {
 
 std::string XmlText(std::string_view escaped) {
     constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {{
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
+        {"&amp;", '&'},
+        {"&lt;", '<'},
+        {"&gt;", '>'},
+        {"&quot;", '"'},
+        {"&apos;", '\''},
     }};
     std::string text;
     for (std::size_t at = 0; at < escaped.size(); ++at) {
