@@ -21,8 +21,8 @@ set(CPACK_NSIS_MUI_UNIICON "${RUVO_WINDOWS_ICON}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME ruvo.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN ruvo.exe)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# No "run Ruvo" on the last page: started by the installer, the window would run as the
+# administrator, and Windows lets no drop from the user's Explorer reach such a window.
 # An older version is removed before a newer one goes in, silently under /S.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The script holds Chinese names, written in UTF-8.
