@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -15,23 +12,12 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "drop_fixture.h"
 #include "ruvo/app/dropped_files.h"
 #include "ruvo/app/function_tab_widget.h"
-#include "window_fixture.h"
 
 namespace ruvo::app::testing {
 namespace {
-
-class DropTest : public FolderWindowTest {
-protected:
-    QStringList FolderEntries() const {
-        return QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "statusLabel")->text();
-    }
-};
 
 TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
     MainWindow& window = StartWindow();
@@ -185,25 +171,6 @@ TEST_F(DropTest, EditBoxesTakeNoDropOfTheirOwn) {
         EXPECT_FALSE(box->text().contains(document));
     }
     EXPECT_EQ(received.size(), 2u);
-}
-
-// A file name is bytes. One that is not UTF-8 (Latin-1 here, as older systems and archives
-// leave them) is found, and its copy bears the same bytes.
-TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {
-    const QByteArray folder = QFile::encodeName(folder_.path());
-    const QByteArray document = folder + "/caf\xe9.txt";
-    ASSERT_EQ(::close(::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
-    MainWindow& window = StartWindow();
-    ClickHeader(window, 1);
-    const QUrl url = QUrl::fromEncoded("file://" + document.toPercentEncoding("/"));
-
-    DragUrls(window, {url}, Centre(window));
-    WaitForFlow(window);
-
-    EXPECT_EQ(Status(window), Row(Text::Encrypted));
-    const QByteArray copy = folder + "/caf\xe9" + QByteArray("-加密-") + ".txt";
-    EXPECT_EQ(::access(copy.constData(), F_OK), 0);
-    EXPECT_EQ(::access(document.constData(), F_OK), 0);
 }
 
 TEST_F(DropTest, CtrlShiftDropDoesNothing) {

@@ -9,7 +9,7 @@
 
 namespace ruvo::testing {
 
-SettingsHome::SettingsHome() : xdg_("XDG_CONFIG_HOME", folder_.path().c_str()) {}
+SettingsHome::SettingsHome() : home_(RUVO_SETTINGS_HOME_VARIABLE, folder_.path().c_str()) {}
 
 std::string SettingsHome::SettingsFolder() const {
     return std::filesystem::path(SettingsFile()).parent_path().string();

@@ -10,9 +10,9 @@
 
 namespace ruvo::testing {
 
-// A settings home of the test's own: XDG_CONFIG_HOME points at a fresh folder for the
-// fixture's life, so that whatever the test runs, here or in a child process, keeps its
-// settings there and never touches the user's. The folder is open to every user, like any
+// A settings home of the test's own: XDG_CONFIG_HOME (on Windows APPDATA) points at a fresh
+// folder for the fixture's life, so that whatever the test runs, here or in a child process, keeps
+// its settings there and never touches the user's. The folder is open to every user, like any
 // TempFolder, so that a child that dropped its privileges can create its settings in it.
 class SettingsHome {
 public:
@@ -27,7 +27,7 @@ public:
 
 private:
     TempFolder folder_;
-    ScopedEnv xdg_;
+    ScopedEnv home_;
 };
 
 // The text of a settings file that holds the password in its stored form and, where given, a
