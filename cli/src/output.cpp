@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "byte_streams.h"
 #include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/platform/encoding.h"
@@ -38,7 +39,9 @@ int WriteFlushed(std::FILE* file, std::string_view bytes) {
 
 }  // namespace
 
-Output::Output() : codeSet_(platform::LocaleCodeSet()) {}
+Output::Output() : codeSet_(platform::LocaleCodeSet()) {
+    KeepStreamBytes();
+}
 
 void Output::Write(Stream stream, std::string_view text) {
     std::optional<std::string> converted;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <initializer_list>
 #include <optional>
@@ -36,28 +35,14 @@ struct ToolRun {
 // Runs ruvo-cli, feeding it the call's standard input and collecting its output.
 inline ToolRun RunTool(ToolCall call) {
     // The tool speaks the language the locale asks for; unless a test asks for another, it is
-    // the C locale's, whatever the shell running the tests has chosen. An empty variable
-    // counts as unset.
+    // Chinese, the table's own words, in UTF-8, whatever the shell running the tests has
+    // chosen. An empty variable counts as unset. A Windows program under Wine takes its
+    // language from LANG alone; on Linux a Chinese locale that is not installed speaks UTF-8.
     call.environment.insert(
         call.environment.begin(),
-        {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}});
+        {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_CN.UTF-8"}});
     ruvo::testing::ChildEnd end = ruvo::testing::RunProgram(RUVO_CLI_PATH, call);
     return {end.ShellStatus(), std::move(end.out), std::move(end.err), std::move(end.terminal)};
-}
-
-// Why a test that runs the tool as `nobody` to make permissions bind cannot run here; nothing
-// when it can, or when the tests do not run as root and permissions bind anyway.
-inline std::optional<std::string> OrdinaryUserUnavailable() {
-    if (::geteuid() != 0) {
-        return std::nullopt;
-    }
-    if (!ruvo::testing::CanRunAsAnotherUser()) {
-        return "running as root without the user nobody: permissions do not bind";
-    }
-    if (!ruvo::testing::ProgramForOrdinaryUser(RUVO_CLI_PATH)) {
-        return "no folder that nobody may enter can hold a copy of ruvo-cli";
-    }
-    return std::nullopt;
 }
 
 // A text of the wording table as the tool says it in the C locale (the table's own words), or
@@ -106,6 +91,32 @@ protected:
     }
 
     std::vector<std::string> Names() const { return folder.Entries(); }
+
+    // Runs the tool under the locale's variables and expects its lines, the tool's own
+    // messages too, in English or else in Chinese; the bracketed classes stay the same.
+    void ExpectLanguage(const std::vector<std::pair<std::string, std::string>>& locale,
+                        bool english) {
+        SCOPED_TRACE(locale.empty() ? "no locale" : locale.back().second);
+        const auto row = english ? EnglishRow : Row;
+        WriteTestFile(folder / "a.txt", "text");
+        ToolCall call;
+        call.args = {"encrypt", "--password-stdin", "--overwrite", "a.txt", "missing.txt"};
+        call.stdinText = kPassword;
+        call.workingFolder = folder.path();
+        call.environment = locale;
+        const ToolRun run = RunTool(call);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, row(Text::Encrypted, {}) + " a-加密-.txt\n");
+        EXPECT_EQ(run.err, "missing.txt: " + row(Text::EncryptFailed, {}) + " " +
+                               row(Text::NotFound, {}) + Bracketed(Text::ClassCannotRead) + "\n");
+
+        call.args = {"encrypt"};
+        EXPECT_EQ(RunTool(call).err, "ruvo-cli: " + row(Text::NoDocumentGiven, {}) + "\n" +
+                                         row(Text::HelpHint, {}) + "\n");
+        call.args = {"--help"};
+        EXPECT_EQ(RunTool(call).out.substr(0, row(Text::HelpUsage, {}).size()),
+                  row(Text::HelpUsage, {}));
+    }
 
     ruvo::testing::SettingsHome home;  // the tool's settings, apart from its documents
     TempFolder folder;

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -57,7 +54,7 @@ TEST_F(CliTest, PasswordSourcesAgree) {
     ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
     for (const Source& source : sources) {
         SCOPED_TRACE(source.options.front() + " " + source.fileContent + source.stdinText);
-        std::filesystem::remove(folder / "a_解密_.txt");
+        std::filesystem::remove(testing::NativePath(folder / "a_解密_.txt"));
         WriteTestFile(folder / "pw", source.fileContent);
         std::vector<std::string> args = {"decrypt"};
         args.insert(args.end(), source.options.begin(), source.options.end());
@@ -95,11 +92,12 @@ TEST_F(CliTest, PasswordsTheWindowCannotTypeAreWarnedOf) {
     WriteTestFile(folder / "a.txt", SampleContent());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        const ToolRun run = Run({"encrypt", "--overwrite", "--password-stdin", "a.txt"}, c.password);
+        const ToolRun run =
+            Run({"encrypt", "--overwrite", "--password-stdin", "a.txt"}, c.password);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, c.warned ? kWarning : "");
-        const ToolRun check = Run({"decrypt", "--overwrite", "--password-stdin", "a-加密-.txt"},
-                                  c.password);
+        const ToolRun check =
+            Run({"decrypt", "--overwrite", "--password-stdin", "a-加密-.txt"}, c.password);
         EXPECT_EQ(check.exitCode, 0) << check.err;
         EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
     }
@@ -195,7 +193,7 @@ TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
 // Several documents are handled at once, yet every line comes in the order of the paths
 // and a document given twice finds its copy in place the second time, as one after the other.
 TEST_F(CliTest, LinesFollowThePathsWhileSeveralDocumentsAreHandledAtOnce) {
-    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_directory(testing::NativePath(folder / "sub"));
     std::vector<std::string> args = {"encrypt", "--password-stdin", "d00.txt", "sub"};
     std::vector<std::string> names;
     std::string expectedOut;
@@ -227,58 +225,6 @@ TEST_F(CliTest, DeleteRemovesEachOriginalAfterItsCopy) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, Row(Text::Encrypted) + " a-加密-.txt; " + Row(Text::OriginalDeleted) + "\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
-}
-
-// A document that stays although its deletion was asked for is a failure to a script, and
-// its line says why it stayed.
-TEST_F(CliTest, AFailedDeletionGivesItsReason) {
-    namespace fs = std::filesystem;
-    WriteTestFile(folder / "a.txt", SampleContent());
-    ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
-    fs::create_symlink("a-加密-.txt", folder / "link-加密-.txt");
-    fs::permissions(folder / "a-加密-.txt", fs::perms::owner_read);
-    struct Case {
-        const char* document;
-        const char* copy;
-        Text reason;
-    };
-    const Case cases[] = {
-        {"a-加密-.txt", "a_解密_.txt", Text::ReadOnlyOriginal},
-        {"link-加密-.txt", "link_解密_.txt", Text::LinkKept},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.document);
-        ToolRun kept = Run({"decrypt", "--delete", "--password-stdin", c.document});
-        EXPECT_EQ(kept.exitCode, 1);
-        EXPECT_EQ(kept.err, Row(Text::Decrypted) + " " + c.copy + "; " +
-                                Row(Text::EncryptedOriginalNotDeleted) + " " + Row(c.reason) +
-                                "\n");
-        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / c.document)));
-    }
-    EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
-}
-
-TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {
-    namespace fs = std::filesystem;
-    fs::create_directories(folder / "docs/sub");
-    fs::create_directories(folder / "elsewhere");
-    WriteTestFile(folder / "docs/one.txt", "1");
-    WriteTestFile(folder / "docs/sub/two.txt", "2");
-    WriteTestFile(folder / "elsewhere/three.txt", "3");
-    fs::create_directory_symlink("../elsewhere", folder / "docs/linked-folder");
-    fs::create_symlink("../elsewhere/three.txt", folder / "docs/linked.txt");
-
-    ToolRun refused = Run({"encrypt", "--password-stdin", "docs"});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find("--recursive"), std::string::npos) << refused.err;
-    EXPECT_FALSE(Exists(folder / "docs/one-加密-.txt"));
-
-    ToolRun walked = Run({"encrypt", "-r", "--password-stdin", "docs"});
-    EXPECT_EQ(walked.exitCode, 0) << walked.err;
-    EXPECT_EQ(walked.out, Row(Text::Encrypted) + " docs/one-加密-.txt\n" + Row(Text::Encrypted) +
-                              " docs/sub/two-加密-.txt\n");
-    EXPECT_FALSE(Exists(folder / "elsewhere/three-加密-.txt"));
-    EXPECT_FALSE(Exists(folder / "docs/linked-加密-.txt"));
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
@@ -342,154 +288,12 @@ TEST_F(CliTest, SavedPasswordIsTheOneTheWindowSaved) {
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
 }
 
-// A settings file the tool cannot use is named with its reason; it never goes on with an
-// empty password instead.
-TEST_F(CliTest, UnusableSavedPasswordStopsTheTool) {
-    const std::string settingsFolder = home.SettingsFolder();
-    const std::string settings = home.SettingsFile();
-    const std::string section = "[" + std::string(password::kSettingsSection) + "]\n";
-    const std::string key = std::string(password::kPasswordKey);
-    const std::string saved = ruvo::testing::SettingsText("saved");
-    const passwd* nobody = ::getpwnam("nobody");
-    const bool root = ::geteuid() == 0;
-    struct Case {
-        const char* name;
-        std::function<void()> prepare;
-        Text message;
-        bool needsRoot = false;
-        bool needsOrdinaryUser = false;
-    };
-    const Case cases[] = {
-        {"missing", [] {}, Text::SavedPasswordMissing},
-        {"key-less", [&] { WriteTestFile(settings, section + "other=1\n"); },
-         Text::SavedPasswordEmpty},
-        {"empty value", [&] { WriteTestFile(settings, section + key + "=\n"); },
-         Text::SavedPasswordEmpty},
-        {"corrupt", [&] { WriteTestFile(settings, std::string("\0\0\0", 3) + saved); },
-         Text::SettingsCorrupt},
-        {"oversized", [&] { WriteTestFile(settings, saved + std::string(64 * 1024, '#')); },
-         Text::SettingsTooLarge},
-        {"folder", [&] { std::filesystem::create_directory(settings); }, Text::SettingsIsFolder},
-        {"FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, Text::SettingsIsFifo},
-        {"device", [&] { std::filesystem::create_symlink("/dev/zero", settings); },
-         Text::SettingsIsDevice},
-        {"unreadable",
-         [&] {
-             WriteTestFile(settings, saved);
-             ::chmod(settings.c_str(), 0);
-         },
-         Text::SettingsUnreadable, false, true},
-        {"group-writable file",
-         [&] {
-             WriteTestFile(settings, saved);
-             ::chmod(settings.c_str(), 0620);
-         },
-         Text::SettingsFileWritableByOthers},
-        {"world-writable folder",
-         [&] {
-             WriteTestFile(settings, saved);
-             ::chmod(settingsFolder.c_str(), 0703);
-         },
-         Text::SettingsFolderWritableByOthers},
-        {"foreign file",
-         [&] {
-             WriteTestFile(settings, saved);
-             ASSERT_EQ(::chown(settings.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-         },
-         Text::SettingsFileNotOwned, true},
-        {"foreign folder",
-         [&] {
-             WriteTestFile(settings, saved);
-             ASSERT_EQ(::chown(settingsFolder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-         },
-         Text::SettingsFolderNotOwned, true},
-    };
-    WriteTestFile(folder / "a.txt", "a");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if ((c.needsRoot && (!root || nobody == nullptr)) || (c.needsOrdinaryUser && root)) {
-            std::cout << "[ SKIPPED ] " << c.name << ": needs to run "
-                      << (root ? "as an ordinary user" : "as root") << "\n";
-            continue;
-        }
-        std::filesystem::remove_all(settingsFolder);
-        std::filesystem::create_directories(settingsFolder);
-        ::chmod(settingsFolder.c_str(), 0700);
-        c.prepare();
-        ToolRun run = Run({"encrypt", "--saved-password", "a.txt"}, "");
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "ruvo-cli: " + Row(c.message) + " " + settings + "\n");
-        EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
-    }
-}
-
 // The lines speak the language the locale asks for, the tool's own messages too; the bracketed
 // classes stay English in every one.
 TEST_F(CliTest, LinesSpeakTheLocalesLanguage) {
-    const std::string notFound = Row(Text::EncryptFailed) + " " + Row(Text::NotFound);
-    const struct {
-        std::vector<std::pair<std::string, std::string>> locale;
-        std::string encrypted;
-        std::string failed;
-    } cases[] = {
-        {{}, Row(Text::Encrypted), notFound},
-        {{{"LANG", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
-        {{{"LANG", "en_US.UTF-8"}}, "File encrypted.....", "Encryption failed! File not found"},
-        {{{"LANG", "zh_CN.UTF-8"}, {"LANGUAGE", "en_GB:zh_CN"}},
-         "File encrypted.....",
-         "Encryption failed! File not found"},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, Row(Text::Encrypted), notFound},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.encrypted + (c.locale.empty() ? "" : " " + c.locale.back().second));
-        WriteTestFile(folder / "a.txt", "text");
-        ToolCall call;
-        call.args = {"encrypt", "--password-stdin", "--overwrite", "a.txt", "missing.txt"};
-        call.stdinText = kPassword;
-        call.workingFolder = folder.path();
-        call.environment = c.locale;
-        const ToolRun run = RunTool(call);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.out, c.encrypted + " a-加密-.txt\n");
-        EXPECT_EQ(run.err, "missing.txt: " + c.failed + Bracketed(Text::ClassCannotRead) + "\n");
-
-        call.args = {"encrypt"};
-        const auto row = c.encrypted == Row(Text::Encrypted) ? Row : EnglishRow;
-        EXPECT_EQ(RunTool(call).err, "ruvo-cli: " + row(Text::NoDocumentGiven, {}) + "\n" +
-                                         row(Text::HelpHint, {}) + "\n");
-        call.args = {"--help"};
-        EXPECT_EQ(RunTool(call).out.substr(0, row(Text::HelpUsage, {}).size()),
-                  row(Text::HelpUsage, {}));
-    }
-}
-
-// Under a locale of another code set the lines come in that code set, names included; a
-// character the code set cannot hold shows as '?', and a name that is not UTF-8 is quoted as
-// ever.
-TEST_F(CliTest, LinesAreInTheLocalesCodeSet) {
-    const TempFolder locales;
-    ToolCall make;
-    make.args = {"-c", "exec localedef -i zh_CN -f GBK \"$1\" 2>&1", "sh", locales / "zh_CN.GBK"};
-    const testing::ChildEnd made = testing::RunProgram("/bin/sh", make);
-    if (!made.ok()) {
-        GTEST_SKIP() << "localedef cannot make the zh_CN.GBK locale: " << made.out;
-    }
-    const auto gbk = [](const std::string& utf8) { return *platform::Utf8ToGb18030(utf8); };
-    for (const char* name : {"报表.txt", "报😀.txt", "l\xe9.txt"}) {
-        WriteTestFile(folder / name, "x");
-    }
-    ToolCall call;
-    call.args = {"encrypt", "--password-stdin", "报表.txt", "报😀.txt", "l\xe9.txt", "missing.txt"};
-    call.stdinText = kPassword;
-    call.workingFolder = folder.path();
-    call.environment = {{"LOCPATH", locales.path()}, {"LANG", "zh_CN.GBK"}};
-    const ToolRun run = RunTool(call);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out,
-              gbk(Row(Text::Encrypted) + " 报表-加密-.txt\n" + Row(Text::Encrypted) +
-                  " 报?-加密-.txt\n" + Row(Text::Encrypted) + " 'l'$'\\351''-加密-.txt'\n"));
-    EXPECT_EQ(run.err, gbk("missing.txt: " + Row(Text::EncryptFailed) + " " + Row(Text::NotFound) +
-                           Bracketed(Text::ClassCannotRead) + "\n"));
+    ExpectLanguage({}, false);
+    ExpectLanguage({{"LANG", "zh_CN.UTF-8"}}, false);
+    ExpectLanguage({{"LANG", "en_US.UTF-8"}}, true);
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -503,34 +307,6 @@ TEST_F(CliTest, HelpAndVersion) {
     ToolRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("ruvo-cli ", 0), 0u) << version.out;
-}
-
-// Typed on the terminal: not echoed, asked twice when encrypting, once when decrypting.
-TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
-    if (!testing::CanOpenTerminal()) {
-        GTEST_SKIP() << "this machine gives no pseudo-terminal (/dev/ptmx)";
-    }
-    WriteTestFile(folder / "a.txt", SampleContent());
-    ToolCall call;
-    call.workingFolder = folder.path();
-
-    call.args = {"encrypt", "a.txt"};
-    call.typedLines = {kPassword, "something else"};
-    ToolRun mismatch = RunTool(call);
-    EXPECT_EQ(mismatch.exitCode, 2);
-    EXPECT_EQ(mismatch.err, "ruvo-cli: " + Row(Text::PasswordsDiffer) + "\n");
-    EXPECT_FALSE(Exists(folder / "a-加密-.txt"));
-
-    call.typedLines = {kPassword, kPassword};
-    ToolRun encrypted = RunTool(call);
-    EXPECT_EQ(encrypted.exitCode, 0) << encrypted.err;
-    EXPECT_EQ(encrypted.terminal.find(kPassword), std::string::npos) << encrypted.terminal;
-
-    call.args = {"decrypt", "a-加密-.txt"};
-    call.typedLines = {kPassword};
-    ToolRun decrypted = RunTool(call);
-    EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
-    EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "ordinary_user.h"
 
 namespace ruvo::cli {
 namespace {
@@ -160,8 +161,8 @@ TEST_F(ExistingCopyTest, EarlierWorkSurvivesARepeatedRun) {
         Run({"decrypt", "-r", "--delete", "--overwrite", "--password-stdin", "合同"});
     EXPECT_EQ(versions.exitCode, 1);
     EXPECT_EQ(versions.err, std::string("合同/合同-加密-v2.docx: ") + Row(Text::DecryptFailed) +
-                                " " + Row(Text::CopyExists) +
-                                Bracketed(Text::ClassCopyNameTaken) + "\n");
+                                " " + Row(Text::CopyExists) + Bracketed(Text::ClassCopyNameTaken) +
+                                "\n");
     EXPECT_EQ(ReadTestFile(folder / "合同/合同_解密_.docx"), "v1");
     EXPECT_TRUE(Exists(folder / "合同/合同-加密-v2.docx"));
 }

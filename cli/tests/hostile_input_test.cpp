@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "ordinary_user.h"
 #include "ruvo/password/password_box.h"
 
 namespace ruvo::cli {

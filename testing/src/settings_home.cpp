@@ -9,10 +9,13 @@
 
 namespace ruvo::testing {
 
-SettingsHome::SettingsHome() : home_(RUVO_SETTINGS_HOME_VARIABLE, folder_.path().c_str()) {}
+SettingsHome::SettingsHome()
+    : xdg_("XDG_CONFIG_HOME", folder_.path().c_str()),
+      appData_("APPDATA", folder_.path().c_str()) {}
 
 std::string SettingsHome::SettingsFolder() const {
-    return std::filesystem::path(SettingsFile()).parent_path().string();
+    const std::u8string folder = NativePath(SettingsFile()).parent_path().u8string();
+    return std::string(folder.begin(), folder.end());
 }
 
 // Asked of the settings layer rather than spelled out here, so that it stays the one place

@@ -10,10 +10,11 @@
 
 namespace ruvo::testing {
 
-// A settings home of the test's own: XDG_CONFIG_HOME (on Windows APPDATA) points at a fresh
-// folder for the fixture's life, so that whatever the test runs, here or in a child process, keeps
-// its settings there and never touches the user's. The folder is open to every user, like any
-// TempFolder, so that a child that dropped its privileges can create its settings in it.
+// A settings home of the test's own: XDG_CONFIG_HOME (Linux) and APPDATA (Windows) point at a
+// fresh folder for the fixture's life, so that whatever the test runs, here or in a child
+// process, keeps its settings there and never touches the user's. The folder is open to every
+// user, like any TempFolder, so that a child that dropped its privileges can create its
+// settings in it.
 class SettingsHome {
 public:
     SettingsHome();
@@ -27,7 +28,8 @@ public:
 
 private:
     TempFolder folder_;
-    ScopedEnv home_;
+    ScopedEnv xdg_;
+    ScopedEnv appData_;
 };
 
 // The text of a settings file that holds the password in its stored form and, where given, a

@@ -443,13 +443,6 @@ std::optional<int> ExitCode(const ChildEnd& end) {
 
 }  // namespace
 
-int ChildEnd::ShellStatus() const {
-    if (!started || hung) {
-        return -1;
-    }
-    return killed ? 128 + signal : code;
-}
-
 std::optional<std::string> ProgramForOrdinaryUser(const std::string& program) {
     return ::geteuid() == 0 ? ReachableCopy(program) : program;
 }
