@@ -2,7 +2,8 @@
 # Builds Ruvo for Windows on this Debian machine and checks it under Wine: installs the cross
 # tools, builds the static Qt (or takes it from the cache, scripts/qt-windows.sh), sets up a Wine
 # prefix of the build's own and an X server of its own for the window, builds in build/windows,
-# runs the tests with ctest through Wine, packs the installer and the portable zip into
+# runs the tests with ctest through Wine, exchanges documents between the Windows and the Linux
+# ruvo-cli (scripts/windows-round-trip.sh), packs the installer and the portable zip into
 # build/windows/package and checks the installer (scripts/windows-installer-check.sh). Prints
 # each stage's time.
 set -euo pipefail
@@ -71,6 +72,17 @@ package_ruvo() {
     cpack --preset windows
 }
 
+# The Linux ruvo-cli the Windows one exchanges documents with: scripts/test.sh's debug build has
+# it already; run alone, this script builds that one program.
+round_trip() {
+    local linux_cli=build/debug/cli/ruvo-cli
+    if [ ! -x "$linux_cli" ]; then
+        cmake --preset debug >/dev/null
+        cmake --build --preset debug -j "$jobs" --target ruvo-cli
+    fi
+    scripts/windows-round-trip.sh "$build/cli/ruvo-cli.exe" "$linux_cli"
+}
+
 check_installer() {
     local installers=("$build"/package/Ruvo-*-win64.exe)
     scripts/windows-installer-check.sh "${installers[0]}"
@@ -83,5 +95,6 @@ stage "X server" start_display
 stage "Wine prefix" setup_wine
 stage "build for Windows" build_ruvo
 stage "tests under Wine" ctest --preset windows -j "$jobs" --timeout "$test_timeout"
+stage "round trip with Linux" round_trip
 stage "installer and zip" package_ruvo
 stage "installer under Wine" check_installer
