@@ -18,8 +18,15 @@ build=build/windows
 test_timeout=300
 # The window's tests run on Windows' own platform plugin, the one the static Qt links in.
 unset QT_QPA_PLATFORM
-# Fonts that show Chinese in the window's captions, in place of the Windows fonts it asks for.
-wine_font_replacements=(SimSun "Microsoft YaHei" 微软雅黑 宋体)
+# Fonts that show Chinese in the window's captions, in place of the Windows fonts it asks for:
+# the Windows font's name, then the one standing in, the same as the Linux build falls back to
+# (window_fonts.cpp): the fixed-width one for SimSun's half-width Latin letters.
+wine_font_replacements=(
+    SimSun "WenQuanYi Micro Hei Mono"
+    宋体 "WenQuanYi Micro Hei Mono"
+    "Microsoft YaHei" "WenQuanYi Micro Hei"
+    微软雅黑 "WenQuanYi Micro Hei"
+)
 
 build_qt() {
     RUVO_JOBS=$jobs scripts/qt-windows.sh
@@ -35,11 +42,12 @@ build_ruvo() {
 # The build's own Wine prefix, with fonts that show the window's Chinese captions.
 setup_wine() {
     use_wine_prefix "$build"
-    local font
-    for font in "${wine_font_replacements[@]}"; do
+    local i
+    for ((i = 0; i < ${#wine_font_replacements[@]}; i += 2)); do
         # Wine reads the font names from the arguments in the locale's encoding.
-        LANG=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
-            /d "WenQuanYi Micro Hei" /f </dev/null >/dev/null 2>&1
+        LANG=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+            /v "${wine_font_replacements[i]}" /t REG_SZ /d "${wine_font_replacements[i + 1]}" /f \
+            </dev/null >/dev/null 2>&1
     done
 }
 
