@@ -106,9 +106,11 @@ std::optional<std::string_view> Between(std::string_view text, std::size_t from,
     return text.substr(start + open.size(), stop - start - open.size());
 }
 
-// The catalogue's translation of a source text; lupdate writes each message as one <source>
-// followed by its <translation>.
+// The catalogue's finished translation of a source text: the <translation> of the <message>
+// whose <source> it is. One marked unfinished or obsolete (a type attribute) counts as none.
 std::optional<std::string> Translation(std::string_view catalogue, std::string_view source) {
+    constexpr std::string_view kMessageEnd = "</message>";
+    constexpr std::string_view kTranslationTag = "<translation";
     std::size_t at = 0;
     std::size_t end = 0;
     while (const auto found = Between(catalogue, at, "<source>", "</source>", &end)) {
@@ -116,11 +118,20 @@ std::optional<std::string> Translation(std::string_view catalogue, std::string_v
         if (XmlText(*found) != source) {
             continue;
         }
-        const auto translation = Between(catalogue, at, "<translation>", "</translation>", &end);
-        if (!translation || translation->empty()) {
+        const std::string_view message =
+            catalogue.substr(end, catalogue.find(kMessageEnd, end) - end);
+        const std::size_t tag = message.find(kTranslationTag);
+        const std::size_t tag_end = message.find('>', tag);
+        if (tag == std::string_view::npos || tag_end == std::string_view::npos) {
             return std::nullopt;
         }
-        return XmlText(*translation);
+        const std::string_view attributes =
+            message.substr(tag + kTranslationTag.size(), tag_end - tag - kTranslationTag.size());
+        const std::size_t text_end = message.find("</translation>", tag_end);
+        if (!attributes.empty() || text_end == std::string_view::npos || text_end == tag_end + 1) {
+            return std::nullopt;
+        }
+        return XmlText(message.substr(tag_end + 1, text_end - tag_end - 1));
     }
     return std::nullopt;
 }
