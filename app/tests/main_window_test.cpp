@@ -169,6 +169,9 @@ TEST_F(MainWindowTest, HeaderClickIsRaisedBeforeThePageChanges) {
 // page its boxes, buttons and check boxes; nothing out of sight takes the focus.
 TEST_F(MainWindowTest, TabReachesOnlyVisibleControls) {
     MainWindow& window = StartWindow();
+    // Windows gives the keyboard to a window that asks for it; the offscreen platform to the
+    // one the application names.
+    window.activateWindow();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const auto tabStops = [&window] {

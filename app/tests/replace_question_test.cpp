@@ -32,8 +32,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         const auto probe = [&](const char* copyName) {
             return [&probed, copyName, this](const std::string& path) {
                 probed.push_back(path);
-                return std::optional<std::string>(
-                    QFile::encodeName(Path(QString::fromUtf8(copyName))).toStdString());
+                return std::optional<std::string>(Path(QString::fromUtf8(copyName)).toStdString());
             };
         };
         window.SetCopyProbes(probe("报表-加密-.xlsx"), probe("报表_解密_.xlsx"));
@@ -44,7 +43,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         ClickHeader(window, c.page);
         Drag(window, {document}, Centre(window));
 
-        ASSERT_EQ(probed, std::vector<std::string>{QFile::encodeName(document).toStdString()});
+        ASSERT_EQ(probed, std::vector<std::string>{document.toStdString()});
         ASSERT_EQ(Questions().size(), 1u);
         const MessageBoxRequest question = Questions().front();
         const char* copyName = c.page == kEncryptionPage ? "报表-加密-.xlsx" : "报表_解密_.xlsx";
