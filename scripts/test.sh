@@ -1,34 +1,40 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ruvo and runs every test: the debug build, then the
 # unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, a bounded fuzzing run, and the Debian package built, installed,
-# checked and removed.
+# under ThreadSanitizer, a bounded fuzzing run, the Debian package built, installed, checked and
+# removed, and the Windows build under Wine. Prints each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stage.sh
 
-scripts/install-deps.sh
+stage "packages" scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+build_and_test() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$jobs"
+}
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
+stage "debug build and tests" build_and_test debug
 # The asan test preset leaves thread-local storage out of the leak scan; tests/sanitizers/lsan.supp
 # says why.
-ctest --preset asan -j "$jobs"
+stage "AddressSanitizer build and tests" build_and_test asan
 
 # --- Reliability: the threaded tests under ThreadSanitizer, then every libFuzzer target over
 # its seed corpus for a bounded time (a minute in all; scripts/fuzz.sh 3600 for a longer run).
 # The fault-injection tests run in both ctest runs above. The tsan test preset runs the cases
 # labelled "threads" (ruvo_add_test's THREADS) and fails when there are none.
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
-ctest --preset tsan -j "$jobs"
-scripts/fuzz.sh 60
+stage "ThreadSanitizer build and tests" build_and_test tsan
+stage "fuzzing" scripts/fuzz.sh 60
 
 # --- The Debian package as a user installs it (scripts/package-check.sh says what it checks).
-scripts/package-check.sh
+stage "Debian package" scripts/package-check.sh
+
+# --- Windows: the cross tools, the static Qt (built once per machine, then cached outside the
+# clone), the programs and tests built with all cores and run under Wine, the window's tests on
+# an X server of their own, and the installer installed, run and uninstalled
+# (scripts/windows.sh says what it checks).
+stage "Windows" scripts/windows.sh

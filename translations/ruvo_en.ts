@@ -491,6 +491,18 @@ when a line could not be written out (every document is still handled to its end
 2 for bad usage or when no password could be read (no document is touched then).</translation>
     </message>
     <message>
+        <source>Ruvo 加/解密软件</source>
+        <translation>Ruvo Encryption</translation>
+    </message>
+    <message>
+        <source>用 Ruvo 加密</source>
+        <translation>Encrypt with Ruvo</translation>
+    </message>
+    <message>
+        <source>用 Ruvo 解密</source>
+        <translation>Decrypt with Ruvo</translation>
+    </message>
+    <message>
         <source>准备就绪......</source>
         <translation>Ready</translation>
     </message>

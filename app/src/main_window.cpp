@@ -533,8 +533,7 @@ void MainWindow::RefuseSeveralDocuments(documents::Operation operation,
 }
 
 bool MainWindow::MayReplace(const std::string& copyPath) {
-    const QString name =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(copyPath))).fileName();
+    const QString name = QFileInfo(PathText(copyPath)).fileName();
     const MessageBoxRequest question{
         .text = Translate(wording::Text::ReplaceQuestion).arg(name),
         .title = Translate(wording::Text::ReplaceTitle),
@@ -547,10 +546,8 @@ bool MainWindow::MayReplace(const std::string& copyPath) {
 
 void MainWindow::ShowNameParts(const std::string& path) {
     const platform::PathStyle style = platform::NativePathStyle();
-    ui_->nameEdit->setText(
-        QFile::decodeName(QByteArray::fromStdString(documents::GetBaseName(path, style))));
-    ui_->extensionEdit->setText(
-        QFile::decodeName(QByteArray::fromStdString(documents::GetExtension(path, style))));
+    ui_->nameEdit->setText(PathText(documents::GetBaseName(path, style)));
+    ui_->extensionEdit->setText(PathText(documents::GetExtension(path, style)));
 }
 
 void MainWindow::ShowWords(const wording::OutcomeWords& words, const QString& document) {

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -15,23 +12,12 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "drop_fixture.h"
 #include "ruvo/app/dropped_files.h"
 #include "ruvo/app/function_tab_widget.h"
-#include "window_fixture.h"
 
 namespace ruvo::app::testing {
 namespace {
-
-class DropTest : public FolderWindowTest {
-protected:
-    QStringList FolderEntries() const {
-        return QDir(folder_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "statusLabel")->text();
-    }
-};
 
 TEST_F(DropTest, NothingIsTakenBeforeAPageArmsATarget) {
     MainWindow& window = StartWindow();
@@ -187,25 +173,6 @@ TEST_F(DropTest, EditBoxesTakeNoDropOfTheirOwn) {
     EXPECT_EQ(received.size(), 2u);
 }
 
-// A file name is bytes. One that is not UTF-8 (Latin-1 here, as older systems and archives
-// leave them) is found, and its copy bears the same bytes.
-TEST_F(DropTest, NameThatIsNotUtf8IsFoundAndKeptAsItsBytes) {
-    const QByteArray folder = QFile::encodeName(folder_.path());
-    const QByteArray document = folder + "/caf\xe9.txt";
-    ASSERT_EQ(::close(::open(document.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)), 0);
-    MainWindow& window = StartWindow();
-    ClickHeader(window, 1);
-    const QUrl url = QUrl::fromEncoded("file://" + document.toPercentEncoding("/"));
-
-    DragUrls(window, {url}, Centre(window));
-    WaitForFlow(window);
-
-    EXPECT_EQ(Status(window), Row(Text::Encrypted));
-    const QByteArray copy = folder + "/caf\xe9" + QByteArray("-加密-") + ".txt";
-    EXPECT_EQ(::access(copy.constData(), F_OK), 0);
-    EXPECT_EQ(::access(document.constData(), F_OK), 0);
-}
-
 TEST_F(DropTest, CtrlShiftDropDoesNothing) {
     MainWindow& window = StartWindow();
     const QString document = WriteFile(QStringLiteral("a.txt"), "x");
@@ -282,23 +249,6 @@ TEST_F(DropTest, SeveralFilesAreTakenAsOneTextAndWriteNothing) {
     EXPECT_EQ(FolderEntries().size(), 4);
 }
 
-// A line end inside one name is part of that name: the flow gets the path as it is. A list of
-// several, the same name twice here, runs no flow.
-TEST_F(DropTest, OneNameHoldingALineEndReachesTheFlowAsItIs) {
-    MainWindow& window = StartWindow();
-    const QString document = WriteFile(QStringLiteral("a\r\nb.txt"), "x");
-    std::vector<FlowRunner::Request> received;
-    RecordRequests(window, received);
-    ClickHeader(window, 1);
-
-    Drag(window, {document}, Centre(window));
-    Drag(window, {document, document}, Centre(window));
-
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].path, QFile::encodeName(document).toStdString());
-    EXPECT_EQ(Status(window), FailureLine(Text::EncryptFailed, Text::SeveralDocuments));
-}
-
 TEST(DroppedFilesTest, OnlyLocalFileListsCount) {
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.txt"));
@@ -317,25 +267,13 @@ TEST(DroppedFilesTest, OnlyLocalFileListsCount) {
     EXPECT_EQ(*DroppedFiles(files), std::vector<std::string>{"/tmp/报表.txt"});
 }
 
-// The names' bytes as the URL list carries them, percent-encoded, whatever they are.
-TEST(DroppedFilesTest, PathsAreTheBytesOfTheNames) {
-    const struct {
-        const char* uriList;
-        std::string path;
-    } cases[] = {
+// The names as the URL list carries them, percent-encoded.
+TEST(DroppedFilesTest, PathsAreTheNamesTheUrlsCarry) {
+    ExpectPaths({
         {"file:///d/%E6%8A%A5%E8%A1%A8.xlsx", "/d/报表.xlsx"},
-        {"file:///d/caf%E9.txt", "/d/caf\xe9.txt"},
-        {"file:///d/%C3%28%FF%FE", "/d/\xc3(\xff\xfe"},
         {"file:///d/a%20b%25c%23.txt", "/d/a b%c#.txt"},
         {"file://server/share/a.txt", "//server/share/a.txt"},
-    };
-    for (const auto& c : cases) {
-        QMimeData data;
-        data.setData(QStringLiteral("text/uri-list"), QByteArray(c.uriList) + "\r\n");
-        const auto files = DroppedFiles(data);
-        ASSERT_TRUE(files) << c.uriList;
-        EXPECT_EQ(*files, std::vector<std::string>{c.path}) << c.uriList;
-    }
+    });
 }
 
 }  // namespace

@@ -304,9 +304,8 @@ TEST_F(HaltedFlowTest, ClosingAndWaitingClosesOnceTheCopyIsWhole) {
         QDir(folder_.path()).entryList({QString::fromUtf8("report-加密-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     const QString copy = folder_.filePath(copies.front());
-    const documents::DocumentOutcome decrypted =
-        documents::DecryptDocument(QFile::encodeName(copy).toStdString(),
-                                   password::kBuiltInDefaultPassword, documents::FlowOptions{});
+    const documents::DocumentOutcome decrypted = documents::DecryptDocument(
+        copy.toStdString(), password::kBuiltInDefaultPassword, documents::FlowOptions{});
     ASSERT_TRUE(decrypted.ok());
     EXPECT_EQ(Read(QString::fromStdString(decrypted.copyPath)), content_);
 }

@@ -1,95 +1,15 @@
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "window_fixture.h"
+#include "replace_question_fixture.h"
 
 namespace ruvo::app::testing {
 namespace {
-
-constexpr int kEncryptionPage = 1;
-constexpr int kDecryptionPage = 2;
-
-// The question the window asks before it replaces the file at a copy's name.
-QString ReplaceQuestion(const char* copyName) {
-    return Row(Text::ReplaceQuestion).arg(QString::fromUtf8(copyName));
-}
-
-class ReplaceQuestionTest : public FolderWindowTest {
-protected:
-    // Sorted by code point.
-    QStringList Entries() const {
-        QStringList entries =
-            QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        entries.sort();
-        return entries;
-    }
-
-    // The status line's whole text; a long one is shown shortened, with the whole in the first
-    // line of its tip (a copy's path follows on the next).
-    QString Status(const MainWindow& window) const {
-        return Control<QLabel>(window, "statusLabel")->toolTip().section(u'\n', 0, 0);
-    }
-
-    std::vector<MessageBoxRequest> Questions() const {
-        std::vector<MessageBoxRequest> questions;
-        for (const ShownBox& box : shown_) {
-            if (box.request.buttons == MessageBoxRequest::Buttons::YesNo) {
-                questions.push_back(box.request);
-            }
-        }
-        return questions;
-    }
-
-    // "a.txt" holding "new plain" and its encrypted copy made with the window's password,
-    // then the copy's own decrypted copy "a_解密_.txt", edited by the user since.
-    void PrepareEditedDecryptedCopy(MainWindow& window) {
-        WriteFile(QStringLiteral("a.txt"), "new plain");
-        ClickHeader(window, kEncryptionPage);
-        Drag(window, {Path(QStringLiteral("a.txt"))}, Centre(window));
-        ASSERT_TRUE(QFile::exists(Path(QString::fromUtf8("a-加密-.txt"))));
-        WriteFile(QString::fromUtf8("a_解密_.txt"), "the user's edits");
-        ClickHeader(window, kDecryptionPage);
-    }
-
-    // Encrypts "a.txt" while "a-加密-.txt" is held as hold makes it, the user ready to say 是.
-    void ExpectNotAskedAbout(const char* what, const std::function<bool(const QString&)>& hold) {
-        SCOPED_TRACE(what);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString document = folder.filePath(QStringLiteral("a.txt"));
-        const QString copy = folder.filePath(QString::fromUtf8("a-加密-.txt"));
-        for (const QString& path : {document, copy}) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("kept");
-        }
-        ASSERT_TRUE(hold(copy));
-        const QByteArray held = Read(copy);
-        questionAnswer_ = MessageBoxAnswer::Yes;
-        shown_.clear();
-        MainWindow& window = StartWindow();
-        ClickHeader(window, kEncryptionPage);
-
-        Drag(window, {document}, Centre(window));
-
-        EXPECT_TRUE(Questions().empty());
-        EXPECT_TRUE(Status(window).startsWith(Row(Text::EncryptFailed) + QLatin1Char(' ')))
-            << Status(window).toStdString();
-        EXPECT_EQ(Read(copy), held);
-        EXPECT_EQ(Read(document), QByteArray("kept"));
-        CloseWindow(window);
-    }
-};
 
 // The window's part alone: what it asks, of which probe, and what it hands the flow.
 TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
@@ -112,8 +32,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         const auto probe = [&](const char* copyName) {
             return [&probed, copyName, this](const std::string& path) {
                 probed.push_back(path);
-                return std::optional<std::string>(
-                    QFile::encodeName(Path(QString::fromUtf8(copyName))).toStdString());
+                return std::optional<std::string>(Path(QString::fromUtf8(copyName)).toStdString());
             };
         };
         window.SetCopyProbes(probe("报表-加密-.xlsx"), probe("报表_解密_.xlsx"));
@@ -124,7 +43,7 @@ TEST_F(ReplaceQuestionTest, QuestionNamesTheCopyAndItsAnswerReachesTheFlow) {
         ClickHeader(window, c.page);
         Drag(window, {document}, Centre(window));
 
-        ASSERT_EQ(probed, std::vector<std::string>{QFile::encodeName(document).toStdString()});
+        ASSERT_EQ(probed, std::vector<std::string>{document.toStdString()});
         ASSERT_EQ(Questions().size(), 1u);
         const MessageBoxRequest question = Questions().front();
         const char* copyName = c.page == kEncryptionPage ? "报表-加密-.xlsx" : "报表_解密_.xlsx";
@@ -216,16 +135,6 @@ TEST_F(ReplaceQuestionTest, ReadOnlyCopyAndFolderAreNotAskedAbout) {
     });
     ExpectNotAskedAbout(
         "folder", [](const QString& copy) { return QFile::remove(copy) && QDir().mkdir(copy); });
-}
-
-TEST_F(ReplaceQuestionTest, AnotherUsersCopyIsNotAskedAbout) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() != 0 || nobody == nullptr) {
-        GTEST_SKIP() << "giving a file to another user needs root and the user nobody";
-    }
-    ExpectNotAskedAbout("another user's", [nobody](const QString& copy) {
-        return ::chown(QFile::encodeName(copy).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
-    });
 }
 
 }  // namespace

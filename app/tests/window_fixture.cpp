@@ -28,7 +28,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("QT_QPA_PLATFORM", RUVO_TEST_QPA_PLATFORM);
         }
         application_ = std::make_unique<QApplication>(argc_, argv_);
     }

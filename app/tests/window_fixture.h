@@ -40,8 +40,8 @@ struct ShownBox {
     QString extension;
 };
 
-// The offscreen platform (a QApplication for the whole program), a settings folder of
-// each test's own, and windows whose message boxes are recorded instead of shown.
+// The test platform (offscreen, or Windows' own; a QApplication for the whole program), a settings
+// folder of each test's own, and windows whose message boxes are recorded instead of shown.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -274,6 +274,10 @@ constexpr Entry kTable[] = {
     {Text::WindowOperationsMixed,
      RUVO_TRANSLATE_NOOP("Wording", "--encrypt 和 --decrypt 只能选用一个")},
 
+    {Text::StartMenuEntry, RUVO_TRANSLATE_NOOP("Wording", "Ruvo 加/解密软件")},
+    {Text::ExplorerEncrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 加密")},
+    {Text::ExplorerDecrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 解密")},
+
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

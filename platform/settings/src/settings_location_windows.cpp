@@ -147,6 +147,14 @@ std::optional<std::string> UserSettingsPath() {
     return *folder + (separated ? "" : "\\") + kSettingsFolderName + "\\" + kSettingsFileName;
 }
 
+// Every Windows user has an application-data folder of their own, and a program run as another
+// user (runas, or an administrator's credentials at the elevation prompt) gets that user's. One
+// run with this user's environment (runas /env) is kept out of this user's settings folder by
+// its access list, which lets only this user and the system in.
+bool InOtherUsersFolder(const std::string& /*settingsPath*/) {
+    return false;
+}
+
 FileError CreateSettingsFolder(const std::string& settingsPath) {
     const std::optional<std::wstring> path = Utf8ToWide(settingsPath);
     if (!path) {

@@ -175,6 +175,11 @@ enum class Text {
     WindowHelpHint,
     WindowOperationMissing,
     WindowOperationsMixed,
+    // The names the Windows installer gives the window's Start-menu shortcut and Explorer's two
+    // entries for a file.
+    StartMenuEntry,
+    ExplorerEncrypt,
+    ExplorerDecrypt,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
