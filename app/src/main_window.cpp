@@ -141,7 +141,7 @@ QString ProgressLine(const QLabel& statusLine, const QString& words, const QStri
 
 // The name of the file at a path in the file system's encoding.
 QString FileName(const std::string& path) {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+    return QFileInfo(PathText(path)).fileName();
 }
 
 void OpenInFileManager(const QUrl& folder) {
@@ -490,7 +490,7 @@ void MainWindow::ShowProgress(int percent) {
 }
 
 void MainWindow::OfferCopy(const std::string& copyPath) {
-    const QFileInfo copy(QFile::decodeName(QByteArray::fromStdString(copyPath)));
+    const QFileInfo copy(PathText(copyPath));
     copyFolder_ = copy.absolutePath();
     ui_->statusLabel->setToolTip(ui_->statusLabel->toolTip() + u'\n' +
                                  QDir::toNativeSeparators(copy.absoluteFilePath()));
