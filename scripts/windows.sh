@@ -102,7 +102,11 @@ trap stop_wine_and_display EXIT
 stage "X server" start_display
 stage "Wine prefix" setup_wine
 stage "build for Windows" build_ruvo
-stage "tests under Wine" ctest --preset windows -j "$jobs" --timeout "$test_timeout"
+# A test that failed or hung is run once more: now and then a program hangs while Wine starts
+# it (a test that passes alone in a tenth of a second was once stopped at the timeout). A fault
+# that shows on every run still fails the stage.
+stage "tests under Wine" ctest --preset windows -j "$jobs" --timeout "$test_timeout" \
+    --repeat until-pass:2
 stage "round trip with Linux" round_trip
 stage "installer and zip" package_ruvo
 stage "installer under Wine" check_installer

@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     if (!ruvo::platform::OpenStandardStreams()) {
         return EXIT_FAILURE;
     }
+    ruvo::platform::KeepStreamBytes();
     // Read before the application exists, so that --help and a wrong option are answered
     // without a display.
     const ruvo::app::WindowCommandLine commandLine =

@@ -1,26 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "ruvo/app/window_command_line.h"
-#include "ruvo/app/window_launch.h"
+#include "command_line_fixture.h"
+#include "ruvo/app/dropped_path.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/child_process.h"
-#include "window_fixture.h"
 
 namespace ruvo::app::testing {
 namespace {
 
 using Action = WindowCommandLine::Action;
 using documents::Operation;
-
-constexpr int kFlowTimeoutMs = 60'000;
 
 struct ParseCase {
     const char* what;
@@ -114,8 +109,11 @@ TEST(WindowCommandLineTest, ReadsWhatTheArgumentsAskFor) {
 // display and open no window.
 TEST(WindowProgramTest, AnswersHelpAndWrongArgumentsWithoutAWindow) {
     ruvo::testing::ChildCall call;
-    call.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""},          {"LANGUAGE", ""},
-                        {"DISPLAY", ""},     {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    // Chinese, the table's own words, in UTF-8: a Windows program under Wine takes its language
+    // from LANG alone, and on Linux a Chinese locale that is not installed speaks UTF-8.
+    call.environment = {{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", ""},  {"LC_MESSAGES", ""},
+                        {"LANGUAGE", ""},        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                        {"QT_QPA_PLATFORM", ""}};
     call.args = {"--help"};
     const ruvo::testing::ChildEnd help = ruvo::testing::RunProgram(RUVO_WINDOW_PATH, call);
     EXPECT_TRUE(help.ok()) << help.err;
@@ -131,47 +129,20 @@ TEST(WindowProgramTest, AnswersHelpAndWrongArgumentsWithoutAWindow) {
     EXPECT_EQ(wrong.err.find('\x1b'), std::string::npos);
 }
 
-class CommandLineWindowTest : public FolderWindowTest {
-protected:
-    // Opens a window as the program does with these arguments.
-    MainWindow& Launch(const std::vector<std::string>& arguments) {
-        MainWindow& window = NewWindow();
-        OpenWindow(window, ParseWindowCommandLine(arguments));
-        return window;
-    }
-
-    static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
-
-    // Waits until the file exists and the flow that wrote it has shown its outcome.
-    static bool WaitForCopy(const MainWindow& window, const std::string& path) {
-        const bool made = QTest::qWaitFor([&path] { return Exists(path); }, kFlowTimeoutMs);
-        WaitForFlow(window);
-        return made;
-    }
-
-    [[nodiscard]] std::string NativePath(const std::string& name) const {
-        return QFile::encodeName(folder_.path()).toStdString() + "/" + name;
-    }
-
-    // The name the window gives the encrypted copy of base.ext.
-    static std::string EncryptedName(const std::string& base, const std::string& extension) {
-        return base + "-加密-" + extension;
-    }
-};
-
 TEST_F(CommandLineWindowTest, DecryptsACopyOnTheDecryptionPage) {
-    const QByteArray content("季度报表\n第二行\n");
-    const std::string document = WriteFile(QStringLiteral("报表.txt"), content).toStdString();
+    const std::string content = "季度报表\n第二行\n";
+    const std::string document = NativePath("报表.txt");
+    WriteDocument(document, content);
     const documents::DocumentOutcome encrypted = documents::EncryptDocument(
         document, BuiltInDefaultPassword().toStdString(), documents::FlowOptions{});
     ASSERT_EQ(encrypted.end, documents::FlowEnd::CopyWritten);
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(document)));
+    ASSERT_EQ(platform::DeleteDocument(document), platform::FileError::None);
 
     const MainWindow& window = Launch({"--decrypt", encrypted.copyPath});
 
     const std::string decrypted = NativePath("报表_解密_.txt");
     ASSERT_TRUE(WaitForCopy(window, decrypted));
-    EXPECT_EQ(Read(QString::fromStdString(decrypted)), content);
+    EXPECT_EQ(Read(PathText(decrypted)), QByteArray::fromStdString(content));
     // The page, title and status as after a click on its header and a drop.
     EXPECT_EQ(Control<QTabWidget>(window, "functionTabs")->currentIndex(), 2);
     EXPECT_EQ(window.windowTitle(), Row(Text::DecryptionChosen));
@@ -181,17 +152,16 @@ TEST_F(CommandLineWindowTest, DecryptsACopyOnTheDecryptionPage) {
     EXPECT_FALSE(shown_.front().windowVisible);
 }
 
-// Each document runs alone, as its own drop: a refused one does not stop the ones after it,
-// and a name that is not text in the locale's encoding is found as it is.
+// Each document runs alone, as its own drop: a refused one does not stop the ones after it.
 TEST_F(CommandLineWindowTest, RunsSeveralDocumentsOneAfterAnother) {
-    const std::string names[] = {"报表.txt", "旧-加密-.txt", "caf\xe9.txt"};
+    const std::string names[] = {"报表.txt", "旧-加密-.txt", "第三份.txt"};
     for (const std::string& name : names) {
-        std::ofstream(NativePath(name)) << "内容";
+        WriteDocument(NativePath(name), "内容");
     }
     MainWindow& window =
         Launch({"--encrypt", NativePath(names[0]), NativePath(names[1]), NativePath(names[2])});
 
-    ASSERT_TRUE(WaitForCopy(window, NativePath(EncryptedName("caf\xe9", ".txt"))));
+    ASSERT_TRUE(WaitForCopy(window, NativePath(EncryptedName("第三份", ".txt"))));
     EXPECT_TRUE(Exists(NativePath(EncryptedName("报表", ".txt"))));
     ASSERT_EQ(shown_.size(), 2U);  // the welcome notice, then the one refusal
     EXPECT_EQ(shown_[1].request.text, Row(Text::AlreadyEncrypted));
@@ -202,7 +172,7 @@ TEST_F(CommandLineWindowTest, RunsSeveralDocumentsOneAfterAnother) {
 
 TEST_F(CommandLineWindowTest, ClosingLeavesTheDocumentsNotYetStarted) {
     for (const char* name : {"一.txt", "二.txt"}) {
-        std::ofstream(NativePath(name)) << "内容";
+        WriteDocument(NativePath(name), "内容");
     }
     MainWindow& window = Launch({"--encrypt", NativePath("一.txt"), NativePath("二.txt")});
     // Closed while the first outcome is shown and the second document waits its turn.

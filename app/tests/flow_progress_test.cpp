@@ -124,8 +124,7 @@ TEST_F(FlowProgressTest, LongFlowShowsProgressRepaintsAndTakesNoInput) {
         chooserOpened = true;
         return QUrl();
     });
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ActivateWindow(window));
     QTest::keyClick(&window, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     EXPECT_FALSE(chooserOpened);
@@ -228,7 +227,7 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
         QByteArray document = content_;
         const QString path = WriteFile(QStringLiteral("plain"), content_);
         if (c.page == kDecryptionPage) {
-            ASSERT_TRUE(documents::EncryptDocument(QFile::encodeName(path).toStdString(),
+            ASSERT_TRUE(documents::EncryptDocument(FileSystemPath(path),
                                                    password::kBuiltInDefaultPassword, {})
                             .ok());
             document = Read(folder_.filePath(QStringLiteral("plain-加密-")));
@@ -256,8 +255,7 @@ TEST_F(HaltedFlowTest, CancelledFlowLeavesNothingBehind) {
         } else {
             // Shortcuts go to the active window; a bare X server has no window manager to
             // activate it.
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(ActivateWindow(window));
             QTest::keyClick(&window, Qt::Key_Escape);
         }
         flow_.go.release();

@@ -69,8 +69,7 @@ protected:
         WaitForFlow(window);
         // A window manager gives the keyboard back to the window when the dialog has gone; the
         // bare X server has none to do it.
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(ActivateWindow(window));
         return title;
     }
 };
@@ -83,8 +82,7 @@ TEST_F(KeyboardOnlyTest, DocumentOpenedWithCtrlOGetsItsCopies) {
     const QString encrypted = Path(QString::fromUtf8("报表-加密-.xlsx"));
     const QString decrypted = Path(QString::fromUtf8("报表_解密_.xlsx"));
     MainWindow& window = StartWindow();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ActivateWindow(window));
     auto* status = Control<QLabel>(window, "statusLabel");
 
     Press(window, Qt::Key_Tab, Qt::ControlModifier);

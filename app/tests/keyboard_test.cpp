@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +25,7 @@ protected:
     // A started window that has the keyboard, as the user's window has.
     MainWindow& ActiveWindow() {
         MainWindow& window = StartWindow();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(ActivateWindow(window));
         return window;
     }
 
@@ -168,7 +166,7 @@ TEST_F(KeyboardTest, ChosenDocumentRunsAsItsDropWould) {
             EXPECT_EQ(request.password, requests.front().password);
             EXPECT_EQ(request.options.deleteOriginal, true);
         }
-        EXPECT_EQ(requests.front().path, QFile::encodeName(document).toStdString());
+        EXPECT_EQ(requests.front().path, FileSystemPath(document));
         EXPECT_EQ(Control<QLineEdit>(window, "nameEdit")->text(), QString::fromUtf8("报表-加密-"));
         CloseWindow(window);
     }

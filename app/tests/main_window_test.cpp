@@ -172,11 +172,7 @@ TEST_F(MainWindowTest, HeaderClickIsRaisedBeforeThePageChanges) {
 // back. Nothing out of sight takes the focus.
 TEST_F(MainWindowTest, TabFollowsTheVisualOrderOfVisibleControls) {
     MainWindow& window = StartWindow();
-    // Windows gives the keyboard to a window that asks for it; the offscreen platform to the
-    // one the application names.
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ActivateWindow(window));
     // The stops from the headers on, until the focus is back on them.
     const auto walk = [this, &window](Qt::Key key) {
         QWidget* headers = Tabs(window)->tabBar();

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <QtGlobal>
 
+#include "ruvo/app/dropped_path.h"
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/password/password_store.h"
 
@@ -113,6 +114,19 @@ void WindowTest::CloseWindow(MainWindow& window) {
             return;
         }
     }
+}
+
+bool WindowTest::ActivateWindow(MainWindow& window) {
+    // Windows gives the keyboard to a window that asks for it, even without a window manager
+    // as under Wine on a bare X server; the offscreen platform to the one the application
+    // names.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
+std::string WindowTest::FileSystemPath(const QString& path) {
+    return DroppedPath(QUrl::fromLocalFile(path));
 }
 
 void WindowTest::ClickHeader(const MainWindow& window, int index) const {

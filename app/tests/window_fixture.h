@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ruvo/app/main_window.h"
@@ -53,6 +54,9 @@ protected:
     MainWindow& StartWindow();
     // Closes the window as the user would and forgets it.
     void CloseWindow(MainWindow& window);
+    // Gives the window the keyboard, as the user's click on it would, so that its shortcuts
+    // answer; false when it did not become the active window.
+    [[nodiscard]] static bool ActivateWindow(MainWindow& window);
 
     template <typename T>
     T* Control(const MainWindow& window, const char* name) const {
@@ -103,6 +107,10 @@ protected:
     // The same with the drag's data as given.
     static Answer DragData(MainWindow& window, const QMimeData& data, QPoint where,
                            Qt::KeyboardModifiers keys = Qt::NoModifier);
+
+    // A path as the program's layers below the window take it, in the file system's encoding:
+    // the path a drop of that file hands on.
+    static std::string FileSystemPath(const QString& path);
 
     // The centre of a control in its window's coordinates.
     static QPoint Centre(const QWidget& control);

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_streams.h"
 #include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/platform/encoding.h"
 #include "ruvo/platform/locale_code_set.h"
+#include "ruvo/platform/standard_streams.h"
 
 namespace ruvo::cli {
 
@@ -40,7 +40,7 @@ int WriteFlushed(std::FILE* file, std::string_view bytes) {
 }  // namespace
 
 Output::Output() : codeSet_(platform::LocaleCodeSet()) {
-    KeepStreamBytes();
+    platform::KeepStreamBytes();
 }
 
 void Output::Write(Stream stream, std::string_view text) {

@@ -41,4 +41,7 @@ void IgnoreBrokenPipes() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+// POSIX streams have no text mode.
+void KeepStreamBytes() {}
+
 }  // namespace ruvo::platform

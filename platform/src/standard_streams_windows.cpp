@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
+
 namespace ruvo::platform {
 namespace {
 
@@ -40,5 +42,10 @@ bool OpenStandardStreams() {
 
 // Windows sends no signal for a pipe whose reader has gone: the write fails with an error.
 void IgnoreBrokenPipes() {}
+
+void KeepStreamBytes() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 
 }  // namespace ruvo::platform

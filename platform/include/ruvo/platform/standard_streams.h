@@ -14,4 +14,9 @@ namespace ruvo::platform {
 // program, so that a document under way is finished cleanly and the lost output is reported.
 void IgnoreBrokenPipes();
 
+// Standard output and error carry the program's bytes as they are: no line end changes on the
+// way, so that a script reads the same lines on every system (Windows' C runtime would write
+// "\r\n" for each "\n" in its text mode).
+void KeepStreamBytes();
+
 }  // namespace ruvo::platform
