@@ -14,8 +14,9 @@ source scripts/wine-prefix.sh
 jobs=${RUVO_JOBS:-$(nproc)}
 build=build/windows
 # Seconds a test may run under Wine before ctest stops it: a window test waiting on a dialog box
-# nobody answers would hold the run.
-test_timeout=300
+# nobody answers would hold the run, and Wine now and then hangs at a program's start (the run
+# then tries the test once more). The slowest test takes about 14 s here.
+test_timeout=90
 # The window's tests run on Windows' own platform plugin, the one the static Qt links in.
 unset QT_QPA_PLATFORM
 # Fonts that show Chinese in the window's captions, in place of the Windows fonts it asks for:
