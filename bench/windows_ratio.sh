@@ -42,7 +42,7 @@ build_windows() {
     local source
     source=$(fetch_debian_source "$cache_root/benchmark-$benchmark_version" benchmark \
         "$benchmark_version")
-    cmake --preset windows -B "$windows_build" "${launcher[@]}" -DRUVO_BUILD_CLI=OFF \
+    cmake --preset windows -B "$windows_build" "${launcher[@]}" -DRUVO_BUILD_APP=OFF -DRUVO_BUILD_CLI=OFF \
         -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=ON -DRUVO_BENCHMARK_SOURCE="$source" >/dev/null
     cmake --build "$windows_build" -j "$jobs" --target ruvo_bench_cipher
 }
