@@ -15,8 +15,8 @@ struct WorkerPool::Job {
     // Workers that have joined the job and may still touch it. Joining happens under the
     // pool's mutex, leaving under `mutex`; the caller keeps the job alive until none is left.
     std::atomic<unsigned> helpers{0};
-    std::mutex mutex;
-    std::condition_variable idle;
+    Mutex mutex;
+    ConditionVariable idle;
 
     bool Exhausted() const { return next.load() >= parts; }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "ruvo/thread_sync.h"
 
 namespace ruvo::cipher::detail {
 
@@ -50,8 +50,8 @@ private:
     Job* JoinableJob();
     void WorkerLoop();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    Mutex mutex_;
+    ConditionVariable wake_;
     std::deque<Job*> queue_;  // jobs that may still have unclaimed parts
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -1,7 +1,6 @@
 #include "ruvo/documents/document_batch.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "flow_workspace.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/path_style.h"
+#include "ruvo/thread_sync.h"
 
 namespace ruvo::documents {
 namespace {
@@ -132,8 +132,8 @@ private:
     std::vector<std::string> copyNames_;  // by document, as CopyName gives them
     KeptFiles kept_;  // never replaced: those the caller keeps, then every copy written
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Mutex mutex_;
+    ConditionVariable changed_;
     std::size_t next_ = 0;                                  // the first document not yet claimed
     std::vector<std::size_t> inFlight_;                     // claimed and not yet handled
     std::vector<std::optional<DocumentOutcome>> outcomes_;  // handled, not yet given

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <span>
 #include <thread>
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
+#include "ruvo/thread_sync.h"
 
 // Reading, transforming, writing and checking a document overlap: while one piece is
 // transformed, the next is read, the one before is written and, for a copy checked as it is
@@ -37,8 +36,8 @@ public:
 private:
     void Loop();
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Mutex mutex_;
+    ConditionVariable changed_;
     std::function<void()> job_;  // set while a job waits or runs
     bool stopping_ = false;
     std::thread thread_;
