@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
 #include "bitslice/key_slices.h"
 #include "bitslice/path_table.h"
@@ -47,65 +47,82 @@ const BatchPath* Resolve(DesPath path) {
     return &Fastest();
 }
 
-// The keys in both forms, each built only if some block needs it.
+// How a run of blocks on one thread is transformed: whole batches on the bitsliced path, then
+// a tail that is either padded to one more batch or left to the table rounds (all of it on the
+// table rounds when there is no bitsliced path).
+struct OneThreadPlan {
+    std::size_t batches = 0;
+    std::size_t tail = 0;
+    bool paddedTail = false;
+
+    [[nodiscard]] bool needsSlices() const { return batches > 0 || paddedTail; }
+    [[nodiscard]] bool needsTable() const { return tail > 0 && !paddedTail; }
+};
+
+OneThreadPlan PlanFor(std::size_t count, const BatchPath* path) {
+    if (!path) {
+        return {0, count, false};
+    }
+    const std::size_t batches = count / path->batchBlocks;
+    const std::size_t tail = count % path->batchBlocks;
+    // A short tail, or a short buffer, goes to the table rounds, which are faster there.
+    const bool padded = tail >= (batches > 0 ? kMinPaddedTail : kMinPaddedBuffer);
+    return {batches, tail, padded};
+}
+
+// The keys in the forms the plans of a call need, built on the calling thread before any
+// block is transformed: the threads that share the work then only read them.
 class Keys {
 public:
     Keys(const RoundKeys& roundKeys, bitslice::GateSet gates)
         : roundKeys_(roundKeys), gates_(gates) {}
 
-    const TableRoundKeys& Table() {
-        std::call_once(tableOnce_, [this] { table_ = PrepareTableRoundKeys(roundKeys_); });
-        return table_;
+    void PrepareFor(const OneThreadPlan& plan) {
+        if (plan.needsTable() && !table_) {
+            table_ = PrepareTableRoundKeys(roundKeys_);
+        }
+        if (plan.needsSlices() && !slices_) {
+            slices_ = bitslice::MakeKeySlices(roundKeys_, gates_);
+        }
     }
-    const bitslice::KeySlices& Slices() {
-        std::call_once(slicesOnce_,
-                       [this] { slices_ = bitslice::MakeKeySlices(roundKeys_, gates_); });
-        return slices_;
-    }
+
+    [[nodiscard]] const TableRoundKeys& Table() const { return *table_; }
+    [[nodiscard]] const bitslice::KeySlices& Slices() const { return *slices_; }
 
 private:
     const RoundKeys& roundKeys_;
     bitslice::GateSet gates_;
-    std::once_flag tableOnce_;
-    std::once_flag slicesOnce_;
-    TableRoundKeys table_;
-    bitslice::KeySlices slices_;
+    std::optional<TableRoundKeys> table_;
+    std::optional<bitslice::KeySlices> slices_;
 };
 
 // `path` is null for the table rounds, which work in place: their blocks are copied to `out`
-// first.
+// first. The keys are prepared for this plan.
 void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
-                          const BatchPath* path, Keys& keys) {
+                          const BatchPath* path, const Keys& keys) {
     const auto onTableRounds = [&](std::size_t first, std::size_t blocks) {
         if (in != out) {
             std::memcpy(out + 8 * first, in + 8 * first, 8 * blocks);
         }
         DesTableTransformBlocks(out + 8 * first, blocks, keys.Table());
     };
-    if (!path) {
-        onTableRounds(0, count);
+    const OneThreadPlan plan = PlanFor(count, path);
+    if (plan.batches > 0) {
+        path->transform(in, out, plan.batches, keys.Slices());
+    }
+    if (plan.tail == 0) {
         return;
     }
-    const BatchPath& bitsliced = *path;
-    const std::size_t batches = count / bitsliced.batchBlocks;
-    const std::size_t tail = count % bitsliced.batchBlocks;
-    if (batches > 0) {
-        bitsliced.transform(in, out, batches, keys.Slices());
-    }
-    if (tail == 0) {
-        return;
-    }
-    const std::size_t done = batches * bitsliced.batchBlocks;
-    // A short tail, or a short buffer, goes to the table rounds, which are faster there.
-    if (tail < (batches > 0 ? kMinPaddedTail : kMinPaddedBuffer)) {
-        onTableRounds(done, tail);
+    const std::size_t done = count - plan.tail;
+    if (!plan.paddedTail) {
+        onTableRounds(done, plan.tail);
         return;
     }
     alignas(64) std::uint8_t padded[8 * bitslice::kMaxBatchBlocks];
-    std::memcpy(padded, in + 8 * done, 8 * tail);
-    std::memset(padded + 8 * tail, 0, 8 * (bitsliced.batchBlocks - tail));
-    bitsliced.transform(padded, padded, 1, keys.Slices());
-    std::memcpy(out + 8 * done, padded, 8 * tail);
+    std::memcpy(padded, in + 8 * done, 8 * plan.tail);
+    std::memset(padded + 8 * plan.tail, 0, 8 * (path->batchBlocks - plan.tail));
+    path->transform(padded, padded, 1, keys.Slices());
+    std::memcpy(out + 8 * done, padded, 8 * plan.tail);
 }
 
 unsigned Threads(DesEngine engine) {
@@ -156,10 +173,14 @@ void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
     Keys keys(roundKeys, path ? path->gates : bitslice::GateSet::Binary);
     const std::size_t share = DesThreadShareBlocks(count, engine);
     if (share >= count) {
+        keys.PrepareFor(PlanFor(count, path));
         TransformOnOneThread(in, out, count, path, keys);
         return;
     }
+    // Every share but the last has the same plan.
     const std::size_t parts = (count + share - 1) / share;
+    keys.PrepareFor(PlanFor(share, path));
+    keys.PrepareFor(PlanFor(count - (parts - 1) * share, path));
     WorkerPool::Shared().Run(parts, Threads(engine), [&](std::size_t part) {
         const std::size_t first = part * share;
         TransformOnOneThread(in + 8 * first, out + 8 * first, std::min(share, count - first), path,
