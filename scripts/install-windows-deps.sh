@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that build Ruvo for Windows and test it under Wine: the
 # mingw-w64 cross compiler (the posix thread model, which std::thread needs), Wine, NSIS for the
-# installer (with icoutils for its icon and groff for the manual pages as HTML documents), the
+# installer (with icoutils for its icon and groff for the manual pages as text documents), the
 # host Qt tools the cross-built Qt runs at build time, dpkg-dev for `apt-get source`, and the
 # font and X server the window's tests show Chinese with.
 set -euo pipefail

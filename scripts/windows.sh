@@ -97,7 +97,14 @@ check_installer() {
     scripts/windows-installer-check.sh "${installers[0]}"
 }
 
-stage "Windows cross tools" scripts/install-windows-deps.sh
+# The Linux build's packages too: the host Qt's CMake files the cross build reads, and the
+# Linux ruvo-cli of the round trip.
+install_tools() {
+    scripts/install-deps.sh
+    scripts/install-windows-deps.sh
+}
+
+stage "Windows cross tools" install_tools
 stage "Qt for Windows" build_qt
 trap stop_wine_and_display EXIT
 stage "X server" start_display

@@ -373,8 +373,7 @@ void MainWindow::RunDocuments(documents::Operation operation,
                               const std::vector<std::string>& paths) {
     const bool encrypting = operation == documents::Operation::Encryption;
     const int page = encrypting ? kEncryptionPage : kDecryptionPage;
-    OnFunctionTabClicked(page);
-    ui_->functionTabs->setCurrentIndex(page);
+    ui_->functionTabs->Choose(page);
     documentsTarget_ = encrypting ? encryptionTarget_ : decryptionTarget_;
     documentsToRun_.assign(paths.begin(), paths.end());
     RunNextDocument();
@@ -415,7 +414,7 @@ void MainWindow::OpenChosenDocument(wording::Text title) {
     if (!chosen.isLocalFile()) {
         return;
     }
-    static_cast<void>(dropZone_.Deliver({DroppedPath(chosen)}));
+    dropZone_.Deliver({DroppedPath(chosen)});
 }
 
 bool MainWindow::RefusedWhileEnteringPassword() {
@@ -533,7 +532,7 @@ void MainWindow::RefuseSeveralDocuments(documents::Operation operation,
 }
 
 bool MainWindow::MayReplace(const std::string& copyPath) {
-    const QString name = QFileInfo(PathText(copyPath)).fileName();
+    const QString name = FileName(copyPath);
     const MessageBoxRequest question{
         .text = Translate(wording::Text::ReplaceQuestion).arg(name),
         .title = Translate(wording::Text::ReplaceTitle),

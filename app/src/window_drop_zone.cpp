@@ -89,16 +89,15 @@ void WindowDropZone::Drop(QDropEvent& event) const {
     // of a move after which it would delete what was dragged.
     event.setDropAction(Qt::CopyAction);
     event.accept();
-    static_cast<void>(Deliver(*DroppedFiles(*event.mimeData())));
+    Deliver(*DroppedFiles(*event.mimeData()));
 }
 
-bool WindowDropZone::Deliver(const std::vector<std::string>& paths) const {
+void WindowDropZone::Deliver(const std::vector<std::string>& paths) const {
     if (!IsOpen()) {
-        return false;
+        return;
     }
     // The holder may disarm while handling the drop; the signal needs only the paths.
     emit holder_->filesDropped(paths);
-    return true;
 }
 
 void WindowDropZone::Refuse(QDropEvent& event) {

@@ -53,19 +53,27 @@ public:
     }
 
     // Keeps the block, giving back the oldest ones to make room; gives it back itself when it
-    // could never fit.
+    // could never fit. The system gets blocks back after the lock is let go, so that no other
+    // thread waits for their unmapping.
     void Keep(const Block& block) noexcept {
         if (block.size > kMostKeptBytes) {
             Release(block);
             return;
         }
-        const std::lock_guard lock(mutex_);
-        while (count_ == kMostKeptBlocks || bytes_ + block.size > kMostKeptBytes) {
-            Release(blocks_[0]);
-            Remove(0);
+        std::array<Block, kMostKeptBlocks> evicted;
+        std::size_t evictedCount = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            while (count_ == kMostKeptBlocks || bytes_ + block.size > kMostKeptBytes) {
+                evicted[evictedCount++] = blocks_[0];
+                Remove(0);
+            }
+            blocks_[count_++] = block;
+            bytes_ += block.size;
         }
-        blocks_[count_++] = block;
-        bytes_ += block.size;
+        for (std::size_t i = 0; i < evictedCount; ++i) {
+            Release(evicted[i]);
+        }
     }
 
 private:

@@ -37,10 +37,6 @@ void Mutex::unlock() noexcept {
     As<std::mutex>(native_).unlock();
 }
 
-bool Mutex::try_lock() noexcept {
-    return As<std::mutex>(native_).try_lock();
-}
-
 ConditionVariable::ConditionVariable() noexcept {
     new (native_) std::condition_variable;
 }
@@ -55,10 +51,6 @@ void ConditionVariable::wait(std::unique_lock<Mutex>& lock) {
     std::unique_lock<std::mutex> native(As<std::mutex>(lock.mutex()->native_), std::adopt_lock);
     As<std::condition_variable>(native_).wait(native);
     native.release();
-}
-
-void ConditionVariable::notify_one() noexcept {
-    As<std::condition_variable>(native_).notify_one();
 }
 
 void ConditionVariable::notify_all() noexcept {

@@ -38,10 +38,6 @@ void Mutex::unlock() noexcept {
     ReleaseSRWLockExclusive(Lock(native_));
 }
 
-bool Mutex::try_lock() noexcept {
-    return TryAcquireSRWLockExclusive(Lock(native_)) != FALSE;
-}
-
 ConditionVariable::ConditionVariable() noexcept {
     InitializeConditionVariable(Condition(native_));
 }
@@ -51,10 +47,6 @@ ConditionVariable::~ConditionVariable() = default;
 void ConditionVariable::wait(std::unique_lock<Mutex>& lock) {
     // Without a time limit it returns only once woken (or spuriously), the lock held again.
     SleepConditionVariableSRW(Condition(native_), Lock(lock.mutex()->native_), INFINITE, 0);
-}
-
-void ConditionVariable::notify_one() noexcept {
-    WakeConditionVariable(Condition(native_));
 }
 
 void ConditionVariable::notify_all() noexcept {

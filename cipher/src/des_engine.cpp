@@ -97,16 +97,15 @@ private:
 };
 
 // `path` is null for the table rounds, which work in place: their blocks are copied to `out`
-// first. The keys are prepared for this plan.
+// first. `plan` is PlanFor(count, path), and the keys are prepared for it.
 void TransformOnOneThread(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
-                          const BatchPath* path, const Keys& keys) {
+                          const BatchPath* path, const OneThreadPlan& plan, const Keys& keys) {
     const auto onTableRounds = [&](std::size_t first, std::size_t blocks) {
         if (in != out) {
             std::memcpy(out + 8 * first, in + 8 * first, 8 * blocks);
         }
         DesTableTransformBlocks(out + 8 * first, blocks, keys.Table());
     };
-    const OneThreadPlan plan = PlanFor(count, path);
     if (plan.batches > 0) {
         path->transform(in, out, plan.batches, keys.Slices());
     }
@@ -173,18 +172,23 @@ void DesTransformBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
     Keys keys(roundKeys, path ? path->gates : bitslice::GateSet::Binary);
     const std::size_t share = DesThreadShareBlocks(count, engine);
     if (share >= count) {
-        keys.PrepareFor(PlanFor(count, path));
-        TransformOnOneThread(in, out, count, path, keys);
+        const OneThreadPlan plan = PlanFor(count, path);
+        keys.PrepareFor(plan);
+        TransformOnOneThread(in, out, count, path, plan, keys);
         return;
     }
     // Every share but the last has the same plan.
     const std::size_t parts = (count + share - 1) / share;
-    keys.PrepareFor(PlanFor(share, path));
-    keys.PrepareFor(PlanFor(count - (parts - 1) * share, path));
+    const std::size_t lastShare = count - (parts - 1) * share;
+    const OneThreadPlan sharePlan = PlanFor(share, path);
+    const OneThreadPlan lastPlan = PlanFor(lastShare, path);
+    keys.PrepareFor(sharePlan);
+    keys.PrepareFor(lastPlan);
     WorkerPool::Shared().Run(parts, Threads(engine), [&](std::size_t part) {
         const std::size_t first = part * share;
-        TransformOnOneThread(in + 8 * first, out + 8 * first, std::min(share, count - first), path,
-                             keys);
+        const bool last = part + 1 == parts;
+        TransformOnOneThread(in + 8 * first, out + 8 * first, last ? lastShare : share, path,
+                             last ? lastPlan : sharePlan, keys);
     });
 }
 

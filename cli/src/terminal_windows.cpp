@@ -7,6 +7,7 @@
 
 #include "ruvo/cli/terminal.h"
 #include "wide_text.h"
+#include "windows_file.h"
 
 namespace ruvo::cli {
 
@@ -120,25 +121,12 @@ std::optional<std::string> AskLine(HANDLE input, HANDLE output, std::string_view
     return platform::WideToUtf8(*line);
 }
 
-class ConsoleDevice {
-public:
-    explicit ConsoleDevice(const wchar_t* name)
-        : handle_(CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr)) {}
-    ~ConsoleDevice() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-    }
-    ConsoleDevice(const ConsoleDevice&) = delete;
-    ConsoleDevice& operator=(const ConsoleDevice&) = delete;
-
-    [[nodiscard]] HANDLE handle() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+// The console's own input or output, whatever the standard streams were redirected to.
+platform::detail::FileHandle OpenConsole(const wchar_t* name) {
+    return platform::detail::FileHandle(CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                    OPEN_EXISTING, 0, nullptr));
+}
 
 }  // namespace
 
@@ -162,14 +150,14 @@ ConsoleWrite WriteToConsole(std::FILE* stream, std::string_view text) {
 
 HiddenAnswers AskHidden(const std::vector<std::string>& prompts) {
     HiddenAnswers answers;
-    const ConsoleDevice input(kConsoleInput);
-    const ConsoleDevice output(kConsoleOutput);
-    if (!IsConsole(input.handle()) || !IsConsole(output.handle())) {
+    const platform::detail::FileHandle input = OpenConsole(kConsoleInput);
+    const platform::detail::FileHandle output = OpenConsole(kConsoleOutput);
+    if (!IsConsole(input.get()) || !IsConsole(output.get())) {
         return answers;
     }
     answers.terminal = true;
     for (const std::string& prompt : prompts) {
-        std::optional<std::string> line = AskLine(input.handle(), output.handle(), prompt);
+        std::optional<std::string> line = AskLine(input.get(), output.get(), prompt);
         if (!line) {
             break;
         }

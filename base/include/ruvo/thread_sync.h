@@ -25,7 +25,6 @@ public:
 
     void lock();
     void unlock() noexcept;
-    [[nodiscard]] bool try_lock() noexcept;
 
 private:
     friend class ConditionVariable;
@@ -49,7 +48,6 @@ public:
         }
     }
 
-    void notify_one() noexcept;
     void notify_all() noexcept;
 
 private:

@@ -47,6 +47,9 @@ public:
     // Height of the header strip in pixels.
     static constexpr int kHeaderHeight = 20;
 
+    // Goes to the page as a click on its header does; nothing for a page that is disabled.
+    void Choose(int index);
+
 signals:
     void headerClicked(int index);
 
@@ -56,7 +59,6 @@ protected:
 private:
     void SetUpPageKeys();
     void ChooseBy(int step);
-    void Choose(int index);
 };
 
 }  // namespace ruvo::app

@@ -29,9 +29,9 @@ public:
     void DragMove(QDragMoveEvent& event) const;
     void Drop(QDropEvent& event) const;
 
-    // Hands the paths to the holder as a drop of them would; false, and nothing handed,
-    // while no target holds the zone or the window is busy.
-    bool Deliver(const std::vector<std::string>& paths) const;
+    // Hands the paths to the holder as a drop of them would; nothing is handed while no target
+    // holds the zone or the window is busy.
+    void Deliver(const std::vector<std::string>& paths) const;
 
     // Whether a drop would reach the holder: the zone is open, the drag carries files and a
     // copy is offered for it.
