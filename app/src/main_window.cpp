@@ -186,11 +186,12 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     flowRunner_ = new FlowRunner(*ui_->flowProgressBar, this);
     connect(flowRunner_, &FlowRunner::finished, this, &MainWindow::OnFlowFinished);
     connect(flowRunner_, &FlowRunner::progressShown, this, &MainWindow::ShowProgress);
-    // Esc stops a running flow; at any other time the window takes no notice of it.
+    // Esc stops a running flow, or a command line's documents between two of them; at any
+    // other time the window takes no notice of it.
     cancelShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancelShortcut_->setObjectName(QStringLiteral("cancelFlowShortcut"));
     cancelShortcut_->setEnabled(false);
-    connect(cancelShortcut_, &QShortcut::activated, flowRunner_, &FlowRunner::Cancel);
+    connect(cancelShortcut_, &QShortcut::activated, this, &MainWindow::CancelRun);
     // A click on the status line opens the folder of the copy it reports.
     ui_->statusLabel->installEventFilter(this);
     SetFolderOpener(&OpenInFileManager);
@@ -460,10 +461,7 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
 }
 
 void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
-    // Cancelling stops the run, not only its current document: the rest stay as they are.
-    if (outcome.failure.fault == documents::Fault::Cancelled) {
-        documentsToRun_.clear();
-    }
+    // Cancelling stops the run, not only its current document: CancelRun has dropped the rest.
     // Documents still to come keep the window busy while this outcome is shown.
     const bool moreToRun = !documentsToRun_.empty() && !closeRequested_;
     SetBusy(moreToRun);
@@ -479,6 +477,22 @@ void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     if (moreToRun) {
         nextDocument_.start();
     }
+}
+
+void MainWindow::DropDocumentsToRun() {
+    documentsToRun_.clear();
+    nextDocument_.stop();
+}
+
+void MainWindow::CancelRun() {
+    // Between two documents no flow runs: the window is only busy because more were to come.
+    const bool betweenDocuments = nextDocument_.isActive();
+    DropDocumentsToRun();
+    if (betweenDocuments) {
+        SetBusy(false);
+        return;
+    }
+    flowRunner_->Cancel();
 }
 
 void MainWindow::ShowProgress(int percent) {
@@ -673,9 +687,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    // The documents of the command line not yet started stay as they are.
-    documentsToRun_.clear();
-    nextDocument_.stop();
+    DropDocumentsToRun();
     // Closing cannot be refused; the password is saved while the controls still exist.
     if (!passwordSaved_) {
         // Failures of the settings file are not shown; the next start restores what it held.

@@ -170,19 +170,35 @@ TEST_F(CommandLineWindowTest, RunsSeveralDocumentsOneAfterAnother) {
     EXPECT_TRUE(Control<QTabWidget>(window, "functionTabs")->isEnabled());
 }
 
-TEST_F(CommandLineWindowTest, ClosingLeavesTheDocumentsNotYetStarted) {
-    for (const char* name : {"一.txt", "二.txt"}) {
-        WriteDocument(NativePath(name), "内容");
-    }
-    MainWindow& window = Launch({"--encrypt", NativePath("一.txt"), NativePath("二.txt")});
-    // Closed while the first outcome is shown and the second document waits its turn.
-    const auto* status = Control<QLabel>(window, "statusLabel");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [status] { return status->accessibleName() == Row(Text::Encrypted); }, kFlowTimeoutMs));
-    window.close();
+// Closed, or Esc pressed, while the first outcome is shown and the second document waits its
+// turn: the second is left as it is, and after Esc the window takes input again.
+TEST_F(CommandLineWindowTest, ClosingOrEscLeavesTheDocumentsNotYetStarted) {
+    for (const bool byClosing : {true, false}) {
+        SCOPED_TRACE(byClosing ? "closed" : "Esc");
+        const std::string first = byClosing ? "一" : "三";
+        const std::string second = byClosing ? "二" : "四";
+        WriteDocument(NativePath(first + ".txt"), "内容");
+        WriteDocument(NativePath(second + ".txt"), "内容");
+        MainWindow& window =
+            Launch({"--encrypt", NativePath(first + ".txt"), NativePath(second + ".txt")});
+        // Shortcuts go to the active window; a bare X server has no window manager to
+        // activate it.
+        if (!byClosing) {
+            ASSERT_TRUE(ActivateWindow(window));
+        }
+        const auto* status = Control<QLabel>(window, "statusLabel");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [status] { return status->accessibleName() == Row(Text::Encrypted); }, kFlowTimeoutMs));
+        if (byClosing) {
+            window.close();
+        } else {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            EXPECT_TRUE(Control<QTabWidget>(window, "functionTabs")->isEnabled());
+        }
 
-    QTest::qWait(1500);
-    EXPECT_FALSE(Exists(NativePath(EncryptedName("二", ".txt"))));
+        QTest::qWait(1500);
+        EXPECT_FALSE(Exists(NativePath(EncryptedName(second, ".txt"))));
+    }
 }
 
 }  // namespace

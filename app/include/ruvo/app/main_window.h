@@ -121,6 +121,10 @@ private:
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
     // Hands the next of RunDocuments' documents to its page's drop target.
     void RunNextDocument();
+    // The command line's documents not yet started stay as they are.
+    void DropDocumentsToRun();
+    // Esc: the running flow stops, and so does the rest of a command line's documents.
+    void CancelRun();
     // What the running flow is doing, with the percentage done.
     void ShowProgress(int percent);
     // After a copy was written: its full path in the status line's tooltip, and its folder a
