@@ -99,6 +99,10 @@ CodecStep ContainerEncoder::Encode(ByteView data, std::span<std::uint8_t> out) {
     return Encode(data, out, detail::DesEngine{});
 }
 
+CodecStep ContainerEncoder::EncodeOnThisThread(ByteView data, std::span<std::uint8_t> out) {
+    return Encode(data, out, detail::DesEngine{.threads = 1});
+}
+
 CodecStep ContainerEncoder::Encode(ByteView data, std::span<std::uint8_t> out,
                                    const detail::DesEngine& engine) {
     if (const ContainerFault refused =

@@ -190,6 +190,7 @@ public:
           pieceSize_(ContainerPieceSize(pieceSize, encrypted.size())),
           input_(Inputs(workspace, pieceSize_, readBack)),
           output_(Outputs(workspace, pieceSize_)),
+          onThisThread_(readBack),
           reader_(encrypted, OverlapOn(workspace.reads(), severalPieces())) {}
 
     // Whether the container is read in more than one piece.
@@ -257,7 +258,8 @@ private:
         }
         // The buffer handed out last may still be being written.
         const std::span<std::uint8_t> room = output_.Next();
-        const cipher::CodecStep step = decoder_.Decode(read, room);
+        const cipher::CodecStep step =
+            onThisThread_ ? decoder_.DecodeOnThisThread(read, room) : decoder_.Decode(read, room);
         if (!step.ok()) {
             return CodecFailure(step.fault);
         }
@@ -270,6 +272,7 @@ private:
     std::size_t pieceSize_;
     BufferRing input_;                  // pieces read from the file
     BufferRing output_;                 // their data, deciphered
+    bool onThisThread_;                 // a check deciphers beside it (see Encrypt)
     OverlappedReader reader_;           // waits for its read when it goes
     std::size_t wanted_ = 0;            // bytes of the read in flight
     std::span<std::uint8_t> reading_;   // where the read in flight goes
@@ -324,7 +327,11 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
             reader.Start(reading);
         }
         const std::span<std::uint8_t> out = output.Next();
-        const cipher::CodecStep step = encoder.Encode(data, out);
+        // A checked copy's pieces are deciphered again on the check's thread meanwhile: each
+        // transform keeps to one thread, so that neither waits at the end of a piece for the
+        // share of it that the other's work held up.
+        const cipher::CodecStep step =
+            target.readBack ? encoder.EncodeOnThisThread(data, out) : encoder.Encode(data, out);
         if (!step.ok()) {
             return CodecFailure(step.fault);
         }

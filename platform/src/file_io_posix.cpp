@@ -41,11 +41,15 @@ void CloseIfOpen(int fd) {
     }
 }
 
-FileError WriteAll(int fd, ByteView data) {
+// Writes data at the file's offset. Calls end at multiples of their most in the file, whatever
+// the data's own start, so that each fills whole pages of the cache: a decrypted copy's pieces
+// start just short of a page, and calls that straddled pages cost a tenth more system time.
+FileError WriteAll(int fd, ByteView data, std::uint64_t offset) {
     std::size_t written = 0;
     while (written < data.size()) {
+        const std::size_t toBoundary = kMostPerWrite - (offset + written) % kMostPerWrite;
         const ssize_t put =
-            ::write(fd, data.data() + written, std::min(data.size() - written, kMostPerWrite));
+            ::write(fd, data.data() + written, std::min(data.size() - written, toBoundary));
         if (put < 0 && errno == EINTR) {
             continue;
         }
@@ -181,7 +185,7 @@ FileError AtomicFileWriter::Append(ByteView data) {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
-    if (const FileError error = WriteAll(file_->fd(), data); error != FileError::None) {
+    if (const FileError error = WriteAll(file_->fd(), data, written_); error != FileError::None) {
         // The file stays open until Commit or the writer goes, when it is given up: what was
         // written before may be being read back on another thread.
         error_ = error;

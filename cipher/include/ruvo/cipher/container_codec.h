@@ -56,6 +56,10 @@ public:
 
     // Takes the next piece of data and writes the container bytes it completes into `out`.
     [[nodiscard]] CodecStep Encode(ByteView data, std::span<std::uint8_t> out);
+    // The same, kept on the calling thread: for pieces enciphered while another thread has
+    // deciphering of its own to do (a copy's check), where sharing each piece out would have
+    // the two wait for each other at the end of every piece.
+    [[nodiscard]] CodecStep EncodeOnThisThread(ByteView data, std::span<std::uint8_t> out);
     // The same on a chosen DES engine (see des_engine.h inside the cipher).
     [[nodiscard]] CodecStep Encode(ByteView data, std::span<std::uint8_t> out,
                                    const detail::DesEngine& engine);
@@ -92,7 +96,8 @@ public:
     // refused first block gives WrongPassword, and that stays the decoder's fault.
     [[nodiscard]] CodecStep Decode(ByteView encrypted, std::span<std::uint8_t> out);
     // The same, kept on the calling thread: for small pieces deciphered beside other work
-    // (a copy's check), where handing each piece to the shared threads costs more than it saves.
+    // (a copy's check), where handing each piece to the shared threads costs more than it saves,
+    // and for pieces deciphered while such a check runs, as EncodeOnThisThread.
     [[nodiscard]] CodecStep DecodeOnThisThread(ByteView encrypted, std::span<std::uint8_t> out);
     // The same on a chosen DES engine (see des_engine.h inside the cipher).
     [[nodiscard]] CodecStep Decode(ByteView encrypted, std::span<std::uint8_t> out,
