@@ -47,10 +47,21 @@ for row in "${rows[@]}"; do
     : >"${row%%|*}.times"
 done
 
+# On a virtual machine whose host takes back memory left free, memory first touched after a
+# while costs dearly (seen here: a GiB copy's system time three times as high), and which row
+# got memory freed just before depended on the row before it: encrypt --delete alone came after
+# a new file and no deletion. So that every row, cp's too, starts alike, each timed run follows
+# a file of the document's size leaving the page cache.
+free_a_document_of_memory() {
+    head -c $((size_mib * 1024 * 1024)) /dev/zero >freed.bin
+    rm -f freed.bin
+}
+
 # Times one command into its row's file as "seconds peak-KiB user-seconds system-seconds".
 run() {
     local times=$1
     shift
+    free_a_document_of_memory
     timed '%e %M %U %S' "$@" >>"$times.times"
 }
 

@@ -111,7 +111,7 @@ FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>&
 // in flight, or by the check of a piece written.
 class BufferRing {
 public:
-    static constexpr std::size_t kMostBuffers = 4;
+    static constexpr std::size_t kMostBuffers = 3 + kChecksInFlight;
 
     BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
         : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
@@ -132,10 +132,11 @@ private:
     std::size_t next_;
 };
 
-// A checked copy keeps two more pieces read: a piece is checked against its document piece
-// while the next is written, the one after is transformed and the one after that is read.
+// A checked copy keeps a piece read for each check in flight: pieces are checked against their
+// document pieces while the next is written, the one after is transformed and the one after
+// that is read.
 BufferRing Inputs(FlowWorkspace& workspace, std::size_t size, bool readBack) {
-    return {workspace, BufferSlot::FirstInput, readBack ? 4U : 2U, size};
+    return {workspace, BufferSlot::FirstInput, readBack ? 3 + kChecksInFlight : 2, size};
 }
 
 BufferRing Outputs(FlowWorkspace& workspace, std::size_t size) {
@@ -215,8 +216,9 @@ public:
 
     // The next piece, deciphered; one without a source after the last, once the end of the file
     // has been confirmed. A piece's data stays untouched until the next but one is asked for,
-    // so that it can be written while the next is deciphered; its source, with four input
-    // buffers, until the third after it is asked for, so that it can be checked meanwhile.
+    // so that it can be written while the next is deciphered; its source, with the input
+    // buffers of a checked copy, until the (2 + kChecksInFlight)-th after it is asked for, so
+    // that it can be checked meanwhile.
     FlowFailure Next(DataPiece& piece) {
         if (!pending_) {
             if (decoder_.IsComplete()) {

@@ -32,16 +32,17 @@ private:
 };
 
 // The places a flow keeps its pieces: two for pieces read and two for pieces transformed (one
-// is filled while the other is used); when the copy is checked as it is written, two more for
-// pieces read, as a piece is checked against its document piece while the next is written, the
-// one after transformed and the one after that read; and one for
-// the check's slices of the copy read back and deciphered. The check reads the copy's file,
-// not the pieces transformed, so these need no more places.
+// is filled while the other is used); when the copy is checked as it is written, one more for
+// pieces read for each check in flight (see overlapped_io.h), as pieces are checked against
+// their document pieces while the next is written, the one after transformed and the one after
+// that read; and one for the check's slices of the copy read back and deciphered. The check reads
+// the copy's file, not the pieces transformed, so these need no more places.
 enum class BufferSlot : std::size_t {
     FirstInput,
     SecondInput,
     ThirdInput,
     FourthInput,
+    FifthInput,
     FirstOutput,
     SecondOutput,
     ReadBack,
@@ -63,7 +64,7 @@ private:
     // Last in, first out: no job outlives the buffers it uses, and the writes, which hand the
     // checks over, go before the checks.
     JobThread reads_;
-    JobThread checks_;
+    JobThread checks_{kChecksInFlight};
     JobThread writes_;
 };
 

@@ -20,7 +20,6 @@ JobThread::~JobThread() {
 }
 
 void JobThread::Run(std::function<void()> job) {
-    Wait();
     if (!thread_.joinable()) {
         try {
             thread_ = std::thread(&JobThread::Loop, this);
@@ -30,29 +29,33 @@ void JobThread::Run(std::function<void()> job) {
         }
     }
     {
-        const std::lock_guard lock(mutex_);
-        job_ = std::move(job);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return jobs_.size() < depth_; });
+        jobs_.push_back(std::move(job));
     }
     changed_.notify_all();
 }
 
 void JobThread::Wait() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !job_; });
+    changed_.wait(lock, [this] { return jobs_.empty(); });
 }
 
 void JobThread::Loop() {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return job_ || stopping_; });
-        // A job handed over before the stop still runs: its caller waits for it.
-        if (!job_) {
+        changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        // Jobs handed over before the stop still run: their callers wait for them.
+        if (jobs_.empty()) {
             return;
         }
+        // Stays first, and counted, while it runs; what is queued behind it meanwhile does not
+        // move it.
+        std::function<void()>& job = jobs_.front();
         lock.unlock();
-        job_();
+        job();
         lock.lock();
-        job_ = nullptr;
+        jobs_.pop_front();
         changed_.notify_all();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <span>
 #include <thread>
@@ -11,24 +13,31 @@
 
 // Reading, transforming, writing and checking a document overlap: while one piece is
 // transformed, the next is read, the one before is written and, for a copy checked as it is
-// written, the one before that is read back and checked, each on a thread of its own. One read,
-// one write and one check are in flight at a time; a buffer handed to a read or a write stays
-// untouched by the caller until the matching Wait, or the next Submit or Finish, has returned
-// (for a check, see Submit). A document of one piece has nothing to overlap: given no thread,
-// its reads, writes and checks run on the caller's.
+// written, the ones before that are read back and checked, each on a thread of its own. One read
+// and one write are in flight at a time, and kChecksInFlight checks; a buffer handed to a read or
+// a write stays untouched by the caller until the matching Wait, or the next Submit or Finish,
+// has returned (for a check, see Submit). A document of one piece has nothing to overlap: given no
+// thread, its reads, writes and checks run on the caller's.
 namespace ruvo::documents {
 
-// A thread of its own that runs one job at a time, kept for the whole document or batch:
-// starting a thread for every piece costs more than the overlap gains. Started at the first
-// job.
+// Checks a writer may have handed over and not yet seen end: the one running and one waiting.
+// A check is the longest work on a piece, and one held up for a moment would otherwise hold up
+// the writes behind it, and the transforms behind those.
+inline constexpr std::size_t kChecksInFlight = 2;
+
+// A thread of its own that runs jobs one at a time, in order, kept for the whole document or
+// batch: starting a thread for every piece costs more than the overlap gains. Started at the
+// first job.
 class JobThread {
 public:
-    JobThread() = default;
+    // At most `depth` jobs wait or run at a time.
+    explicit JobThread(std::size_t depth = 1) : depth_(depth) {}
     ~JobThread();
     JobThread(const JobThread&) = delete;
     JobThread& operator=(const JobThread&) = delete;
 
-    // Waits for the job before, then starts this one; runs it here when no thread can be had.
+    // Waits until fewer than depth jobs wait or run, then queues this one; runs it here when no
+    // thread can be had.
     void Run(std::function<void()> job);
     // Waits until the last job has ended.
     void Wait();
@@ -38,7 +47,8 @@ private:
 
     Mutex mutex_;
     ConditionVariable changed_;
-    std::function<void()> job_;  // set while a job waits or runs
+    std::deque<std::function<void()>> jobs_;  // the first runs, the others wait
+    std::size_t depth_;
     bool stopping_ = false;
     std::thread thread_;
 };
@@ -76,10 +86,10 @@ public:
     OverlappedWriter& operator=(const OverlappedWriter&) = delete;
 
     // Waits for the write before, then starts writing data. Once it is written, afterWrite (if
-    // any) is handed to the check thread, where it runs after the one before it has ended, while
-    // the next piece is written: the buffers it reads must stay untouched until the write after
-    // this one has been waited for. Gives the first error seen; after one, nothing more is
-    // written.
+    // any) is handed to the check thread, where it runs after the ones before it have ended,
+    // while the next pieces are written: the buffers it reads must stay untouched until the
+    // kChecksInFlight-th write after this one has been waited for. Gives the first error seen;
+    // after one, nothing more is written.
     [[nodiscard]] platform::FileError Submit(ByteView data, std::function<void()> afterWrite = {});
     // Waits for the last write, not for its check; the first error seen.
     [[nodiscard]] platform::FileError Written();

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "container_stream.h"
 #include "copy_check.h"
+#include "overlapped_io.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/temp_folder.h"
@@ -18,8 +23,8 @@
 namespace ruvo::documents {
 namespace {
 
-using ruvo::testing::ReadTestFile;
 using ruvo::testing::NativePath;
+using ruvo::testing::ReadTestFile;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
@@ -263,6 +268,31 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
         const bool named = copy.Commit() == platform::FileError::None && copy.NamedAt(path);
         EXPECT_EQ(passed && named, c.passes);
     }
+}
+
+// The checks' thread may hold a job waiting behind the running one, never more: the flows keep
+// a piece's buffers only as long as that allows.
+TEST(StreamingTest, JobThreadQueuesUpToItsDepthAndRunsInOrder) {
+    JobThread thread(2);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<int> order;  // touched only by the thread's jobs, read after Wait
+    std::atomic<bool> thirdQueued = false;
+    thread.Run([&order, released] {
+        released.wait();
+        order.push_back(1);
+    });
+    thread.Run([&order] { order.push_back(2); });  // waits behind the first, Run returns
+    std::thread third([&] {
+        thread.Run([&order] { order.push_back(3); });
+        thirdQueued = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(thirdQueued) << "a third job was queued while two waited or ran";
+    release.set_value();
+    third.join();
+    thread.Wait();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
