@@ -11,7 +11,7 @@
 #
 # BUILD_DIR holds a Release build with the command-line tool (default build/release);
 # SIZE_MIB is the document's size (default 1024); ROUNDS the rounds of each (default 5).
-# RUVO_BENCH_DIR names the folder for the documents (default /var/tmp; it needs about four
+# RUVO_BENCH_DIR names the folder for the documents (default /var/tmp; it needs about six
 # times the document's size, and five GiB more for the limit check unless
 # RUVO_BENCH_SKIP_LIMIT=1). Needs /usr/bin/time (Debian package `time`).
 set -euo pipefail
@@ -48,12 +48,14 @@ for row in "${rows[@]}"; do
 done
 
 # On a virtual machine whose host takes back memory left free, memory first touched after a
-# while costs dearly (seen here: a GiB copy's system time three times as high), and which row
-# got memory freed just before depended on the row before it: encrypt --delete alone came after
-# a new file and no deletion. So that every row, cp's too, starts alike, each timed run follows
-# a file of the document's size leaving the page cache.
-free_a_document_of_memory() {
-    head -c $((size_mib * 1024 * 1024)) /dev/zero >freed.bin
+# while costs dearly: a GiB written into the page cache then takes two to four times its usual
+# system time, cp's too. Which row met such memory depended on what ran before it (encrypt
+# --delete came after two new files and no deletion, and took 3 to 4.4 s in every round where
+# cp, then sync, took 0.8 to 1 s). So that every row starts alike, each timed run follows twice
+# the document's size of page cache just freed: with once its size, one row or another was
+# still slowed in most rounds.
+free_page_cache() {
+    head -c $((2 * size_mib * 1024 * 1024)) /dev/zero >freed.bin
     rm -f freed.bin
 }
 
@@ -61,7 +63,7 @@ free_a_document_of_memory() {
 run() {
     local times=$1
     shift
-    free_a_document_of_memory
+    free_page_cache
     timed '%e %M %U %S' "$@" >>"$times.times"
 }
 
