@@ -112,6 +112,10 @@ FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>&
 class BufferRing {
 public:
     static constexpr std::size_t kMostBuffers = 3 + kChecksInFlight;
+    // The input ring takes the slots from FirstInput on, which must not reach the outputs'.
+    static_assert(static_cast<std::size_t>(BufferSlot::FirstOutput) -
+                      static_cast<std::size_t>(BufferSlot::FirstInput) >=
+                  kMostBuffers);
 
     BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
         : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
