@@ -120,10 +120,9 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     }
     // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
     // tells whether they did. Backup semantics open a folder, so that it is told as one.
-    FileHandle file(CreateFileW(wide->c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    FileHandle file(CreateFileW(
+        wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
@@ -162,6 +161,7 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         error_ = other.error_;
         copyOptions_ = other.copyOptions_;
         opened_ = other.opened_;
+        throughLink_ = other.throughLink_;
     }
     return *this;
 }
