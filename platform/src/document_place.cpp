@@ -7,7 +7,12 @@
 namespace ruvo::platform {
 
 DocumentPlace PlaceOfPath(const std::string& path) {
-    const std::size_t nameStart = FindFileName(path, NativePathStyle());
+    const PathStyle style = NativePathStyle();
+    std::size_t nameStart = FindFileName(path, style);
+    // A drive's own working folder (`D:报表.xlsx`) is the folder of a name after its letter.
+    if (style != PathStyle::Posix && nameStart == 0 && path.size() > 2 && path[1] == ':') {
+        nameStart = 2;
+    }
     DocumentPlace place;
     place.path = path;
     place.start = nameStart == 0 ? std::string(".") : path.substr(0, nameStart);

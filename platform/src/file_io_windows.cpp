@@ -229,6 +229,11 @@ DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& p
     if (!wide || wide->empty()) {
         return {-1, 0, place.name.empty() ? FileError::NotFound : FileError::InvalidName};
     }
+    // What no folder holds under a name (a drive's root, `D:\`) is found by its path, and
+    // told as what it is.
+    if (wide->find_first_of(L"\\/:") != std::wstring::npos) {
+        return Open(place.path, maxSize).Expect(place);
+    }
     // A walk stops at a link (a reparse point) where it found a document.
     FileHandle file =
         detail::OpenRelative(FolderHandle(folder), *wide, GENERIC_READ, FILE_OPEN,
