@@ -18,6 +18,8 @@ using detail::FileHandle;
 // What a folder is opened for: its entries, its files and folders found through it, and its
 // own attributes.
 constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+// A folder that may be gone through but not listed still leads to its documents.
+constexpr ACCESS_MASK kPassingAccess = FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 // Room for a few hundred entries at a time.
 constexpr std::size_t kListingBuffer = 64 * 1024;
 
@@ -90,9 +92,18 @@ Folder Folder::Open(const std::string& path) {
         return Failed(path, FileError::NotFound, SystemError(ERROR_PATH_NOT_FOUND));
     }
     // Through links, as the user named it; backup semantics open a folder.
-    FileHandle folder(CreateFileW(wide->c_str(), kFolderAccess,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const auto open = [&wide](ACCESS_MASK access) {
+        return FileHandle(CreateFileW(wide->c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    };
+    FileHandle folder = open(kFolderAccess);
+    if (!folder.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
+        folder = open(kPassingAccess);
+        if (!folder.valid()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+        }
+    }
     if (!folder.valid()) {
         const DWORD error = GetLastError();
         return Failed(path, detail::FromWindowsError(error, FileError::ReadFailed),
@@ -112,8 +123,17 @@ Folder Folder::Child(const std::string& name) const {
         return Failed(std::move(path), FileError::InvalidName, SystemError(ERROR_INVALID_NAME));
     }
     // The entry itself, a link there included, which is then no folder of this one's.
-    FileHandle child = detail::OpenRelative(HandleOf(native_), *wide, kFolderAccess, FILE_OPEN,
-                                            FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+    const auto open = [&](ACCESS_MASK access) {
+        return detail::OpenRelative(HandleOf(native_), *wide, access, FILE_OPEN,
+                                    FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+    };
+    FileHandle child = open(kFolderAccess);
+    if (!child.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
+        child = open(kPassingAccess);
+        if (!child.valid()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+        }
+    }
     if (!child.valid()) {
         const DWORD error = GetLastError();
         const FileError meaning = error == ERROR_DIRECTORY
