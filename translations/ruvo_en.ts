@@ -230,8 +230,16 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>A link was dropped; neither it nor its file was deleted</translation>
     </message>
     <message>
+        <source>原文件另有硬链接，删除后内容仍在，故未删除</source>
+        <translation>The original has other names (hard links) that would keep its content, so it was not deleted</translation>
+    </message>
+    <message>
         <source>无法删除原文件</source>
         <translation>Cannot delete the original</translation>
+    </message>
+    <message>
+        <source>文件在运行期间被替换，未作处理</source>
+        <translation>The file was replaced during the run and left alone</translation>
     </message>
     <message>
         <source>这是本次运行所用的密码文件，不处理</source>

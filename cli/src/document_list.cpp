@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+
+#include "ruvo/platform/folder.h"
+#include "ruvo/platform/path_style.h"
 
 namespace ruvo::cli {
 
@@ -11,7 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using platform::DocumentPlace;
+using platform::FolderEntry;
+using platform::FolderStep;
 using wording::Text;
+
+using Steps = std::shared_ptr<const std::vector<FolderStep>>;
 
 // Paths are UTF-8 inside Ruvo. A char8_t string is read as UTF-8 on every system (on Windows a
 // char string would be read in the ANSI code page); on Linux its bytes pass as they are, so
@@ -20,9 +29,11 @@ fs::path PathOf(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string Utf8Of(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
+std::string Joined(const std::string& folder, const std::string& name) {
+    const platform::PathStyle style = platform::NativePathStyle();
+    return !folder.empty() && platform::IsSeparator(folder.back(), style)
+               ? folder + name
+               : folder + platform::Separator(style) + name;
 }
 
 // A part of a folder that cannot be walked, told as a document that cannot be read.
@@ -30,69 +41,103 @@ Refusal Unwalked(Text reason, const std::error_code& error = {}) {
     return {reason, Text::ClassCannotRead, error ? error.message() : std::string()};
 }
 
-// What one folder holds: its documents and refusals, and the subfolders still to walk.
-struct FolderContent {
-    std::vector<DocumentItem> items;
-    std::vector<std::string> subfolders;
+// A folder of the walk: where it is shown, and the way down to it from the folder given.
+struct Pending {
+    std::string path;
+    Steps steps;
 };
 
-// Sorts one entry of a folder. Symbolic links are never followed, so that a walk stays below
-// the folders given; links and special files are not documents and are passed over.
-void AddEntry(const fs::path& entry, FolderContent& content) {
-    const std::string path = Utf8Of(entry);
-    if (path.size() >= PATH_MAX) {
-        content.items.push_back({path, Unwalked(Text::PathTooLong)});
-        return;
-    }
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(entry, error);
-    if (error) {
-        content.items.push_back({path, Unwalked(Text::KindUnknown, error)});
-    } else if (fs::is_regular_file(status)) {
-        content.items.push_back({path});
-    } else if (fs::is_directory(status)) {
-        content.subfolders.push_back(path);
-    }
-}
+// One walk below a folder the user named. Every folder is opened from that one down, one at a
+// time and never through a link, and must be the folder listed there before: a folder swapped
+// for a link to somewhere else, or another folder moved in, is never entered. A folder is read
+// whole and closed before the next is opened, so that a deep tree holds few open.
+class Walk {
+public:
+    Walk(const std::string& root, const platform::FileIdentity& identity)
+        : root_(root), identity_(identity) {}
 
-// Lists one folder. The listing is read whole and closed before any subfolder is opened, so
-// that a deep tree never holds more than one folder open.
-FolderContent ReadFolder(const std::string& folder) {
-    FolderContent content;
-    if (folder.size() >= PATH_MAX) {
-        content.items.push_back({folder, Unwalked(Text::PathTooLong)});
-        return content;
+    void Run(std::vector<DocumentItem>& found) {
+        std::vector<Pending> pending = {{root_, std::make_shared<std::vector<FolderStep>>()}};
+        while (!pending.empty()) {
+            const Pending next = std::move(pending.back());
+            pending.pop_back();
+            ReadFolder(next, found, pending);
+        }
     }
-    std::error_code error;
-    fs::directory_iterator it(PathOf(folder), error);
-    if (error) {
-        content.items.push_back({folder, Unwalked(Text::FolderUnlisted, error)});
-        return content;
+
+private:
+    void ReadFolder(const Pending& folder, std::vector<DocumentItem>& found,
+                    std::vector<Pending>& pending) const {
+        if (folder.path.size() >= PATH_MAX) {
+            found.push_back({folder.path, {}, Unwalked(Text::PathTooLong)});
+            return;
+        }
+        const platform::Folder open = platform::OpenPlaceFolder(PlaceIn(folder, {}));
+        if (open.error() != platform::FileError::None) {
+            found.push_back({folder.path, {}, Unwalked(Text::FolderUnlisted, open.systemError())});
+            return;
+        }
+        const platform::FolderListing listing = open.List();
+        for (const FolderEntry& entry : listing.entries) {
+            AddEntry(folder, entry, found, pending);
+        }
+        if (listing.error) {
+            const Text reason =
+                listing.entries.empty() ? Text::FolderUnlisted : Text::FolderPartlyListed;
+            found.push_back({folder.path, {}, Unwalked(reason, listing.error)});
+        }
     }
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        AddEntry(it->path(), content);
+
+    // Sorts one entry of a folder. Links and special files are not documents and are passed
+    // over: a walk stays below the folders given.
+    void AddEntry(const Pending& folder, const FolderEntry& entry, std::vector<DocumentItem>& found,
+                  std::vector<Pending>& pending) const {
+        std::string path = Joined(folder.path, entry.name);
+        if (path.size() >= PATH_MAX) {
+            found.push_back({std::move(path), {}, Unwalked(Text::PathTooLong)});
+        } else if (entry.error) {
+            found.push_back({std::move(path), {}, Unwalked(Text::KindUnknown, entry.error)});
+        } else if (entry.kind == FolderEntry::Kind::Document) {
+            DocumentPlace place = PlaceIn(folder, entry.name);
+            place.path = path;
+            place.identity = entry.identity;
+            found.push_back({std::move(path), std::move(place)});
+        } else if (entry.kind == FolderEntry::Kind::Folder) {
+            auto steps = std::make_shared<std::vector<FolderStep>>(*folder.steps);
+            steps->push_back({entry.name, entry.identity});
+            pending.push_back({std::move(path), std::move(steps)});
+        }
     }
-    if (error) {
-        content.items.push_back({folder, Unwalked(Text::FolderPartlyListed, error)});
+
+    // A name in one of the walk's folders, which a walk never reaches through a link.
+    [[nodiscard]] DocumentPlace PlaceIn(const Pending& folder, const std::string& name) const {
+        return {.path = {},
+                .start = root_,
+                .startIdentity = identity_,
+                .below = folder.steps,
+                .name = name,
+                .identity = {},
+                .named = false};
     }
-    return content;
-}
+
+    const std::string& root_;
+    const platform::FileIdentity identity_;
+};
 
 // Every regular file below folder, and a refusal for every part of it that could not be
 // walked; one unreadable part never stops the rest.
 void AppendFolder(const std::string& folder, std::vector<DocumentItem>& items) {
-    std::vector<DocumentItem> found;
-    std::vector<std::string> pending = {folder};
-    while (!pending.empty()) {
-        const std::string next = std::move(pending.back());
-        pending.pop_back();
-        FolderContent content = ReadFolder(next);
-        found.insert(found.end(), content.items.begin(), content.items.end());
-        pending.insert(pending.end(), content.subfolders.begin(), content.subfolders.end());
+    const platform::Folder root = platform::Folder::Open(folder);
+    if (root.error() != platform::FileError::None) {
+        items.push_back({folder, {}, Unwalked(Text::FolderUnlisted, root.systemError())});
+        return;
     }
+    std::vector<DocumentItem> found;
+    Walk(folder, root.identity()).Run(found);
     std::sort(found.begin(), found.end(),
               [](const DocumentItem& a, const DocumentItem& b) { return a.path < b.path; });
-    items.insert(items.end(), found.begin(), found.end());
+    items.insert(items.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
 }
 
 }  // namespace
@@ -102,9 +147,10 @@ std::vector<DocumentItem> ListDocuments(const std::vector<std::string>& paths, b
     for (const std::string& path : paths) {
         std::error_code error;
         if (!fs::is_directory(PathOf(path), error)) {
-            items.push_back({path});  // the flow reports a missing or unreadable one
+            // The flow reports a missing or unreadable one.
+            items.push_back({path, platform::NotedPlaceOfPath(path)});
         } else if (!recursive) {
-            items.push_back({path, Refusal{Text::FolderNotRecursive, Text::ClassFolder}});
+            items.push_back({path, {}, Refusal{Text::FolderNotRecursive, Text::ClassFolder}});
         } else {
             AppendFolder(path, items);
         }

@@ -101,18 +101,18 @@ int HandleDocuments(const Options& options, Output& output) {
     std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
     const std::vector<OwnFilePath> own = FindOwnFiles(options);
     SetAsideOwnFiles(own, items);
-    // The paths that go to the flow, and where each stands among the items.
-    std::vector<std::string> paths;
+    // The documents that go to the flow, and where each stands among the items.
+    std::vector<platform::DocumentPlace> places;
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].IsHandled()) {
-            paths.push_back(items[i].path);
+            places.push_back(std::move(items[i].place));
             positions.push_back(i);
         }
     }
 
     std::string password;
-    if (!paths.empty()) {
+    if (!places.empty()) {
         PasswordResult obtained = ObtainPassword(options);
         if (!obtained.ok()) {
             PrintError(output, obtained.error);
@@ -137,7 +137,7 @@ int HandleDocuments(const Options& options, Output& output) {
         .finished =
             [&](std::size_t handled, const documents::DocumentOutcome& outcome) {
                 refusalsBefore(positions[handled]);
-                printer.Handled(handled, paths[handled], outcome);
+                printer.Handled(handled, places[handled].path, outcome);
                 printed = positions[handled] + 1;
             },
     };
@@ -151,7 +151,7 @@ int HandleDocuments(const Options& options, Output& output) {
     documents::HandleDocuments(options.command == Command::Encrypt
                                    ? documents::Operation::Encryption
                                    : documents::Operation::Decryption,
-                               paths, password, flow, callbacks, keep);
+                               places, password, flow, callbacks, keep);
     refusalsBefore(items.size());
     return printer.HasFailures() ? kExitSomeFailed : kExitSuccess;
 }

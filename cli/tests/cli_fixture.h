@@ -92,6 +92,11 @@ protected:
 
     std::vector<std::string> Names() const { return folder.Entries(); }
 
+public:
+    // Run with the arguments alone: for a helper that gives the password another way.
+    ToolRun RunArgs(std::vector<std::string> args) { return Run(std::move(args), ""); }
+
+protected:
     // Runs the tool under the locale's variables and expects its lines, the tool's own
     // messages too, in English or else in Chinese; the bracketed classes stay the same.
     void ExpectLanguage(const std::vector<std::pair<std::string, std::string>>& locale,

@@ -24,12 +24,15 @@ TEST_F(CliTest, LanguageListAndMessagesCategoryComeFirst) {
 }
 
 // A document that stays although its deletion was asked for is a failure to a script, and
-// its line says why it stayed.
+// its line says why it stayed. A document with another name (a hard link) stays too: deleting
+// this name would leave its content under the other.
 TEST_F(CliTest, AFailedDeletionGivesItsReason) {
     namespace fs = std::filesystem;
     WriteTestFile(folder / "a.txt", SampleContent());
-    ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt"}).exitCode, 0);
+    WriteTestFile(folder / "b.txt", SampleContent());
+    ASSERT_EQ(Run({"encrypt", "--password-stdin", "a.txt", "b.txt"}).exitCode, 0);
     fs::create_symlink("a-加密-.txt", folder / "link-加密-.txt");
+    fs::create_hard_link(folder / "b-加密-.txt", folder / "twin-加密-.txt");
     fs::permissions(folder / "a-加密-.txt", fs::perms::owner_read);
     struct Case {
         const char* document;
@@ -39,6 +42,7 @@ TEST_F(CliTest, AFailedDeletionGivesItsReason) {
     const Case cases[] = {
         {"a-加密-.txt", "a_解密_.txt", Text::ReadOnlyOriginal},
         {"link-加密-.txt", "link_解密_.txt", Text::LinkKept},
+        {"twin-加密-.txt", "twin_解密_.txt", Text::OtherNamesKept},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -50,6 +54,8 @@ TEST_F(CliTest, AFailedDeletionGivesItsReason) {
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder / c.document)));
     }
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+    EXPECT_EQ(ReadTestFile(folder / "twin_解密_.txt"), SampleContent());
+    EXPECT_TRUE(Exists(folder / "b-加密-.txt"));
 }
 
 TEST_F(CliTest, FoldersNeedRecursiveWhichSkipsSymbolicLinks) {

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_fixture.h"
@@ -285,6 +288,128 @@ TEST_F(HostileInputTest, TheRunsOwnFilesAreNeverHandled) {
         << named.err;
     EXPECT_EQ(ReadTestFile(folder / "资料/报表-加密-.txt"), std::string(kPassword) + "\n");
     EXPECT_TRUE(Exists(folder / "资料/报表.txt"));
+}
+
+// Runs the tool with its password from a FIFO, which it opens once it has listed its documents;
+// `meanwhile` runs then, before the tool has the password and handles anything.
+ToolRun RunWithLatePassword(CliTest& test, const std::string& fifo, std::vector<std::string> args,
+                            const std::function<void()>& meanwhile) {
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        return {};
+    }
+    args.insert(args.begin() + 1, {"--password-file", fifo});
+    ToolRun run;
+    std::thread tool([&] { run = test.RunArgs(args); });
+    // Open for writing only once the tool reads; give up, so that the tool ends, after a while.
+    int writer = -1;
+    for (int tries = 0; tries < 6000 && writer < 0; ++tries) {
+        writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (writer >= 0) {
+        meanwhile();
+        const std::string password = std::string(kPassword) + "\n";
+        EXPECT_EQ(::write(writer, password.data(), password.size()),
+                  static_cast<ssize_t>(password.size()));
+        ::close(writer);
+    } else {
+        ADD_FAILURE() << "the tool never read its password";
+        ::close(::open(fifo.c_str(), O_RDWR | O_CLOEXEC));  // an empty password ends its wait
+    }
+    tool.join();
+    return run;
+}
+
+// What the tool found is what it handles, whatever is put in its place while it waits for the
+// password: a folder swapped for a link to another, another folder moved in, a listed document
+// swapped for a link to someone else's encrypted file, the folder of a document named on the
+// command line swapped likewise. That document is left alone with its reason and nothing
+// outside the folders given is read, written or deleted; the others are handled.
+TEST_F(HostileInputTest, WhatIsSwappedInWhileThePasswordWaitsIsLeftAlone) {
+    const auto swapFolderForLink = [](const fs::path& at) {
+        fs::rename(at / "tree/sub", at / "tree/sub.before");
+        fs::create_directory_symlink("../victim", at / "tree/sub");
+    };
+    const auto moveOtherFolderIn = [](const fs::path& at) {
+        fs::rename(at / "tree/sub", at / "tree/sub.before");
+        fs::rename(at / "victim", at / "tree/sub");
+    };
+    const auto swapDocumentForLink = [](const fs::path& at) {
+        fs::remove(at / "tree/u-加密-.txt");
+        fs::create_symlink("../victim/secret-加密-.txt", at / "tree/u-加密-.txt");
+    };
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::function<void(const fs::path&)> swap;
+        const char* swapped;  // the document left alone
+        const char* handled;  // a copy the others give
+    };
+    const std::vector<std::string> encryptTree = {"encrypt", "-r", "--delete", "tree"};
+    const Case cases[] = {
+        {"folder swapped for a link", encryptTree, swapFolderForLink, "tree/sub/doc.txt",
+         "tree/top-加密-.txt"},
+        {"other folder moved in", encryptTree, moveOtherFolderIn, "tree/sub/doc.txt",
+         "tree/top-加密-.txt"},
+        {"document swapped for a link",
+         {"decrypt", "-r", "--delete", "tree"},
+         swapDocumentForLink,
+         "tree/u-加密-.txt",
+         "tree/top_解密_.txt"},
+        {"named document's folder swapped for a link",
+         {"encrypt", "--delete", "tree/sub/doc.txt", "tree/top.txt"},
+         swapFolderForLink,
+         "tree/sub/doc.txt",
+         "tree/top-加密-.txt"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path at = folder / std::to_string(index++);
+        fs::create_directories(at / "tree/sub");
+        fs::create_directories(at / "victim");
+        WriteTestFile(at / "victim/doc.txt", "victim's");
+        WriteTestFile(at / "victim/secret.txt", "victim's secret");
+        WriteTestFile(at / "tree/sub/doc.txt", "mine");
+        WriteTestFile(at / "tree/top.txt", "top");
+        WriteTestFile(at / "tree/u.txt", "mine");
+        const fs::path relative = fs::relative(at, folder.path());
+        ASSERT_EQ(Run({"encrypt", "--delete", "--password-stdin", relative / "victim/secret.txt",
+                       relative / "tree/u.txt", relative / "tree/top.txt"})
+                      .exitCode,
+                  0);
+        const bool encrypt = c.args.front() == "encrypt";
+        if (encrypt) {
+            ASSERT_EQ(
+                Run({"decrypt", "--delete", "--password-stdin", relative / "tree/top-加密-.txt"})
+                    .exitCode,
+                0);
+            fs::rename(at / "tree/top_解密_.txt", at / "tree/top.txt");
+        }
+        const std::string victimBefore = ReadTestFile(at / "victim/secret-加密-.txt");
+
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) {
+            args.push_back(
+                arg.starts_with('-') || &arg == &c.args.front() ? arg : (relative / arg).string());
+        }
+        const ToolRun run = RunWithLatePassword(*this, at / "password", args, [&] { c.swap(at); });
+        const std::string line = (relative / c.swapped).string() + ": " +
+                                 Row(encrypt ? Text::EncryptFailed : Text::DecryptFailed) + " " +
+                                 Row(Text::ReplacedDuringRun) + Bracketed(Text::ClassCannotRead);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+        EXPECT_TRUE(Exists(at / c.handled)) << run.out << run.err;
+        // Nothing of the victim's was read into a copy, written or deleted.
+        const fs::path victim = Exists(at / "victim") ? at / "victim" : at / "tree/sub";
+        EXPECT_EQ(ReadTestFile(victim / "doc.txt"), "victim's");
+        EXPECT_EQ(ReadTestFile(victim / "secret-加密-.txt"), victimBefore);
+        EXPECT_EQ(ruvo::testing::ListEntries(victim),
+                  (std::vector<std::string>{"doc.txt", "secret-加密-.txt"}));
+        EXPECT_FALSE(Exists(at / "tree/u_解密_.txt"));
+    }
 }
 
 TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {

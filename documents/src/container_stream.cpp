@@ -83,7 +83,7 @@ FlowFailure Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional
     if (const FileError error = copy.Commit(); error != FileError::None) {
         return WriteFailure(error);
     }
-    return !check || copy.NamedAt(target.path) ? FlowFailure{} : kCheckFailed;
+    return !check || copy.NamedIn(target.folder, target.name) ? FlowFailure{} : kCheckFailed;
 }
 
 FlowFailure FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
@@ -302,7 +302,7 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
     const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
     BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
-    AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
+    AtomicFileWriter copy = AtomicFileWriter::Create(target.folder, target.name, target.options);
     if (copy.error() != FileError::None) {
         return WriteFailure(copy.error());
     }
@@ -371,7 +371,7 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
     if (const FlowFailure start = data.Start(); Stopped(start)) {
         return start;
     }
-    AtomicFileWriter copy = AtomicFileWriter::Create(target.path, target.options);
+    AtomicFileWriter copy = AtomicFileWriter::Create(target.folder, target.name, target.options);
     if (copy.error() != FileError::None) {
         return WriteFailure(copy.error());
     }

@@ -38,7 +38,8 @@ using StreamProgress = std::function<void(std::uint64_t done)>;
 
 // Where a copy goes and how it is written.
 struct CopyTarget {
-    std::string path;
+    const platform::Folder& folder;  // the document's, held while the flow runs
+    std::string name;                // in that folder
     platform::WriteOptions options;
     // Whether the copy is read back and checked as it is written (see copy_check.h), as it
     // must be before its document may go. A checked copy that does not pass is never named:

@@ -1,6 +1,7 @@
 #include "ruvo/documents/document_batch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -35,25 +36,25 @@ std::string CopyName(Operation operation, const std::string& path) {
 
 class Batch {
 public:
-    Batch(Operation operation, const std::vector<std::string>& paths, std::string_view password,
-          const FlowOptions& options, const BatchCallbacks& callbacks,
+    Batch(Operation operation, const std::vector<platform::DocumentPlace>& places,
+          std::string_view password, const FlowOptions& options, const BatchCallbacks& callbacks,
           const std::vector<std::string>& keep)
         : operation_(operation),
-          paths_(paths),
+          places_(places),
           password_(password),
           options_(options),
           callbacks_(callbacks),
           kept_(keep),
-          outcomes_(paths.size()) {
-        copyNames_.reserve(paths.size());
-        for (const std::string& path : paths) {
-            copyNames_.push_back(CopyName(operation, path));
+          outcomes_(places.size()) {
+        copyNames_.reserve(places.size());
+        for (const platform::DocumentPlace& place : places) {
+            copyNames_.push_back(CopyName(operation, place.path));
         }
     }
 
     void Run() {
         std::vector<std::thread> workers;
-        for (unsigned i = 0; i < DocumentsAtOnce(paths_.size()); ++i) {
+        for (unsigned i = 0; i < DocumentsAtOnce(places_.size()); ++i) {
             try {
                 workers.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -74,7 +75,7 @@ private:
     // the same name has been.
     std::optional<std::size_t> Claim() {
         std::unique_lock lock(mutex_);
-        if (next_ == paths_.size()) {
+        if (next_ == places_.size()) {
             return std::nullopt;
         }
         const std::size_t index = next_++;
@@ -99,7 +100,7 @@ private:
                 };
             }
             DocumentOutcome outcome =
-                RunFlow(operation_, paths_[*index], password_, options, workspace, kept_);
+                RunFlow(operation_, places_[*index], password_, options, workspace, kept_);
             {
                 const std::lock_guard lock(mutex_);
                 outcomes_[*index] = std::move(outcome);
@@ -110,7 +111,7 @@ private:
     }
 
     void GiveOutcomes() {
-        for (std::size_t index = 0; index < paths_.size(); ++index) {
+        for (std::size_t index = 0; index < places_.size(); ++index) {
             DocumentOutcome outcome;
             {
                 std::unique_lock lock(mutex_);
@@ -125,7 +126,7 @@ private:
     }
 
     Operation operation_;
-    const std::vector<std::string>& paths_;
+    const std::vector<platform::DocumentPlace>& places_;
     std::string_view password_;
     const FlowOptions& options_;
     const BatchCallbacks& callbacks_;
@@ -141,10 +142,19 @@ private:
 
 }  // namespace
 
+void HandleDocuments(Operation operation, const std::vector<platform::DocumentPlace>& places,
+                     std::string_view password, const FlowOptions& options,
+                     const BatchCallbacks& callbacks, const std::vector<std::string>& keep) {
+    Batch(operation, places, password, options, callbacks, keep).Run();
+}
+
 void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
                      std::string_view password, const FlowOptions& options,
                      const BatchCallbacks& callbacks, const std::vector<std::string>& keep) {
-    Batch(operation, paths, password, options, callbacks, keep).Run();
+    std::vector<platform::DocumentPlace> places;
+    places.reserve(paths.size());
+    std::transform(paths.begin(), paths.end(), std::back_inserter(places), platform::PlaceOfPath);
+    HandleDocuments(operation, places, password, options, callbacks, keep);
 }
 
 }  // namespace ruvo::documents

@@ -7,9 +7,11 @@
 #include "flow_run.h"
 #include "ruvo/cipher/container_format.h"
 #include "ruvo/documents/copy_plan.h"
+#include "ruvo/platform/document_place.h"
 #include "ruvo/platform/existing_copy.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/path_style.h"
 
 namespace ruvo::documents {
 namespace {
@@ -78,7 +80,7 @@ private:
 
 // What a flow works on, and with.
 struct Job {
-    const std::string& path;
+    const platform::DocumentPlace& place;
     std::string_view password;
     const FlowOptions& options;
     FlowWorkspace& workspace;
@@ -92,21 +94,29 @@ bool MayReplace(const Job& job, const std::string& copyPath) {
 
 // Neither direction handles more than a container can hold; larger documents are turned away
 // before any of it is read.
-platform::DocumentReader OpenDocument(const std::string& path) {
-    return platform::DocumentReader::Open(path,
+platform::DocumentReader OpenDocument(const platform::Folder& folder,
+                                      const platform::DocumentPlace& place) {
+    return platform::DocumentReader::Open(folder, place,
                                           static_cast<std::uint64_t>(cipher::kMaxContainerSize));
+}
+
+// The copy's name in the document's folder.
+std::string CopyName(const std::string& copyPath) {
+    return copyPath.substr(platform::FindFileName(copyPath, platform::NativePathStyle()));
 }
 
 // Reads the document and writes its copy, read back and checked as it is written when the
 // document is to go.
-FlowFailure WriteCopy(const Job& job, const Direction& direction, const std::string& copyPath,
-                      bool replace, platform::DocumentReader& document) {
+FlowFailure WriteCopy(const Job& job, const Direction& direction, const platform::Folder& folder,
+                      const std::string& copyPath, bool replace,
+                      platform::DocumentReader& document) {
     if (document.error() != FileError::None) {
         return ReadFailure(document.error());
     }
     FlowProgress progress(job.options);
     progress.Begin(document.size());
-    const CopyTarget target{.path = copyPath,
+    const CopyTarget target{.folder = folder,
+                            .name = CopyName(copyPath),
                             .options = document.CopyOptions(replace),
                             .readBack = job.options.deleteOriginal};
     return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
@@ -115,20 +125,21 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const std::str
 
 // The document goes only once every byte of its copy was read back from the copy's file and
 // shown to hold it, and the document is still what was read: a document changed or replaced
-// meanwhile has content its copy may lack.
-void DeleteOriginal(const Job& job, const platform::DocumentReader& document,
-                    DocumentOutcome& outcome) {
-    if (!document.UnchangedAt(job.path)) {
+// meanwhile has content its copy may lack. Its name goes from the folder it was read in, and
+// only while it still leads to the file read.
+void DeleteOriginal(const Job& job, const platform::Folder& folder,
+                    const platform::DocumentReader& document, DocumentOutcome& outcome) {
+    if (!document.UnchangedIn(folder, job.place.name)) {
         outcome.deletion = Deletion::CheckFailed;
         return;
     }
-    outcome.deleteError = platform::DeleteDocument(job.path);
+    outcome.deleteError = platform::DeleteDocument(folder, job.place.name, document.identity());
     outcome.deletion =
         outcome.deleteError == FileError::None ? Deletion::Deleted : Deletion::DeleteFailed;
 }
 
 DocumentOutcome Run(const Job& job, const Direction& direction) {
-    const CopyPlan plan = direction.plan(job.path, platform::NativePathStyle());
+    const CopyPlan plan = direction.plan(job.place.path, platform::NativePathStyle());
     DocumentOutcome outcome;
     outcome.operation = direction.operation;
     outcome.refusal = plan.refusal;
@@ -138,16 +149,25 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         outcome.end = FlowEnd::Refused;
         return outcome;
     }
+    // Held until the flow ends: the document is read, its copy written and the document deleted
+    // in this folder, wherever its path leads meanwhile.
+    const platform::Folder folder = platform::OpenPlaceFolder(job.place);
+    if (folder.error() != FileError::None) {
+        outcome.failure = ReadFailure(folder.error());
+        return outcome;
+    }
     // Before the document is read, so that a copy that may not be written costs nothing; the
     // write itself never replaces what appears meanwhile unless asked to.
     const bool replace = MayReplace(job, plan.copyPath);
     if (const std::optional<FlowFailure> taken =
-            NameTaken(platform::FindCopyNameHolder(plan.copyPath, job.path), replace)) {
+            NameTaken(platform::FindCopyNameHolder(folder, CopyName(plan.copyPath), job.place.name),
+                      replace)) {
         outcome.failure = *taken;
         return outcome;
     }
-    platform::DocumentReader document = OpenDocument(job.path);
-    if (const FlowFailure failure = WriteCopy(job, direction, plan.copyPath, replace, document);
+    platform::DocumentReader document = OpenDocument(folder, job.place);
+    if (const FlowFailure failure =
+            WriteCopy(job, direction, folder, plan.copyPath, replace, document);
         Stopped(failure)) {
         outcome.failure = failure;
         return outcome;
@@ -158,7 +178,7 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         job.kept->Add(plan.copyPath);
     }
     if (job.options.deleteOriginal) {
-        DeleteOriginal(job, document, outcome);
+        DeleteOriginal(job, folder, document, outcome);
     }
     return outcome;
 }
@@ -177,18 +197,19 @@ std::optional<std::string> CopyToReplace(const std::string& path, const Directio
 DocumentOutcome EncryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace, nullptr}, kEncryption);
+    return Run({platform::PlaceOfPath(path), password, options, workspace, nullptr}, kEncryption);
 }
 
 DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
                                 const FlowOptions& options) {
     FlowWorkspace workspace;
-    return Run({path, password, options, workspace, nullptr}, kDecryption);
+    return Run({platform::PlaceOfPath(path), password, options, workspace, nullptr}, kDecryption);
 }
 
-DocumentOutcome RunFlow(Operation operation, const std::string& path, std::string_view password,
-                        const FlowOptions& options, FlowWorkspace& workspace, KeptFiles& kept) {
-    return Run({path, password, options, workspace, &kept},
+DocumentOutcome RunFlow(Operation operation, const platform::DocumentPlace& place,
+                        std::string_view password, const FlowOptions& options,
+                        FlowWorkspace& workspace, KeptFiles& kept) {
+    return Run({place, password, options, workspace, &kept},
                operation == Operation::Encryption ? kEncryption : kDecryption);
 }
 

@@ -156,6 +156,23 @@ TEST(DropFlowTest, SymbolicLinkIsReadButNeitherLinkNorTargetDeleted) {
     EXPECT_EQ(ReadTestFile(decrypted.copyPath), "linked content");
 }
 
+// A document with another name keeps its content under that name whatever becomes of this one:
+// its copy is written, and the document is not deleted, with the reason.
+TEST(DropFlowTest, DocumentWithAnotherNameIsNotDeleted) {
+    const TempFolder folder;
+    WriteTestFile(folder / "doc.txt", "two names");
+    ASSERT_EQ(::link((folder / "doc.txt").c_str(), (folder / "twin.txt").c_str()), 0);
+
+    const DocumentOutcome outcome =
+        Encrypt(MakeRequest(folder / "doc.txt", kDefaultPassword, true));
+    EXPECT_EQ(outcome.end, FlowEnd::CopyWritten);
+    EXPECT_EQ(outcome.deletion, Deletion::DeleteFailed);
+    EXPECT_EQ(outcome.deleteError, FileError::OtherNames);
+    EXPECT_EQ(ReadTestFile(folder / "doc.txt"), "two names");
+    EXPECT_EQ(ReadTestFile(folder / "twin.txt"), "two names");
+    EXPECT_EQ(ReadTestFile(Decrypt(MakeRequest(outcome.copyPath)).copyPath), "two names");
+}
+
 TEST(DropFlowTest, UnwritableFolderKeepsTheDocument) {
     const TempFolder folder;
     ASSERT_EQ(::mkdir((folder / "shared").c_str(), 0755), 0);

@@ -7,6 +7,7 @@
 #include "leftover_record.h"
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/platform/folder.h"
 
 namespace ruvo::platform::detail {
 
@@ -34,6 +35,9 @@ public:
     // Checks the target's name and what has it, and creates the file, readable by its owner
     // only.
     [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
+    // The same for a name in an open folder, which must outlive this file.
+    [[nodiscard]] FileError Open(const Folder& folder, const std::string& name,
+                                 const WriteOptions& options);
     // Where the content goes, from the start of the file.
     [[nodiscard]] int fd() const { return file_.get(); }
     // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
@@ -42,6 +46,8 @@ public:
     [[nodiscard]] FileError Commit();
 
 private:
+    [[nodiscard]] FileError OpenIn(int folder, const std::string& folderPath, std::string name,
+                                   const WriteOptions& options);
     [[nodiscard]] FileError OpenNamed();
     [[nodiscard]] FileError HoldName();
     [[nodiscard]] FileError GiveFinalMode();
@@ -59,7 +65,8 @@ private:
     std::string folderPath_;
     struct stat folderInfo_ {};
     std::string temporaryName_;
-    FileDescriptor folder_;
+    FileDescriptor ownFolder_;  // the folder of a target given by its path
+    int folder_ = -1;           // the target's folder, ours or the caller's
     // The empty file that holds the target's name for a new file, while there is one.
     struct stat nameHolder_ {};
     bool holdsName_ = false;

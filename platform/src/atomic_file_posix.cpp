@@ -230,14 +230,14 @@ void AtomicFile::Discard() {
     bool allGone = true;
     if (!temporaryName_.empty()) {
         const int ours = file_.valid() ? file_.get() : keeper_.get();
-        allGone = EmptyAndRemove(folder_.get(), temporaryName_, ours);
+        allGone = EmptyAndRemove(folder_, temporaryName_, ours);
         temporaryName_.clear();
     }
     if (holdsName_) {
         struct stat named {};
-        if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             SameFile(named, nameHolder_) && named.st_size == 0 &&
-            ::unlinkat(folder_.get(), name_.c_str(), 0) != 0 && errno != ENOENT) {
+            ::unlinkat(folder_, name_.c_str(), 0) != 0 && errno != ENOENT) {
             allGone = false;
         }
         holdsName_ = false;
@@ -268,15 +268,44 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         return FileError::NameTooLong;
     }
     // Opened first, so that a folder we could not sync fails the write before it starts.
-    folder_ = FileDescriptor(::open(target.folder.empty() ? "." : target.folder.c_str(),
-                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder_.valid()) {
+    ownFolder_ = FileDescriptor(::open(target.folder.empty() ? "." : target.folder.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!ownFolder_.valid()) {
         return FromErrno(errno, FileError::WriteFailed);
     }
+    return OpenIn(ownFolder_.get(), target.folder.empty() ? "." : target.folder,
+                  std::move(target.name), options);
+}
+
+FileError AtomicFile::Open(const Folder& folder, const std::string& name,
+                           const WriteOptions& options) {
+    if (name.empty() || HoldsControlCharacter(name) || name.find('/') != std::string::npos) {
+        return FileError::InvalidName;
+    }
+    if (folder.error() != FileError::None) {
+        return folder.error();
+    }
+    // A folder held by its path alone cannot be synced: one that can is opened through it, and
+    // a folder we could not sync fails the write before it starts.
+    const int held = static_cast<int>(folder.native());
+    const int flags = ::fcntl(held, F_GETFL);
+    if (flags >= 0 && (flags & O_PATH) == 0) {
+        return OpenIn(held, folder.path(), name, options);
+    }
+    ownFolder_ = FileDescriptor(::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!ownFolder_.valid()) {
+        return FromErrno(errno, FileError::WriteFailed);
+    }
+    return OpenIn(ownFolder_.get(), folder.path(), name, options);
+}
+
+FileError AtomicFile::OpenIn(int folder, const std::string& folderPath, std::string name,
+                             const WriteOptions& options) {
+    folder_ = folder;
     // Before the name is looked at: a killed writer may have left an empty file holding it.
     RemoveLeftoversOfEndedWriters();
     struct stat existing {};
-    if (::fstatat(folder_.get(), target.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(folder_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             return FileError::IsFolder;
         }
@@ -287,18 +316,17 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     } else if (errno == ENAMETOOLONG || errno == EILSEQ) {
         return FromErrno(errno, FileError::WriteFailed);
     }
-    name_ = std::move(target.name);
+    name_ = std::move(name);
     options_ = options;
 
-    file_ = OpenUnnamed(folder_.get());
+    file_ = OpenUnnamed(folder_);
     unnamed_ = file_.valid();
     if (!unnamed_) {
         if (!Unsupported(errno)) {
             return InFolderError(errno);
         }
-        folderPath_ = AbsoluteFolder(target.folder.empty() ? "." : target.folder);
-        recorded_ =
-            !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 && record_.Open();
+        folderPath_ = AbsoluteFolder(folderPath);
+        recorded_ = !folderPath_.empty() && ::fstat(folder_, &folderInfo_) == 0 && record_.Open();
         FileError error = options_.replaceExisting ? FileError::None : HoldName();
         if (error == FileError::None) {
             error = OpenNamed();
@@ -309,7 +337,7 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         }
     } else if (options_.replaceExisting) {
         // Replacing goes through a temporary name, which a killed writer may have left.
-        RemoveStaleTemporaries(folder_.get());
+        RemoveStaleTemporaries(folder_);
     }
     keeper_ = FileDescriptor(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
     if (!keeper_.valid()) {
@@ -323,13 +351,13 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
 // Where a file cannot get its name without replacing what has it, the name is taken first,
 // by an empty file that only a free name can get.
 FileError AtomicFile::HoldName() {
-    const FileDescriptor holder = CreateNewFile(folder_.get(), name_.c_str(), kTemporaryMode);
+    const FileDescriptor holder = CreateNewFile(folder_, name_.c_str(), kTemporaryMode);
     if (!holder.valid()) {
         return errno == EEXIST ? FileError::Exists : InFolderError(errno);
     }
     if (::fstat(holder.get(), &nameHolder_) != 0) {
         const FileError error = InFolderError(errno);
-        ::unlinkat(folder_.get(), name_.c_str(), 0);
+        ::unlinkat(folder_, name_.c_str(), 0);
         return error;
     }
     holdsName_ = true;
@@ -338,11 +366,11 @@ FileError AtomicFile::HoldName() {
 }
 
 FileError AtomicFile::OpenNamed() {
-    RemoveStaleTemporaries(folder_.get());
-    std::size_t keep = TemporaryKeep(folder_.get());
+    RemoveStaleTemporaries(folder_);
+    std::size_t keep = TemporaryKeep(folder_);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string name = TemporaryName(name_, keep);
-        FileDescriptor file = CreateNewFile(folder_.get(), name.c_str(), kTemporaryMode);
+        FileDescriptor file = CreateNewFile(folder_, name.c_str(), kTemporaryMode);
         if (!file.valid()) {
             if (errno == EEXIST) {
                 continue;
@@ -358,7 +386,7 @@ FileError AtomicFile::OpenNamed() {
         struct stat info {};
         if (::fstat(file.get(), &info) != 0) {
             const FileError error = InFolderError(errno);
-            ::unlinkat(folder_.get(), name.c_str(), 0);
+            ::unlinkat(folder_, name.c_str(), 0);
             return error;
         }
         temporaryName_ = std::move(name);
@@ -412,7 +440,7 @@ FileError AtomicFile::GiveFinalMode() {
 
 FileError AtomicFile::NameWithoutReplacing() {
     if (unnamed_) {
-        if (NameUnnamed(keeper_.get(), folder_.get(), name_.c_str()) != 0) {
+        if (NameUnnamed(keeper_.get(), folder_, name_.c_str()) != 0) {
             return LinkError(errno);
         }
         return FileError::None;
@@ -430,20 +458,19 @@ FileError AtomicFile::PutOverHeldName() {
     if (const FileError error = CheckHeldName(); error != FileError::None) {
         return error;
     }
-    if (::unlinkat(folder_.get(), name_.c_str(), 0) != 0 && errno != ENOENT) {
+    if (::unlinkat(folder_, name_.c_str(), 0) != 0 && errno != ENOENT) {
         return InFolderError(errno);
     }
     holdsName_ = false;
-    if (::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+    if (::linkat(folder_, temporaryName_.c_str(), folder_, name_.c_str(), 0) == 0) {
         // Should the temporary name stay, it is a second name of the copy, which the leftover
         // record keeps for the next writer to remove, without emptying the copy.
-        secondNameLeft_ = ::unlinkat(folder_.get(), temporaryName_.c_str(), 0) != 0;
+        secondNameLeft_ = ::unlinkat(folder_, temporaryName_.c_str(), 0) != 0;
     } else if (errno != EPERM && !Unsupported(errno)) {
         return LinkError(errno);
     } else if (const FileError error = HoldName(); error != FileError::None) {
         return error;
-    } else if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) !=
-               0) {
+    } else if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0) {
         return InFolderError(errno);
     }
     temporaryName_.clear();
@@ -456,7 +483,7 @@ FileError AtomicFile::PutOverHeldName() {
 // Whether the name is still held by our empty file; a holder someone removed is made again.
 FileError AtomicFile::CheckHeldName() {
     struct stat named {};
-    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
             return InFolderError(errno);
         }
@@ -477,8 +504,8 @@ FileError AtomicFile::NameTemporarily() {
     (void)LockExclusively(keeper_.get(), LOCK_NB);
     (void)MarkAsTemporary(keeper_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string name = TemporaryName(name_, TemporaryKeep(folder_.get()));
-        if (NameUnnamed(keeper_.get(), folder_.get(), name.c_str()) == 0) {
+        std::string name = TemporaryName(name_, TemporaryKeep(folder_));
+        if (NameUnnamed(keeper_.get(), folder_, name.c_str()) == 0) {
             temporaryName_ = std::move(name);
             return FileError::None;
         }
@@ -495,8 +522,8 @@ FileError AtomicFile::Replace() {
             return error;
         }
     }
-    OldTarget old(folder_.get(), name_);
-    if (::renameat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str()) != 0) {
+    OldTarget old(folder_, name_);
+    if (::renameat(folder_, temporaryName_.c_str(), folder_, name_.c_str()) != 0) {
         const FileError error = InFolderError(errno);
         Discard();
         return error;
@@ -504,10 +531,10 @@ FileError AtomicFile::Replace() {
     temporaryName_.clear();
     // The copy under its own name is no temporary file.
     ClearTemporaryMark(keeper_.get());
-    if (!SyncFolder(folder_.get())) {
+    if (!SyncFolder(folder_)) {
         // The rename may not last; a failed save must leave the old file, not maybe the new.
         old.PutBack(name_, keeper_.get());
-        (void)SyncFolder(folder_.get());
+        (void)SyncFolder(folder_);
         return FileError::WriteFailed;
     }
     return FileError::None;
@@ -524,11 +551,10 @@ FileError AtomicFile::Commit() {
     }
     if (options_.replaceExisting) {
         error = Replace();
-    } else if (error = NameWithoutReplacing();
-               error == FileError::None && !SyncFolder(folder_.get())) {
+    } else if (error = NameWithoutReplacing(); error == FileError::None && !SyncFolder(folder_)) {
         // The name may not last; a failed save leaves no copy rather than maybe one.
-        (void)EmptyAndRemove(folder_.get(), name_, keeper_.get());
-        (void)SyncFolder(folder_.get());
+        (void)EmptyAndRemove(folder_, name_, keeper_.get());
+        (void)SyncFolder(folder_);
         error = FileError::WriteFailed;
     }
     committed_ = error == FileError::None;

@@ -1,9 +1,11 @@
+#include "atomic_file_windows.h"
+
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <vector>
 
-#include "atomic_file_windows.h"
 #include "temporary_name.h"
 #include "wide_text.h"
 
@@ -15,30 +17,36 @@ constexpr int kTemporaryNameAttempts = 100;
 constexpr std::size_t kNameLimit = 255;
 constexpr std::size_t kTemporaryKeep =
     kNameLimit - 1 - kTemporaryNameInfix.size() - kTemporaryRandomLength;
+// What a target's folder is opened for: the names in it, and flushing it.
+constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 
 }  // namespace
 
 FileError AtomicFile::CheckTarget() const {
-    const std::optional<DWORD> attributes = AttributesOf(target_);
-    if (!attributes) {
+    // The entry itself, not what a link there would lead to.
+    const FileHandle target =
+        OpenRelative(folder_, name_, FILE_READ_ATTRIBUTES, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+        target.valid() ? InformationOf(target.get()) : std::nullopt;
+    if (!info) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? FileError::None
                                              : FromWindowsError(error, FileError::WriteFailed);
     }
-    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    const DWORD attributes = info->dwFileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return FileError::IsFolder;
     }
     if (!options_.replaceExisting) {
         return FileError::Exists;
     }
-    if ((*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return FileError::NotRegular;
     }
-    return (*attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FileError::NoAccess : FileError::None;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FileError::NoAccess : FileError::None;
 }
 
 FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
-    options_ = options;
     if (path.empty() || HoldsControlCharacter(path)) {
         return FileError::InvalidName;
     }
@@ -46,17 +54,42 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     if (!target) {
         return FileError::InvalidName;
     }
-    target_ = *target;
-    const std::size_t separator = target_.rfind(L'\\');
-    folder_ = target_.substr(0, separator + 1);
-    name_ = target_.substr(separator + 1);
-    const std::optional<std::string> name = WideToUtf8(name_);
-    if (name_.empty() || !name) {
+    const std::size_t separator = target->rfind(L'\\');
+    name_ = target->substr(separator + 1);
+    if (name_.empty() || !WideToUtf8(name_)) {
         return FileError::InvalidName;
     }
+    ownFolder_ =
+        FileHandle(CreateFileW(target->substr(0, separator + 1).c_str(), kFolderAccess,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!ownFolder_.valid()) {
+        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    }
+    return OpenIn(ownFolder_.get(), options);
+}
+
+FileError AtomicFile::Open(const Folder& folder, const std::string& name,
+                           const WriteOptions& options) {
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
+    if (name.empty() || HoldsControlCharacter(name) || !wide ||
+        wide->find_first_of(L"\\/") != std::wstring::npos) {
+        return FileError::InvalidName;
+    }
+    if (folder.error() != FileError::None) {
+        return folder.error();
+    }
+    name_ = *wide;
+    return OpenIn(reinterpret_cast<HANDLE>(folder.native()), options);
+}
+
+FileError AtomicFile::OpenIn(HANDLE folder, const WriteOptions& options) {
+    folder_ = folder;
+    options_ = options;
     if (const FileError error = CheckTarget(); error != FileError::None) {
         return error;
     }
+    const std::optional<std::string> name = WideToUtf8(name_);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         const FileError error = Create(TemporaryName(*name, kTemporaryKeep));
         if (error != FileError::Exists) {
@@ -71,10 +104,9 @@ FileError AtomicFile::Create(const std::string& name) {
     if (!wide) {
         return FileError::InvalidName;
     }
-    const std::wstring path = folder_ + *wide;
     // Shared with no one while it is written; DELETE for the mark and the rename.
-    file_ = FileHandle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    file_ = OpenRelative(folder_, *wide, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_CREATE,
+                         FILE_NON_DIRECTORY_FILE, 0);
     if (!file_.valid()) {
         return FromWindowsError(GetLastError(), FileError::WriteFailed);
     }
@@ -82,7 +114,8 @@ FileError AtomicFile::Create(const std::string& name) {
     if (!SetDeletePending(true)) {
         const DWORD error = GetLastError();
         file_.Reset();
-        DeleteFileW(path.c_str());
+        (void)OpenRelative(folder_, *wide, DELETE, FILE_OPEN,
+                           FILE_NON_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE);
         return FromWindowsError(error, FileError::WriteFailed);
     }
     return FileError::None;
@@ -96,19 +129,22 @@ bool AtomicFile::SetDeletePending(bool pending) const {
 }
 
 FileError AtomicFile::Rename() const {
-    // The whole path, in the one form the call takes: a bare name is taken by some systems
-    // (Wine) as relative to the working folder instead of the file's own.
-    const std::wstring target = NtPath(target_);
-    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    // The name within the folder held open, wherever its path leads meanwhile. The system's
+    // own call, which takes the name as relative to that folder: SetFileInformationByHandle
+    // on some systems (Wine) takes it as a path from the working folder instead. Its record
+    // is laid out as FILE_RENAME_INFO is.
+    const std::size_t nameBytes = name_.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     rename->ReplaceIfExists = options_.replaceExisting ? TRUE : FALSE;
-    rename->RootDirectory = nullptr;
+    rename->RootDirectory = folder_;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
-    std::memcpy(rename->FileName, target.data(), nameBytes);
-    if (SetFileInformationByHandle(file_.get(), FileRenameInfo, rename,
-                                   static_cast<DWORD>(buffer.size())) == 0) {
-        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    std::memcpy(rename->FileName, name_.data(), nameBytes);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS result = NtSetInformationFile(
+        file_.get(), &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
+    if (!NT_SUCCESS(result)) {
+        return FromWindowsError(RtlNtStatusToDosError(result), FileError::WriteFailed);
     }
     return FileError::None;
 }
@@ -132,7 +168,8 @@ FileError AtomicFile::Commit() {
         (void)SetDeletePending(true);
         return error;
     }
-    const FileHandle folder = OpenEntry(folder_, GENERIC_WRITE);
+    // The folder opened again, for writing, so that its own entries can be flushed.
+    const FileHandle folder = OpenRelative(folder_, L"", GENERIC_WRITE, FILE_OPEN, 0);
     if (!folder.valid() || FlushFileBuffers(folder.get()) == 0) {
         // A new name is given up again; a replaced file cannot come back, and the copy that
         // replaced it stays, complete and flushed, while the failure is still reported.

@@ -14,7 +14,18 @@ DocumentReader::DocumentReader(DocumentReader&& other) noexcept
       size_(other.size_),
       error_(other.error_),
       copyOptions_(other.copyOptions_),
-      opened_(other.opened_) {}
+      opened_(other.opened_),
+      throughLink_(other.throughLink_) {}
+
+DocumentReader DocumentReader::Expect(const DocumentPlace& place) && {
+    // A walk opens no link: one where it found a document is another file in its place.
+    const bool elsewhere = (!place.named && error_ == FileError::NotRegular) ||
+                           (error_ == FileError::None && opened_.identity != *place.identity);
+    if (!place.identity || !elsewhere) {
+        return std::move(*this);
+    }
+    return {-1, 0, FileError::Replaced};
+}
 
 WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
     WriteOptions options = copyOptions_;

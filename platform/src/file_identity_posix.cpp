@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include "posix_file.h"
 #include "ruvo/platform/file_identity.h"
 
 namespace ruvo::platform {
@@ -9,8 +10,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return FileIdentity{.device = static_cast<std::uint64_t>(info.st_dev),
-                        .inode = static_cast<std::uint64_t>(info.st_ino)};
+    return detail::IdentityOf(info);
 }
 
 }  // namespace ruvo::platform

@@ -35,6 +35,9 @@ constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 // cost a few hundredths of a second.
 constexpr std::size_t kMostPerWrite = std::size_t{32} << 10;
 
+// Non-blocking so that a dropped FIFO or device does not hang the open.
+constexpr int kDocumentFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
 void CloseIfOpen(int fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -96,14 +99,54 @@ detail::FileStamp StampOf(const struct stat& info) {
             .changedNs = nanoseconds(info.st_ctim)};
 }
 
+// Whether name, relative to the folder at, is the file committed, holding all that was written:
+// the name itself, not what a link there would lead to.
+bool NamesCommitted(int at, const std::string& name, const detail::FileStamp& committed,
+                    std::uint64_t written) {
+    struct stat named {};
+    if (::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    const detail::FileStamp now = StampOf(named);
+    return now.identity == committed.identity && now.size == written;
+}
+
+// Removes the plain file named name relative to the folder at, when it is the file read (if
+// one is given).
+FileError DeleteNamed(int at, const char* name, const FileIdentity* read) {
+    struct stat info {};
+    if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FromErrno(errno, FileError::WriteFailed);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return FileError::IsFolder;
+    }
+    // Removing a link would leave the document it names on disk.
+    if (!S_ISREG(info.st_mode)) {
+        return FileError::NotRegular;
+    }
+    if (read != nullptr && detail::IdentityOf(info) != *read) {
+        return FileError::Replaced;
+    }
+    // As Windows' read-only attribute binds every user.
+    if (detail::IsReadOnly(at, name, info)) {
+        return FileError::NoAccess;
+    }
+    if (info.st_nlink > 1) {
+        return FileError::OtherNames;
+    }
+    if (::unlinkat(at, name, 0) != 0) {
+        return FromErrno(errno, FileError::WriteFailed);
+    }
+    return FileError::None;
+}
+
 }  // namespace
 
-DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
-    if (path.empty()) {
-        return {-1, 0, FileError::NotFound};
-    }
-    // Non-blocking so that a dropped FIFO or device does not hang the open.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+// The reader of a document just opened (or not, when the descriptor is invalid, errno saying
+// why): plain documents of at most maxSize bytes only.
+DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t maxSize) {
+    FileDescriptor file(static_cast<int>(native));
     if (!file.valid()) {
         return {-1, 0, FromErrno(errno, FileError::ReadFailed)};
     }
@@ -128,6 +171,28 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     return reader;
 }
 
+DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
+    if (path.empty()) {
+        return {-1, 0, FileError::NotFound};
+    }
+    return FromOpened(::open(path.c_str(), kDocumentFlags), maxSize);
+}
+
+DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& place,
+                                    std::uint64_t maxSize) {
+    if (folder.error() != FileError::None) {
+        return {-1, 0, folder.error()};
+    }
+    if (place.name.empty()) {
+        return {-1, 0, FileError::NotFound};
+    }
+    const int flags = kDocumentFlags | (place.named ? 0 : O_NOFOLLOW);
+    DocumentReader reader =
+        FromOpened(::openat(static_cast<int>(folder.native()), place.name.c_str(), flags), maxSize);
+    reader.throughLink_ = place.named;
+    return std::move(reader).Expect(place);
+}
+
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
         CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
@@ -135,6 +200,7 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         error_ = other.error_;
         copyOptions_ = other.copyOptions_;
         opened_ = other.opened_;
+        throughLink_ = other.throughLink_;
     }
     return *this;
 }
@@ -153,15 +219,37 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
 }
 
 bool DocumentReader::UnchangedAt(const std::string& path) const {
+    return ContentUnchanged() && IdentifyFile(path) == opened_.identity;
+}
+
+bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) const {
+    struct stat named {};
+    return ContentUnchanged() &&
+           ::fstatat(static_cast<int>(folder.native()), name.c_str(), &named,
+                     throughLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+           detail::IdentityOf(named) == opened_.identity;
+}
+
+bool DocumentReader::ContentUnchanged() const {
     struct stat now {};
-    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_ &&
-           IdentifyFile(path) == opened_.identity;
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_;
 }
 
 AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {
     AtomicFileWriter writer;
     writer.file_ = std::make_unique<detail::AtomicFile>();
     if (const FileError error = writer.file_->Open(path, options); error != FileError::None) {
+        writer.Fail(error);
+    }
+    return writer;
+}
+
+AtomicFileWriter AtomicFileWriter::Create(const Folder& folder, const std::string& name,
+                                          const WriteOptions& options) {
+    AtomicFileWriter writer;
+    writer.file_ = std::make_unique<detail::AtomicFile>();
+    if (const FileError error = writer.file_->Open(folder, name, options);
+        error != FileError::None) {
         writer.Fail(error);
     }
     return writer;
@@ -229,35 +317,27 @@ FileError AtomicFileWriter::Commit() {
 }
 
 bool AtomicFileWriter::NamedAt(const std::string& path) const {
-    struct stat named {};
-    // The name itself, not what a link there would lead to.
-    if (error_ != FileError::None || !committed_ || ::lstat(path.c_str(), &named) != 0) {
-        return false;
-    }
-    const detail::FileStamp now = StampOf(named);
-    return now.identity == committed_->identity && now.size == written_;
+    return error_ == FileError::None && committed_ &&
+           NamesCommitted(AT_FDCWD, path, *committed_, written_);
+}
+
+bool AtomicFileWriter::NamedIn(const Folder& folder, const std::string& name) const {
+    return error_ == FileError::None && committed_ &&
+           NamesCommitted(static_cast<int>(folder.native()), name, *committed_, written_);
 }
 
 FileError DeleteDocument(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0) {
-        return path.empty() ? FileError::NotFound : FromErrno(errno, FileError::WriteFailed);
+    if (path.empty()) {
+        return FileError::NotFound;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return FileError::IsFolder;
+    return DeleteNamed(AT_FDCWD, path.c_str(), nullptr);
+}
+
+FileError DeleteDocument(const Folder& folder, const std::string& name, const FileIdentity& read) {
+    if (folder.error() != FileError::None) {
+        return folder.error();
     }
-    // Removing a link would leave the document it names on disk.
-    if (!S_ISREG(info.st_mode)) {
-        return FileError::NotRegular;
-    }
-    // As Windows' read-only attribute binds every user.
-    if (detail::IsReadOnly(path.c_str(), info)) {
-        return FileError::NoAccess;
-    }
-    if (::unlink(path.c_str()) != 0) {
-        return FromErrno(errno, FileError::WriteFailed);
-    }
-    return FileError::None;
+    return DeleteNamed(static_cast<int>(folder.native()), name.c_str(), &read);
 }
 
 }  // namespace ruvo::platform

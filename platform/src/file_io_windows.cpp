@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "atomic_file_windows.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "wide_text.h"
 #include "windows_file.h"
 
 namespace ruvo::platform {
@@ -108,22 +110,67 @@ FileError WriteAt(HANDLE handle, std::uint64_t offset, ByteView data) {
     return FileError::None;
 }
 
+// Whether the entry open as named is the file committed, holding all that was written.
+bool NamesCommitted(const FileHandle& named, const std::optional<detail::FileStamp>& committed,
+                    std::uint64_t written) {
+    const std::optional<detail::FileStamp> now =
+        named.valid() && committed ? StampOf(named.get()) : std::nullopt;
+    return now && now->identity == committed->identity && now->size == written;
+}
+
+HANDLE FolderHandle(const Folder& folder) {
+    return reinterpret_cast<HANDLE>(folder.native());
+}
+
+bool IsReparsePoint(HANDLE file) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(file);
+    return info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Deletes the entry open for deletion (not what a link there leads to), when it is a plain
+// document and the file read (if one is given): marked for deletion through the very handle
+// whose file was looked at, so that no other file can take its name in between.
+FileError DeleteEntry(const FileHandle& entry, const FileIdentity* read) {
+    if (!entry.valid()) {
+        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    }
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(entry.get());
+    if (!info) {
+        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    }
+    if ((info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return FileError::IsFolder;
+    }
+    // Removing a link would leave the document it names on disk.
+    if ((info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return FileError::NotRegular;
+    }
+    const FileIdentity identity{.device = info->dwVolumeSerialNumber,
+                                .inode = Combine(info->nFileIndexHigh, info->nFileIndexLow)};
+    if (read != nullptr && identity != *read) {
+        return FileError::Replaced;
+    }
+    // The read-only attribute binds every user, as Windows' own deletion holds it; checked
+    // by Ruvo first so that every system that runs it (Wine included) behaves alike.
+    if ((info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return FileError::NoAccess;
+    }
+    if (info->nNumberOfLinks > 1) {
+        return FileError::OtherNames;
+    }
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (SetFileInformationByHandle(entry.get(), FileDispositionInfo, &disposition,
+                                   sizeof(disposition)) == 0) {
+        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    }
+    return FileError::None;
+}
+
 }  // namespace
 
-DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
-    if (path.empty()) {
-        return {-1, 0, FileError::NotFound};
-    }
-    const std::optional<std::wstring> wide = LongPath(path);
-    if (!wide) {
-        return {-1, 0, FileError::InvalidName};
-    }
-    // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
-    // tells whether they did. Backup semantics open a folder, so that it is told as one.
-    FileHandle file(CreateFileW(wide->c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t maxSize) {
+    FileHandle file(reinterpret_cast<HANDLE>(native));
     if (!file.valid()) {
         return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
@@ -155,6 +202,50 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     return reader;
 }
 
+DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
+    if (path.empty()) {
+        return {-1, 0, FileError::NotFound};
+    }
+    const std::optional<std::wstring> wide = LongPath(path);
+    if (!wide) {
+        return {-1, 0, FileError::InvalidName};
+    }
+    // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
+    // tells whether they did. Backup semantics open a folder, so that it is told as one.
+    return FromOpened(
+        reinterpret_cast<std::intptr_t>(CreateFileW(
+            wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
+            nullptr)),
+        maxSize);
+}
+
+DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& place,
+                                    std::uint64_t maxSize) {
+    if (folder.error() != FileError::None) {
+        return {-1, 0, folder.error()};
+    }
+    const std::optional<std::wstring> wide = Utf8ToWide(place.name);
+    if (!wide || wide->empty()) {
+        return {-1, 0, place.name.empty() ? FileError::NotFound : FileError::InvalidName};
+    }
+    // What no folder holds under a name (a drive's root, `D:\`) is found by its path, and
+    // told as what it is.
+    if (wide->find_first_of(L"\\/:") != std::wstring::npos) {
+        return Open(place.path, maxSize).Expect(place);
+    }
+    // A walk stops at a link (a reparse point) where it found a document.
+    FileHandle file =
+        detail::OpenRelative(FolderHandle(folder), *wide, GENERIC_READ, FILE_OPEN,
+                             FILE_SEQUENTIAL_ONLY | (place.named ? 0 : FILE_OPEN_REPARSE_POINT));
+    if (file.valid() && !place.named && IsReparsePoint(file.get())) {
+        return DocumentReader(-1, 0, FileError::NotRegular).Expect(place);
+    }
+    DocumentReader reader = FromOpened(reinterpret_cast<std::intptr_t>(file.Release()), maxSize);
+    reader.throughLink_ = place.named;
+    return std::move(reader).Expect(place);
+}
+
 DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
     if (this != &other) {
         CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
@@ -162,6 +253,7 @@ DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
         error_ = other.error_;
         copyOptions_ = other.copyOptions_;
         opened_ = other.opened_;
+        throughLink_ = other.throughLink_;
     }
     return *this;
 }
@@ -178,17 +270,45 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
 }
 
 bool DocumentReader::UnchangedAt(const std::string& path) const {
+    return ContentUnchanged() && IdentifyFile(path) == opened_.identity;
+}
+
+bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) const {
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
+    if (!ContentUnchanged() || !wide) {
+        return false;
+    }
+    const FileHandle named =
+        detail::OpenRelative(FolderHandle(folder), *wide, FILE_READ_ATTRIBUTES, FILE_OPEN,
+                             throughLink_ ? 0 : FILE_OPEN_REPARSE_POINT);
+    const std::optional<detail::FileStamp> now =
+        named.valid() ? StampOf(named.get()) : std::nullopt;
+    return now && now->identity == opened_.identity;
+}
+
+bool DocumentReader::ContentUnchanged() const {
     if (fd_ < 0) {
         return false;
     }
     const std::optional<detail::FileStamp> now = StampOf(HandleOf(fd_));
-    return now && *now == opened_ && IdentifyFile(path) == opened_.identity;
+    return now && *now == opened_;
 }
 
 AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {
     AtomicFileWriter writer;
     writer.file_ = std::make_unique<detail::AtomicFile>();
     if (const FileError error = writer.file_->Open(path, options); error != FileError::None) {
+        writer.Fail(error);
+    }
+    return writer;
+}
+
+AtomicFileWriter AtomicFileWriter::Create(const Folder& folder, const std::string& name,
+                                          const WriteOptions& options) {
+    AtomicFileWriter writer;
+    writer.file_ = std::make_unique<detail::AtomicFile>();
+    if (const FileError error = writer.file_->Open(folder, name, options);
+        error != FileError::None) {
         writer.Fail(error);
     }
     return writer;
@@ -246,18 +366,18 @@ FileError AtomicFileWriter::Commit() {
 }
 
 bool AtomicFileWriter::NamedAt(const std::string& path) const {
-    if (error_ != FileError::None || !committed_) {
-        return false;
-    }
     const std::optional<std::wstring> wide = LongPath(path);
-    if (!wide) {
-        return false;
-    }
     // The name itself, not what a link there would lead to.
-    const FileHandle named = detail::OpenEntry(*wide, FILE_READ_ATTRIBUTES);
-    const std::optional<detail::FileStamp> now =
-        named.valid() ? StampOf(named.get()) : std::nullopt;
-    return now && now->identity == committed_->identity && now->size == written_;
+    return wide && error_ == FileError::None &&
+           NamesCommitted(detail::OpenEntry(*wide, FILE_READ_ATTRIBUTES), committed_, written_);
+}
+
+bool AtomicFileWriter::NamedIn(const Folder& folder, const std::string& name) const {
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
+    return wide && error_ == FileError::None &&
+           NamesCommitted(detail::OpenRelative(FolderHandle(folder), *wide, FILE_READ_ATTRIBUTES,
+                                               FILE_OPEN, FILE_OPEN_REPARSE_POINT),
+                          committed_, written_);
 }
 
 FileError DeleteDocument(const std::string& path) {
@@ -265,26 +385,21 @@ FileError DeleteDocument(const std::string& path) {
     if (!wide) {
         return FileError::NotFound;
     }
-    const std::optional<DWORD> attributes = detail::AttributesOf(*wide);
-    if (!attributes) {
-        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+    return DeleteEntry(detail::OpenEntry(*wide, DELETE | FILE_READ_ATTRIBUTES), nullptr);
+}
+
+FileError DeleteDocument(const Folder& folder, const std::string& name, const FileIdentity& read) {
+    if (folder.error() != FileError::None) {
+        return folder.error();
     }
-    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return FileError::IsFolder;
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
+    if (!wide || wide->empty()) {
+        return FileError::NotFound;
     }
-    // Removing a link would leave the document it names on disk.
-    if ((*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return FileError::NotRegular;
-    }
-    // The read-only attribute binds every user, as Windows' own deletion holds it; checked
-    // by Ruvo first so that every system that runs it (Wine included) behaves alike.
-    if ((*attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return FileError::NoAccess;
-    }
-    if (DeleteFileW(wide->c_str()) == 0) {
-        return FromWindowsError(GetLastError(), FileError::WriteFailed);
-    }
-    return FileError::None;
+    return DeleteEntry(
+        detail::OpenRelative(FolderHandle(folder), *wide, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                             FILE_OPEN_REPARSE_POINT),
+        &read);
 }
 
 }  // namespace ruvo::platform

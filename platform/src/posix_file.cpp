@@ -93,8 +93,8 @@ void ForEachEntry(int folder, const std::function<void(const char*)>& visit) {
     ::closedir(entries);
 }
 
-bool IsReadOnly(const char* path, const struct stat& info) {
-    return (info.st_mode & kAnyWriteBit) == 0 || ::access(path, W_OK) != 0;
+bool IsReadOnly(int at, const char* name, const struct stat& info) {
+    return (info.st_mode & kAnyWriteBit) == 0 || ::faccessat(at, name, W_OK, 0) != 0;
 }
 
 mode_t CurrentUmask() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
 #include "temporary_name.h"
 
 namespace ruvo::platform::detail {
@@ -54,14 +55,20 @@ private:
 // The FileError for an errno value, or otherwise when none fits better.
 [[nodiscard]] FileError FromErrno(int error, FileError otherwise);
 
-// Whether the user may not change the file at path, whose status is info: no write bit at
-// all stands for the Windows read-only attribute, which binds even root; otherwise the
-// rights on the file decide (an immutable file or a read-only mount included).
-[[nodiscard]] bool IsReadOnly(const char* path, const struct stat& info);
+// Whether the user may not change the file name in the folder at (or AT_FDCWD), whose status is
+// info: no write bit at all stands for the Windows read-only attribute, which binds even root;
+// otherwise the rights on the file decide (an immutable file or a read-only mount included).
+[[nodiscard]] bool IsReadOnly(int at, const char* name, const struct stat& info);
 
 // Whether two statuses are of one file.
 [[nodiscard]] inline bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The identity of the file a status is of.
+[[nodiscard]] inline FileIdentity IdentityOf(const struct stat& info) {
+    return {.device = static_cast<std::uint64_t>(info.st_dev),
+            .inode = static_cast<std::uint64_t>(info.st_ino)};
 }
 
 // A new file under name in the open folder, for writing and reading back (a copy is checked

@@ -1,5 +1,7 @@
 #include "windows_file.h"
 
+#include <winternl.h>
+
 #include <array>
 #include <utility>
 
@@ -29,7 +31,6 @@ constexpr std::array<std::pair<DWORD, FileError>, 14> kErrors = {{
 constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
 constexpr std::wstring_view kUncStart = L"\\\\";
-constexpr std::wstring_view kNtPrefix = L"\\??\\";
 
 }  // namespace
 
@@ -66,25 +67,41 @@ std::optional<std::wstring> LongPath(const std::string& path) {
     return std::wstring(kLongPrefix) + full;
 }
 
-std::wstring NtPath(const std::wstring& longPath) {
-    return std::wstring(kNtPrefix) + longPath.substr(kLongPrefix.size());
-}
-
 FileHandle OpenEntry(const std::wstring& path, DWORD access) {
     // Backup semantics open folders too; the reparse flag stops at a link instead of following.
-    return FileHandle(CreateFileW(path.c_str(), access,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
+    return FileHandle(CreateFileW(
+        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-std::optional<DWORD> AttributesOf(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+                        ULONG disposition, ULONG options, ULONG share) {
+    UNICODE_STRING relative{};
+    relative.Buffer = const_cast<PWSTR>(name.c_str());
+    relative.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    relative.MaximumLength = relative.Length;
+    OBJECT_ATTRIBUTES attributes{};
+    InitializeObjectAttributes(&attributes, &relative, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    // Synchronous, as CreateFileW's handles are; backup intent opens folders too.
+    const NTSTATUS result = NtCreateFile(
+        &handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+        disposition, options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_FOR_BACKUP_INTENT, nullptr,
+        0);
+    if (!NT_SUCCESS(result)) {
+        SetLastError(RtlNtStatusToDosError(result));
+        return FileHandle();
+    }
+    return FileHandle(handle);
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file, &info) == 0) {
         return std::nullopt;
     }
-    return attributes;
+    return info;
 }
 
 }  // namespace ruvo::platform::detail

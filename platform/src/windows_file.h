@@ -51,16 +51,21 @@ private:
 // by then). Nothing for a path that is not valid UTF-8 or cannot be made absolute.
 [[nodiscard]] std::optional<std::wstring> LongPath(const std::string& path);
 
-// The system's own (NT) form of a long path, `\??\` in place of `\\?\`, which renaming
-// through a handle takes.
-[[nodiscard]] std::wstring NtPath(const std::wstring& longPath);
-
 // Opens an existing file or folder (not what a link there leads to) with the given access and
 // full sharing, so that looking at a file never stands in another program's way.
 [[nodiscard]] FileHandle OpenEntry(const std::wstring& path, DWORD access);
 
-// The attributes of the entry at the path, the entry itself rather than a link's target;
-// nothing, with the last error set, when there is none to see.
-[[nodiscard]] std::optional<DWORD> AttributesOf(const std::wstring& path);
+// Opens name in the open folder, relative to it, as the system itself opens a path one part at
+// a time: `disposition` is FILE_OPEN or FILE_CREATE and `options` the system's create options
+// (FILE_DIRECTORY_FILE, FILE_OPEN_REPARSE_POINT to stop at a link, ...); an empty name opens
+// the folder itself again. Shared with everyone unless `share` says otherwise. Invalid, with
+// the last error set, when it fails.
+[[nodiscard]] FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+                                      ULONG disposition, ULONG options,
+                                      ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                    FILE_SHARE_DELETE);
+
+// The attributes of an open file; nothing, with the last error set, when they cannot be read.
+[[nodiscard]] std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file);
 
 }  // namespace ruvo::platform::detail

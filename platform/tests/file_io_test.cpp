@@ -7,10 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ruvo/platform/document_place.h"
+#include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/folder.h"
 #include "ruvo/testing/child_process.h"
 #include "ruvo/testing/temp_folder.h"
 
@@ -221,6 +227,98 @@ TEST(DeleteDocumentTest, RightsOfOtherUsersBind) {
     }
     EXPECT_EQ(static_cast<FileError>(*error), FileError::NoAccess);
     EXPECT_TRUE(Exists(folder / "theirs"));
+}
+
+// Deleting through a folder held open removes only the file that was read, and only while it has
+// no other name that would keep its content.
+TEST(DeleteDocumentTest, InAFolderOnlyTheFileReadWithNoOtherName) {
+    const TempFolder folder;
+    const Folder held = Folder::Open(folder.path());
+    ASSERT_EQ(held.error(), FileError::None);
+    WriteTestFile(folder / "doc", "read");
+    WriteTestFile(folder / "twin", "read");
+    ASSERT_EQ(::link((folder / "twin").c_str(), (folder / "other name").c_str()), 0);
+    const FileIdentity doc = *IdentifyFile(folder / "doc");
+    const FileIdentity twin = *IdentifyFile(folder / "twin");
+    WriteTestFile(folder / "replaced", "read");
+    const FileIdentity replaced = *IdentifyFile(folder / "replaced");
+    ASSERT_EQ(::rename((folder / "replaced").c_str(), (folder / "moved").c_str()), 0);
+    WriteTestFile(folder / "replaced", "put in its place");
+
+    EXPECT_EQ(DeleteDocument(held, "replaced", replaced), FileError::Replaced);
+    EXPECT_EQ(DeleteDocument(held, "twin", twin), FileError::OtherNames);
+    EXPECT_EQ(DeleteDocument(held, "doc", doc), FileError::None);
+    EXPECT_EQ(folder.Entries(), (Entries{"moved", "other name", "replaced", "twin"}));
+    EXPECT_EQ(ReadTestFile(folder / "replaced"), "put in its place");
+}
+
+// A place a walk noted is found again only as it was noted: a folder on the way swapped for a
+// link or for another folder, or the document swapped for a link or another file, fails as
+// Replaced; one that is gone as NotFound. Nothing is read through what was put there.
+TEST(DocumentPlaceTest, WhatIsPutInAPlaceMeanwhileIsToldApart) {
+    using Change = std::function<void(const std::string&)>;
+    const auto rename = [](const std::string& from, const std::string& to) {
+        ASSERT_EQ(::rename(from.c_str(), to.c_str()), 0);
+    };
+    struct Case {
+        const char* label;
+        Change change;
+        FileError folderError;
+        FileError documentError;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const std::string&) {}, FileError::None, FileError::None},
+        {"folder swapped for a link",
+         [&](const std::string& at) {
+             rename(at + "/sub", at + "/before");
+             ASSERT_EQ(::symlink("other", (at + "/sub").c_str()), 0);
+         },
+         FileError::Replaced, FileError::Replaced},
+        {"other folder moved in",
+         [&](const std::string& at) {
+             rename(at + "/sub", at + "/before");
+             rename(at + "/other", at + "/sub");
+         },
+         FileError::Replaced, FileError::Replaced},
+        {"folder gone", [&](const std::string& at) { rename(at + "/sub", at + "/before"); },
+         FileError::NotFound, FileError::NotFound},
+        {"document swapped for a link",
+         [&](const std::string& at) {
+             rename(at + "/sub/doc", at + "/sub/before");
+             ASSERT_EQ(::symlink("../other/doc", (at + "/sub/doc").c_str()), 0);
+         },
+         FileError::None, FileError::Replaced},
+        {"other document moved in",
+         [&](const std::string& at) { rename(at + "/other/doc", at + "/sub/doc"); },
+         FileError::None, FileError::Replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TempFolder folder;
+        ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir((folder / "other").c_str(), 0755), 0);
+        WriteTestFile(folder / "sub/doc", "found");
+        WriteTestFile(folder / "other/doc", "someone else's");
+        const DocumentPlace place{
+            .path = folder / "sub/doc",
+            .start = folder.path(),
+            .startIdentity = IdentifyFile(folder.path()),
+            .below = std::make_shared<std::vector<FolderStep>>(
+                std::vector<FolderStep>{{"sub", *IdentifyFile(folder / "sub")}}),
+            .name = "doc",
+            .identity = IdentifyFile(folder / "sub/doc"),
+            .named = false};
+
+        c.change(folder.path());
+        const Folder held = OpenPlaceFolder(place);
+        EXPECT_EQ(held.error(), c.folderError);
+        DocumentReader reader = DocumentReader::Open(held, place);
+        EXPECT_EQ(reader.error(), c.documentError);
+        std::array<std::uint8_t, 16> buffer{};
+        const DocumentReader::Piece piece = reader.Read(buffer);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + piece.count),
+                  c.documentError == FileError::None ? "found" : "");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The file functions' rules that hold alike on every platform.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "file_rules_fixture.h"
+#include "ruvo/platform/document_place.h"
 #include "ruvo/platform/existing_copy.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/folder.h"
 
 namespace ruvo::platform {
 namespace {
@@ -105,6 +110,46 @@ TEST_F(FileRulesTest, PathsLongerThanTheOldLimitWork) {
     EXPECT_EQ(WriteWholeFile(path, View("deep")), FileError::None);
     EXPECT_EQ(Content(path), "deep");
     EXPECT_EQ(DeleteDocument(path), FileError::None);
+}
+
+// A walk notes what a folder lists; opened again through the folders noted, each is the file
+// noted, until another file is put in its place.
+TEST_F(FileRulesTest, WhatAFolderListsIsWhatOpensThereUntilReplaced) {
+    fs::create_directory(Native(At("子文件夹")));
+    Plant(At("子文件夹/文档.txt"), "listed");
+    Plant(At("另一个.txt"), "another");
+    const Folder top = Folder::Open(At(""));
+    ASSERT_EQ(top.error(), FileError::None);
+    const auto find = [](const Folder& folder, const std::string& name) {
+        const FolderListing listing = folder.List();
+        EXPECT_FALSE(listing.error);
+        for (const FolderEntry& entry : listing.entries) {
+            if (entry.name == name) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << name << " not listed";
+        return FolderEntry{};
+    };
+    const FolderEntry sub = find(top, "子文件夹");
+    EXPECT_EQ(sub.kind, FolderEntry::Kind::Folder);
+    const FolderEntry document = find(top.Child("子文件夹"), "文档.txt");
+    EXPECT_EQ(document.kind, FolderEntry::Kind::Document);
+    const DocumentPlace place{.path = At("子文件夹/文档.txt"),
+                              .start = At(""),
+                              .startIdentity = top.identity(),
+                              .below = std::make_shared<std::vector<FolderStep>>(
+                                  std::vector<FolderStep>{{"子文件夹", sub.identity}}),
+                              .name = "文档.txt",
+                              .identity = document.identity,
+                              .named = false};
+
+    const Folder held = OpenPlaceFolder(place);
+    EXPECT_EQ(held.error(), FileError::None);
+    EXPECT_EQ(DocumentReader::Open(held, place).error(), FileError::None);
+    fs::rename(Native(At("另一个.txt")), Native(At("子文件夹/文档.txt")));
+    EXPECT_EQ(DocumentReader::Open(held, place).error(), FileError::Replaced);
+    EXPECT_EQ(Content(At("子文件夹/文档.txt")), "another");
 }
 
 }  // namespace

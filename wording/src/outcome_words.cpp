@@ -85,6 +85,7 @@ constexpr ErrorWords kErrorWords[] = {
     {Fault::ReadFailed, FileError::IsFolder, Text::DroppedFolder, {}},
     {Fault::ReadFailed, FileError::NoAccess, Text::NoReadAccess, {}},
     {Fault::ReadFailed, FileError::NotRegular, Text::NotRegular, {}},
+    {Fault::ReadFailed, FileError::Replaced, Text::ReplacedDuringRun, {}},
     {Fault::WriteFailed, FileError::NoAccess, Text::NoWriteAccess, {}},
     {Fault::WriteFailed, FileError::NotFound, Text::FolderMissing, {}},
     {Fault::WriteFailed, FileError::NoSpace, Text::NoSpace, {}},
@@ -95,6 +96,8 @@ constexpr ErrorWords kErrorWords[] = {
     {Fault::WriteFailed, FileError::Exists, Text::CopyExists, Text::ClassCopyNameTaken},
     {Fault::None, FileError::NoAccess, Text::ReadOnlyOriginal, {}},
     {Fault::None, FileError::NotRegular, Text::LinkKept, {}},
+    {Fault::None, FileError::Replaced, Text::ReplacedDuringRun, {}},
+    {Fault::None, FileError::OtherNames, Text::OtherNamesKept, {}},
 };
 
 constexpr Text kCannotDelete = Text::CannotDelete;

@@ -58,7 +58,10 @@ constexpr Entry kTable[] = {
     {Text::CheckFailed, RUVO_TRANSLATE_NOOP("Wording", "副本读回校验不符，原文件未删除")},
     {Text::ReadOnlyOriginal, RUVO_TRANSLATE_NOOP("Wording", "原文件只读或没有删除权限")},
     {Text::LinkKept, RUVO_TRANSLATE_NOOP("Wording", "拖放的是链接，链接与原文件都未删除")},
+    {Text::OtherNamesKept,
+     RUVO_TRANSLATE_NOOP("Wording", "原文件另有硬链接，删除后内容仍在，故未删除")},
     {Text::CannotDelete, RUVO_TRANSLATE_NOOP("Wording", "无法删除原文件")},
+    {Text::ReplacedDuringRun, RUVO_TRANSLATE_NOOP("Wording", "文件在运行期间被替换，未作处理")},
     {Text::RunsPasswordFile, RUVO_TRANSLATE_NOOP("Wording", "这是本次运行所用的密码文件，不处理")},
     {Text::SettingsFile, RUVO_TRANSLATE_NOOP("Wording", "这是本软件的设置文件，不处理")},
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/platform/document_place.h"
 
 // Many documents through one flow, as a command-line batch hands them over. Several small
 // documents are handled at a time, each worker keeping its buffers and reading and writing
@@ -32,6 +33,12 @@ struct BatchCallbacks {
 // keep (files the caller runs on, such as its password file) or a copy the batch wrote itself:
 // the document then fails as CopyNameHeld by an OwnFile.
 void HandleDocuments(Operation operation, const std::vector<std::string>& paths,
+                     std::string_view password, const FlowOptions& options,
+                     const BatchCallbacks& callbacks, const std::vector<std::string>& keep = {});
+
+// The same for documents found earlier: each is handled only where it was found and while it
+// is the one noted there (see document_place.h); otherwise it fails as unreadable, Replaced.
+void HandleDocuments(Operation operation, const std::vector<platform::DocumentPlace>& places,
                      std::string_view password, const FlowOptions& options,
                      const BatchCallbacks& callbacks, const std::vector<std::string>& keep = {});
 

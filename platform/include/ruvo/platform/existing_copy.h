@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ruvo/platform/folder.h"
+
 namespace ruvo::platform {
 
 // What already has the name a copy of a document is to take.
@@ -20,5 +22,8 @@ enum class CopyNameHolder {
 // own, so that it can work in a user's folder for them.
 [[nodiscard]] CopyNameHolder FindCopyNameHolder(const std::string& copyPath,
                                                 const std::string& documentPath);
+// The same for names in an open folder.
+[[nodiscard]] CopyNameHolder FindCopyNameHolder(const Folder& folder, const std::string& copyName,
+                                                const std::string& documentName);
 
 }  // namespace ruvo::platform

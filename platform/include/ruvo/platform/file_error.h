@@ -16,6 +16,8 @@ enum class FileError {
     TooLarge,     // larger than the process can hold or the format can describe
     NotRegular,   // a symbolic link, device or other entry that is not a plain document
     Exists,       // something has the name a new file was to take, and was left alone
+    Replaced,     // something other than what was found earlier has the name now
+    OtherNames,   // a document with names beside this one (hard links), which keep its content
 };
 
 }  // namespace ruvo::platform

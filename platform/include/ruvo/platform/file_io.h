@@ -6,6 +6,8 @@
 
 #include "ruvo/bytes.h"
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
+#include "ruvo/platform/folder.h"
 
 namespace ruvo::platform {
 
@@ -70,5 +72,12 @@ inline constexpr std::string_view kTemporaryNameInfix = ".ruvo-tmp-";
 
 // Deletes a document. Fails for a folder and for a read-only document, as on Windows.
 [[nodiscard]] FileError DeleteDocument(const std::string& path);
+
+// Deletes the document under name in the open folder, only while the name leads to the file
+// read (not through a link): Replaced when it leads to another file now. A document that has
+// other names too (hard links) is not deleted (OtherNames): its content would live on under
+// them.
+[[nodiscard]] FileError DeleteDocument(const Folder& folder, const std::string& name,
+                                       const FileIdentity& read);
 
 }  // namespace ruvo::platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ruvo/bytes.h"
+#include "ruvo/platform/document_place.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/file_io.h"
@@ -32,6 +33,11 @@ struct FileStamp {
 class DocumentReader {
 public:
     [[nodiscard]] static DocumentReader Open(const std::string& path,
+                                             std::uint64_t maxSize = UINT64_MAX);
+    // The document of a place, in its folder opened by OpenPlaceFolder: through a link at its
+    // name only when the user named it, and only when it is the document noted at the place,
+    // if one was (otherwise it fails as Replaced).
+    [[nodiscard]] static DocumentReader Open(const Folder& folder, const DocumentPlace& place,
                                              std::uint64_t maxSize = UINT64_MAX);
 
     DocumentReader(DocumentReader&& other) noexcept;
@@ -60,15 +66,29 @@ public:
     // Whether path still leads to the file open here, and neither its content nor its
     // attributes have changed since it was opened: what was read of it is what it holds.
     [[nodiscard]] bool UnchangedAt(const std::string& path) const;
+    // The same for a name in the folder it was opened in, which leads to it through a link
+    // only when it was opened through one.
+    [[nodiscard]] bool UnchangedIn(const Folder& folder, const std::string& name) const;
+    // Which file is open.
+    [[nodiscard]] const FileIdentity& identity() const { return opened_.identity; }
 
 private:
     DocumentReader(int fd, std::uint64_t size, FileError error);
+    // The reader of a document just opened, its descriptor or HANDLE given (invalid when the
+    // open failed, the system's last error saying why): plain documents of at most maxSize
+    // bytes only.
+    [[nodiscard]] static DocumentReader FromOpened(std::intptr_t native, std::uint64_t maxSize);
+    // This reader when it has the document noted at the place, if one was; otherwise a
+    // failure as Replaced.
+    [[nodiscard]] DocumentReader Expect(const DocumentPlace& place) &&;
+    [[nodiscard]] bool ContentUnchanged() const;
 
     int fd_ = -1;
     std::uint64_t size_ = 0;
     FileError error_ = FileError::None;
     WriteOptions copyOptions_;  // all but whether to replace
     detail::FileStamp opened_;
+    bool throughLink_ = true;  // whether a link at its name led to it
 };
 
 // A file written piece by piece and put in place atomically, as WriteWholeFile does it: the
@@ -78,6 +98,9 @@ private:
 class AtomicFileWriter {
 public:
     [[nodiscard]] static AtomicFileWriter Create(const std::string& path,
+                                                 const WriteOptions& options = {});
+    // The file under name in an open folder, which must outlive the writer.
+    [[nodiscard]] static AtomicFileWriter Create(const Folder& folder, const std::string& name,
                                                  const WriteOptions& options = {});
 
     AtomicFileWriter(AtomicFileWriter&& other) noexcept;
@@ -98,6 +121,7 @@ public:
     // After a successful Commit: whether path leads to the file that was written, holding as
     // many bytes as were appended.
     [[nodiscard]] bool NamedAt(const std::string& path) const;
+    [[nodiscard]] bool NamedIn(const Folder& folder, const std::string& name) const;
 
 private:
     AtomicFileWriter();

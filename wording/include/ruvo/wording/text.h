@@ -58,7 +58,9 @@ enum class Text {
     CheckFailed,
     ReadOnlyOriginal,
     LinkKept,
+    OtherNamesKept,
     CannotDelete,
+    ReplacedDuringRun,
     // A file the command-line tool finds among its documents and never handles: one it runs on.
     RunsPasswordFile,
     SettingsFile,
