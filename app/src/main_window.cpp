@@ -329,20 +329,23 @@ void MainWindow::OnMainWindowCreated() {
     if (!Password().empty()) {
         startKeep = KeepPassword();
     }
-    WarnAboutSettings(saved.status, startKeep);
+    WarnAboutSettings(saved, startKeep);
     WarnAboutOtherWindow();
 }
 
 // One warning at most: a settings folder of another user's is untrusted and takes no save.
-void MainWindow::WarnAboutSettings(password::SavedPasswordStatus status,
+void MainWindow::WarnAboutSettings(const password::SavedPassword& saved,
                                    const std::optional<password::KeepResult>& startKeep) {
     const std::optional<std::string>& path = keeper_.SettingsPath();
     if (!path) {
         return;
     }
+    // A file passed over, or one that emptied the password box: the user learns why before
+    // anything is encrypted.
+    const bool emptied = saved.Restores() && saved.status != password::SavedPasswordStatus::Found;
     std::optional<wording::Text> why;
-    if (platform::IsUntrusted(status) || password::SavedPassword{status, {}}.Unreadable()) {
-        why = wording::SavedPasswordWords(status);
+    if (platform::IsUntrusted(saved.status) || emptied) {
+        why = wording::SavedPasswordWords(saved.status);
     } else if (platform::InOtherUsersFolder(*path)) {
         why = wording::Text::SettingsInOtherUsersFolder;
     } else if (startKeep && startKeep->outcome == password::KeepOutcome::Failed) {

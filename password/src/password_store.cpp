@@ -66,10 +66,6 @@ bool SavedPassword::Restores() const {
     return status != SettingsStatus::Missing && !platform::IsUntrusted(status);
 }
 
-bool SavedPassword::Unreadable() const {
-    return Restores() && status != SettingsStatus::Found && status != SettingsStatus::NoValue;
-}
-
 SavedPassword LoadSavedPassword(const std::string& settingsPath) {
     SettingsValue stored = ReadValue(settingsPath, kPasswordKey);
     if (stored.status != SettingsStatus::Found) {

@@ -119,9 +119,9 @@ private:
     void ConnectHandlers();
     // What a screen reader says of the controls whose captions do not say it all.
     void SetUpAccessibleTexts();
-    // Says why the saved password was passed over or could not be read, or why the password in
-    // use will not be saved, if any of these: one warning at most.
-    void WarnAboutSettings(password::SavedPasswordStatus status,
+    // Says why the saved password was passed over or not restored, or why the password in use
+    // will not be saved, if any of these: one warning at most.
+    void WarnAboutSettings(const password::SavedPassword& saved,
                            const std::optional<password::KeepResult>& startKeep);
     // Says so when another window of this user's runs; this one holds the sign for later ones.
     void WarnAboutOtherWindow();

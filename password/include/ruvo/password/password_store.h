@@ -31,9 +31,6 @@ struct SavedPassword {
     // empty password (and is not rewritten at close: WriteIniValue leaves what it cannot read).
     // Without a file, or with one that is not trusted, the password in use stays.
     [[nodiscard]] bool Restores() const;
-    // Whether a trusted file is there whose password could not be read: damaged, too large, not
-    // a plain file, or closed to this user. Only a file that lacks the value is read and empty.
-    [[nodiscard]] bool Unreadable() const;
 };
 
 // The saved password. An empty saved value, or one that decodes to nothing, is NoValue.
