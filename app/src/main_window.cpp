@@ -325,9 +325,10 @@ void MainWindow::OnMainWindowCreated() {
     }
     // The password in use is saved at once: a drop may encrypt with it and delete the original
     // before the window closes, and the window may never close normally. An empty one is none.
+    // Written even when the file holds it, so that a file that takes no write is said now.
     std::optional<password::KeepResult> startKeep;
     if (!Password().empty()) {
-        startKeep = KeepPassword();
+        startKeep = keeper_.Keep(Password(), password::HeldPassword::Rewritten);
     }
     WarnAboutSettings(saved, startKeep);
     WarnAboutOtherWindow();

@@ -23,17 +23,19 @@ SavedPassword PasswordKeeper::Load() {
     return known_;
 }
 
-KeepResult PasswordKeeper::Keep(std::string_view password) {
+KeepResult PasswordKeeper::Keep(std::string_view password, HeldPassword held) {
     if (!path_) {
         return {KeepOutcome::Failed, platform::FileError::NotFound};
     }
     const std::string kept = password.empty() ? DefaultPassword(*path_) : std::string(password);
     const SavedPassword now = LoadSavedPassword(*path_);
-    if (now.status == SavedPasswordStatus::Found && now.password == kept) {
+    const bool alreadyHeld = now.status == SavedPasswordStatus::Found && now.password == kept;
+    if (alreadyHeld) {
         known_ = now;
-        return {KeepOutcome::AlreadyHeld};
-    }
-    if (!Same(now, known_)) {
+        if (held == HeldPassword::Left) {
+            return {KeepOutcome::AlreadyHeld};
+        }
+    } else if (!Same(now, known_)) {
         return {KeepOutcome::Overtaken};
     }
     if (const platform::FileError error = SavePassword(*path_, kept);
@@ -46,7 +48,7 @@ KeepResult PasswordKeeper::Keep(std::string_view password) {
     if (known_.status != SavedPasswordStatus::Found || known_.password != kept) {
         return {KeepOutcome::Failed, platform::FileError::WriteFailed};
     }
-    return {KeepOutcome::Saved};
+    return {alreadyHeld ? KeepOutcome::AlreadyHeld : KeepOutcome::Saved};
 }
 
 }  // namespace ruvo::password

@@ -17,6 +17,10 @@ enum class KeepOutcome {
     Overtaken,    // the file holds a password this keeper neither read nor wrote: left alone
 };
 
+// Whether a password the file already holds is written again: once at start, to learn whether
+// the file takes a write at all (a read-only file, a full disk), while there is time to say so.
+enum class HeldPassword { Left, Rewritten };
+
 struct KeepResult {
     KeepOutcome outcome = KeepOutcome::Failed;
     platform::FileError error = platform::FileError::None;  // when Failed
@@ -42,9 +46,11 @@ public:
     [[nodiscard]] SavedPassword Load();
 
     // Saves the password (GB18030 bytes; the default password in place of an empty one) as
-    // SavePassword does, unless the file already holds it or holds what the keeper does not
-    // know. Without a settings path nothing is saved: Failed with NotFound.
-    [[nodiscard]] KeepResult Keep(std::string_view password);
+    // SavePassword does, unless the file holds what the keeper does not know, or already holds
+    // the password and `held` leaves it. Without a settings path nothing is saved: Failed with
+    // NotFound.
+    [[nodiscard]] KeepResult Keep(std::string_view password,
+                                  HeldPassword held = HeldPassword::Left);
 
     [[nodiscard]] const std::optional<std::string>& SettingsPath() const { return path_; }
 
