@@ -381,8 +381,9 @@ void MainWindow::WarnAboutOtherWindow() {
 }
 
 QString MainWindow::WithSettingsPath(wording::Text why) const {
+    // Without a home folder there is no path to give.
     const std::optional<std::string>& path = keeper_.SettingsPath();
-    return Translate(why) + u'\n' + (path ? PathText(*path) : QString());
+    return path ? Translate(why) + u'\n' + PathText(*path) : Translate(why);
 }
 
 password::KeepResult MainWindow::KeepPassword() {
@@ -396,7 +397,9 @@ void MainWindow::KeepChosenPassword() {
 }
 
 void MainWindow::SavePasswordNow() {
-    static_cast<void>(KeepPassword());
+    // Half typed, an own password is not yet the one in use: what encrypted the documents so
+    // far is kept rather than replaced by it (or, for an empty box, by the default).
+    static_cast<void>(keeper_.Keep(passwordControls_.entering ? passwordBeforeEntry_ : Password()));
 }
 
 void MainWindow::EndRun() {
@@ -729,6 +732,7 @@ void MainWindow::OnShowPasswordClicked() {
 void MainWindow::OnOwnPasswordClicked() {
     switch (password::ToggleEntry(passwordControls_, ui_->passwordEdit->text().isEmpty())) {
         case password::EntryStep::Started:
+            passwordBeforeEntry_ = Password();
             SetPassword({});
             break;
         case password::EntryStep::RefusedEmpty:

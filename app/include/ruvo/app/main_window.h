@@ -65,7 +65,8 @@ public:
     // Whether EndRun was asked: the window is then never shown again.
     [[nodiscard]] bool Ending() const { return endRequested_; }
     // Saves the password in use where the settings file allows it, saying nothing: what a
-    // session that is about to end asks for.
+    // session that is about to end asks for. During own-password entry that is the password
+    // from before it began.
     void SavePasswordNow();
 
     // Replaces the status line's text and draws it at once.
@@ -186,6 +187,8 @@ private:
     TypingLimit* typingLimit_ = nullptr;
     password::PasswordControls passwordControls_;
     password::PasswordKeeper keeper_;
+    // The password in use when own-password entry began, while it goes on.
+    std::string passwordBeforeEntry_;
     // Held while this window runs, so that another one started meanwhile can tell.
     std::unique_ptr<QLockFile> windowSign_;
     FlowRunner::Flow encryptFlow_;
