@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/platform/settings_lock.h"
 
 namespace ruvo::password {
 namespace {
@@ -27,6 +28,8 @@ KeepResult PasswordKeeper::Keep(std::string_view password, HeldPassword held) {
     if (!path_) {
         return {KeepOutcome::Failed, platform::FileError::NotFound};
     }
+    // From the reading to the reading back, no other window's save comes between.
+    const platform::SettingsLock lock(*path_);
     const std::string kept = password.empty() ? DefaultPassword(*path_) : std::string(password);
     const SavedPassword now = LoadSavedPassword(*path_);
     const bool alreadyHeld = now.status == SavedPasswordStatus::Found && now.password == kept;
