@@ -258,6 +258,30 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>The settings file would lie in another user&apos;s folder; this run saves no password:</translation>
     </message>
     <message>
+        <source>无法写入设置文件，本次运行的密码不会保存，加密后也不会删除原文件：</source>
+        <translation>The settings file cannot be written; this run&apos;s password will not be saved, and no original will be deleted after encryption:</translation>
+    </message>
+    <message>
+        <source>新密码未能保存到设置文件，用它加密后不会删除原文件：</source>
+        <translation>The new password could not be saved in the settings file; originals encrypted with it will not be deleted:</translation>
+    </message>
+    <message>
+        <source>另一个窗口已在设置文件中保存了其他密码，本窗口的密码不会覆盖它，用本窗口的密码加密后不会删除原文件：</source>
+        <translation>Another window has saved a different password in the settings file; this window&apos;s password will not replace it, and originals encrypted with it will not be deleted:</translation>
+    </message>
+    <message>
+        <source>另一个加/解密窗口正在运行。两个窗口共用一个设置文件，本窗口不会覆盖另一个窗口保存的密码：</source>
+        <translation>Another Ruvo window is running. Both windows share one settings file; this window will not replace a password the other one saved:</translation>
+    </message>
+    <message>
+        <source>密码为空，不能加密。请先在“安全设置”页选择随机密码或自设密码。</source>
+        <translation>The password is empty, so nothing can be encrypted. First draw a random password or set your own on the settings page.</translation>
+    </message>
+    <message>
+        <source>密码未能保存，原文件未删除</source>
+        <translation>the password could not be saved, so the original was kept</translation>
+    </message>
+    <message>
         <source>无法写入标准输出</source>
         <translation>cannot write to standard output</translation>
     </message>

@@ -32,8 +32,5 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(RUVO_APP_ID));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RUVO_APP_ID)));
     ruvo::app::MainWindow window;
-    QObject::connect(&window, &ruvo::app::MainWindow::closed, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
-    ruvo::app::OpenWindow(window, commandLine);
-    return QApplication::exec();
+    return ruvo::app::RunWindow(window, commandLine);
 }

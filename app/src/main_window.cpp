@@ -1,5 +1,6 @@
 #include "ruvo/app/main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
@@ -69,6 +71,12 @@ enum Page { kWelcomePage = 0, kEncryptionPage = 1, kDecryptionPage = 2, kSetting
 // How long the outcome of one of several documents given together stays shown before the
 // next one starts, so that each can be read in turn.
 constexpr std::chrono::milliseconds kOutcomeShownFor{1000};
+
+// The most message boxes EndRun answers, one within another, before it gives up on them.
+constexpr int kMostNestedBoxes = 8;
+
+// Beside the settings file: held by the first window of the user's that runs.
+constexpr const char* kWindowSignName = "window.lock";
 
 // The line end that follows every path of a list of several dropped together.
 constexpr std::string_view kListLineEnd = "\r\n";
@@ -311,28 +319,110 @@ void MainWindow::ConnectHandlers() {
 void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
     ui_->functionTabs->setCurrentIndex(kWelcomePage);
-    const password::SavedPassword saved = password::LoadSavedPassword();
+    const password::SavedPassword saved = keeper_.Load();
     if (saved.Restores()) {
         SetPassword(saved.password);
     }
-    WarnAboutSettingsPlace(saved.status);
+    // The password in use is saved at once: a drop may encrypt with it and delete the original
+    // before the window closes, and the window may never close normally. An empty one is none.
+    // Written even when the file holds it, so that a file that takes no write is said now.
+    std::optional<password::KeepResult> startKeep;
+    if (!Password().empty()) {
+        startKeep = keeper_.Keep(Password(), password::HeldPassword::Rewritten);
+    }
+    WarnAboutSettings(saved, startKeep);
+    WarnAboutOtherWindow();
 }
 
 // One warning at most: a settings folder of another user's is untrusted and takes no save.
-void MainWindow::WarnAboutSettingsPlace(password::SavedPasswordStatus status) {
-    const std::optional<std::string> path = platform::UserSettingsPath();
+void MainWindow::WarnAboutSettings(const password::SavedPassword& saved,
+                                   const std::optional<password::KeepResult>& startKeep) {
+    const std::optional<std::string>& path = keeper_.SettingsPath();
     if (!path) {
         return;
     }
-    QString why;
-    if (platform::IsUntrusted(status)) {
-        why = Translate(*wording::SavedPasswordWords(status));
+    // A file passed over, or one that emptied the password box: the user learns why before
+    // anything is encrypted.
+    const bool emptied = saved.Restores() && saved.status != password::SavedPasswordStatus::Found;
+    std::optional<wording::Text> why;
+    if (platform::IsUntrusted(saved.status) || emptied) {
+        why = wording::SavedPasswordWords(saved.status);
     } else if (platform::InOtherUsersFolder(*path)) {
-        why = Translate(wording::Text::SettingsInOtherUsersFolder);
-    } else {
+        why = wording::Text::SettingsInOtherUsersFolder;
+    } else if (startKeep && startKeep->outcome == password::KeepOutcome::Failed) {
+        why = wording::Text::SettingsNotWritable;
+    } else if (startKeep) {
+        why = wording::NotKeptWords(startKeep->outcome);
+    }
+    if (why) {
+        ShowWarning(WithSettingsPath(*why), Translate(wording::Text::UntrustedSettingsTitle));
+    }
+}
+
+void MainWindow::WarnAboutOtherWindow() {
+    const std::optional<std::string>& path = keeper_.SettingsPath();
+    if (!path || platform::InOtherUsersFolder(*path)) {
         return;
     }
-    ShowWarning(why + u'\n' + FromUtf8(*path), Translate(wording::Text::UntrustedSettingsTitle));
+    const QFileInfo settings(PathText(*path));
+    if (!settings.dir().exists()) {
+        return;  // nothing was saved, so there is nothing to share
+    }
+    auto sign =
+        std::make_unique<QLockFile>(settings.dir().filePath(QLatin1String(kWindowSignName)));
+    // A window runs for hours: only a sign whose process is gone is stale.
+    sign->setStaleLockTime(0);
+    if (sign->tryLock(0)) {
+        windowSign_ = std::move(sign);
+    } else if (sign->error() == QLockFile::LockFailedError) {
+        ShowWarning(WithSettingsPath(wording::Text::OtherWindowRunning),
+                    Translate(wording::Text::UntrustedSettingsTitle));
+    }
+}
+
+QString MainWindow::WithSettingsPath(wording::Text why) const {
+    // Without a home folder there is no path to give.
+    const std::optional<std::string>& path = keeper_.SettingsPath();
+    return path ? Translate(why) + u'\n' + PathText(*path) : Translate(why);
+}
+
+password::KeepResult MainWindow::KeepPassword() {
+    return keeper_.Keep(Password());
+}
+
+void MainWindow::KeepChosenPassword() {
+    if (const std::optional<wording::Text> why = wording::NotKeptWords(KeepPassword().outcome)) {
+        ShowWarning(WithSettingsPath(*why), Translate(wording::Text::UntrustedSettingsTitle));
+    }
+}
+
+void MainWindow::SavePasswordNow() {
+    // Half typed, an own password is not yet the one in use: what encrypted the documents so
+    // far is kept rather than replaced by it (or, for an empty box, by the default).
+    static_cast<void>(keeper_.Keep(passwordControls_.entering ? passwordBeforeEntry_ : Password()));
+}
+
+void MainWindow::EndRun() {
+    if (endRequested_) {
+        return;
+    }
+    endRequested_ = true;
+    DropDocumentsToRun();
+    SavePasswordNow();
+    // Each box waiting for the user returns as its Esc would answer it, once this handler has
+    // returned to the box's own event loop.
+    for (int box = 0; box < kMostNestedBoxes; ++box) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == this || !modal->close()) {
+            break;
+        }
+    }
+    if (flowRunner_->IsRunning()) {
+        flowRunner_->Cancel();
+        closeRequested_ = true;  // carried out when the flow has stopped
+        return;
+    }
+    close();
 }
 
 void MainWindow::SetStatus(const QString& text) {
@@ -418,6 +508,20 @@ void MainWindow::OpenChosenDocument(wording::Text title) {
     dropZone_.Deliver({DroppedPath(chosen)});
 }
 
+bool MainWindow::RefusedForEmptyPassword(documents::Operation operation,
+                                         const std::string& password) {
+    // The empty password keys DES with zeros: a copy made so protects nothing. Decrypting with
+    // it stays open, for copies others made so.
+    if (operation != documents::Operation::Encryption || !password.empty()) {
+        return false;
+    }
+    DropDocumentsToRun();
+    ShowWarning(Translate(wording::Text::EncryptionNeedsPassword),
+                Translate(wording::Text::EmptyPasswordTitle));
+    ui_->functionTabs->Choose(kSettingsPage);
+    return true;
+}
+
 bool MainWindow::RefusedWhileEnteringPassword() {
     // While an own password is being typed, the box holds none or half of one: a document
     // encrypted with it could not be decrypted by the password the user means to save.
@@ -446,11 +550,26 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
     // a long flow runs.
     ShowNameParts(request.path);
     request.password = Password();
+    if (RefusedForEmptyPassword(operation, request.password)) {
+        return;
+    }
     request.options.deleteOriginal = deleteOption.isChecked();
+    // The password that encrypts a document is saved before the document may go: a document
+    // is deleted only where its password can be found again.
+    deletionWithheld_ = false;
+    if (operation == documents::Operation::Encryption && !KeepPassword().kept() &&
+        request.options.deleteOriginal) {
+        request.options.deleteOriginal = false;
+        deletionWithheld_ = true;
+    }
     // Asked before anything is written. Without the user's 是 the flow leaves the file alone
     // and reports that it did.
     if (const std::optional<std::string> copy = copyToReplace(request.path)) {
         request.options.replaceExisting = MayReplace(*copy);
+    }
+    // The run ended while the question waited: nothing more is started.
+    if (endRequested_) {
+        return;
     }
     // The window keeps drawing while the flow runs, but takes no input and no drop until its
     // outcome is shown.
@@ -465,8 +584,14 @@ void MainWindow::OnFlowFinished(const documents::DocumentOutcome& outcome) {
     // Documents still to come keep the window busy while this outcome is shown.
     const bool moreToRun = !documentsToRun_.empty() && !closeRequested_;
     SetBusy(moreToRun);
+    wording::OutcomeWords words = wording::WordsFor(outcome);
+    if (deletionWithheld_ && outcome.end == documents::FlowEnd::CopyWritten) {
+        words.statuses.push_back(wording::Text::OriginalNotDeleted);
+        words.reason = wording::Text::PasswordNotSavedOriginalKept;
+    }
+    deletionWithheld_ = false;
     // The outcome, message boxes included, is shown here on the window's own thread.
-    ShowWords(wording::WordsFor(outcome), runningDocument_);
+    ShowWords(words, runningDocument_);
     if (outcome.end == documents::FlowEnd::CopyWritten) {
         OfferCopy(outcome.copyPath);
     }
@@ -594,6 +719,7 @@ void MainWindow::OnRandomPasswordClicked() {
     // its password rather than receiving a weak one.
     if (const auto password = password::MakeRandomPassword()) {
         SetPassword(*password);
+        KeepChosenPassword();
     }
 }
 
@@ -606,6 +732,7 @@ void MainWindow::OnShowPasswordClicked() {
 void MainWindow::OnOwnPasswordClicked() {
     switch (password::ToggleEntry(passwordControls_, ui_->passwordEdit->text().isEmpty())) {
         case password::EntryStep::Started:
+            passwordBeforeEntry_ = Password();
             SetPassword({});
             break;
         case password::EntryStep::RefusedEmpty:
@@ -613,7 +740,9 @@ void MainWindow::OnOwnPasswordClicked() {
                         Translate(wording::Text::EmptyPasswordTitle));
             return;
         case password::EntryStep::Ended:
-            break;
+            RenderPasswordControls();
+            KeepChosenPassword();
+            return;
         case password::EntryStep::NotAllowed:
             return;
     }
@@ -676,7 +805,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A flow is never abandoned with its copy half-written: the window closes once it has
     // ended, or, when the user cancels it, once it has stopped and dropped its copy.
     if (flowRunner_->IsRunning()) {
-        const bool cancel = AsksToCancelFlow();
+        const bool cancel = endRequested_ || AsksToCancelFlow();
         // The flow may have ended while the user was asked; the window then closes at once.
         if (flowRunner_->IsRunning()) {
             if (cancel) {
@@ -688,10 +817,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
     }
     DropDocumentsToRun();
-    // Closing cannot be refused; the password is saved while the controls still exist.
+    // Closing cannot be refused; the password is saved while the controls still exist. A
+    // failure was told when the password was chosen; the next start restores what the file
+    // held.
     if (!passwordSaved_) {
-        // Failures of the settings file are not shown; the next start restores what it held.
-        static_cast<void>(password::SavePassword(Password()));
+        SavePasswordNow();
         passwordSaved_ = true;
     }
     event->accept();

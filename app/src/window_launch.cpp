@@ -1,10 +1,12 @@
 #include "ruvo/app/window_launch.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "ruvo/app/end_requests.h"
 #include "ruvo/app/main_window.h"
 #include "ruvo/language/catalogue.h"
 #include "ruvo/platform/encoding.h"
@@ -59,10 +61,29 @@ std::optional<int> AnswerWithoutWindow(const WindowCommandLine& commandLine) {
 
 void OpenWindow(MainWindow& window, const WindowCommandLine& commandLine) {
     window.OnMainWindowCreated();
+    if (window.Ending()) {
+        return;
+    }
     window.show();
     if (commandLine.action == WindowCommandLine::Action::RunDocuments) {
         window.RunDocuments(commandLine.operation, commandLine.paths);
     }
+}
+
+int RunWindow(MainWindow& window, const WindowCommandLine& commandLine) {
+    QObject::connect(&window, &MainWindow::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+    // A session that is ending gets the password saved, whatever then becomes of the process.
+    const EndRequests endRequests;
+    QObject::connect(&endRequests, &EndRequests::requested, &window, &MainWindow::EndRun);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window,
+                     &MainWindow::SavePasswordNow);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &window, &MainWindow::SavePasswordNow);
+    OpenWindow(window, commandLine);
+    // Asked to end before the window was first shown: it never is.
+    if (window.Ending()) {
+        return EXIT_SUCCESS;
+    }
+    return QApplication::exec();
 }
 
 }  // namespace ruvo::app

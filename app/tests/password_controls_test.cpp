@@ -174,14 +174,20 @@ TEST_F(PasswordControlsTest, PasswordIsSavedAtCloseAndRestoredAtNextStart) {
     {
         MainWindow& window = StartWindow();
         EXPECT_EQ(Box(window)->text(), chosen);
-        // Closing during entry with an empty box saves the default password.
+        // Closing during entry, the box emptied or half typed, keeps the password in use: it
+        // may have encrypted documents whose originals are gone.
         QTabBar* bar = Control<FunctionTabWidget>(window, "functionTabs")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
         Press(window, "ownPasswordButton");
+        QTest::keyClicks(Box(window), QStringLiteral("hal"));
         CloseWindow(window);
     }
     MainWindow& window = StartWindow();
-    EXPECT_EQ(Box(window)->text(), BuiltInDefaultPassword());
+    EXPECT_EQ(Box(window)->text(), chosen);
+    // An empty box outside entry saves the default password.
+    Box(window)->clear();
+    CloseWindow(window);
+    EXPECT_EQ(Box(StartWindow())->text(), BuiltInDefaultPassword());
 }
 
 }  // namespace

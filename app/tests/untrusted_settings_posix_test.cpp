@@ -1,16 +1,20 @@
 // A settings file or folder that someone else could have written: the window starts with its
-// built-in password and says why, once the welcome notice is gone.
+// built-in password and says why, once the welcome notice is gone. One that cannot be read is
+// said likewise.
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "ruvo/testing/settings_home.h"
+#include "ruvo/wording/saved_password_words.h"
 #include "window_fixture.h"
 
 namespace ruvo::app::testing {
@@ -85,6 +89,45 @@ TEST_F(WindowTest, OtherUsersHomeGetsNoSettingsFolderAndTheWindowSaysSo) {
     EXPECT_EQ(warning.request.text,
               Row(Text::SettingsInOtherUsersFolder) + QLatin1Char('\n') + SettingsFile());
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder()));
+}
+
+// A named pipe where the settings file should be, or a file this user may not read: the window
+// neither waits on it nor starts silently with the empty password it leaves.
+TEST_F(WindowTest, SettingsFileThatCannotBeReadIsSaidAtStart) {
+    const struct {
+        const char* name;
+        bool needsOrdinaryUser;  // root reads every file
+        std::function<int(const char* path)> make;
+        password::SavedPasswordStatus status;
+    } cases[] = {
+        {"NamedPipe", false, [](const char* path) { return ::mkfifo(path, 0600); },
+         password::SavedPasswordStatus::IsFifo},
+        {"NoReadRight", true,
+         [](const char* path) {
+             std::ofstream(path) << ruvo::testing::SettingsText("hidden");
+             return ::chmod(path, 0200);
+         },
+         password::SavedPasswordStatus::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOrdinaryUser && ::geteuid() == 0) {
+            continue;
+        }
+        const std::string path = SettingsFile().toStdString();
+        ASSERT_EQ(::mkdir(SettingsFolder().toStdString().c_str(), 0700), 0);
+        ASSERT_EQ(c.make(path.c_str()), 0);
+        shown_.clear();
+
+        MainWindow& window = StartWindow();
+
+        ASSERT_EQ(shown_.size(), 2u);
+        EXPECT_EQ(shown_[1].request.text,
+                  Row(*wording::SavedPasswordWords(c.status)) + QLatin1Char('\n') + SettingsFile());
+        EXPECT_EQ(window.Password(), "");
+        CloseWindow(window);
+        ASSERT_TRUE(QDir(SettingsFolder()).removeRecursively());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UntrustedSettingsTest, ::testing::ValuesIn(kCases),

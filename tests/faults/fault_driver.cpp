@@ -5,11 +5,13 @@
 //   ruvo_fault_driver stream <target> <size> <piece> [create]
 //   ruvo_fault_driver encrypt|decrypt <document> <password> <chunk> [delete] [replace]
 //   ruvo_fault_driver save-password <settings file> <password>
+//   ruvo_fault_driver keep-password <settings file> <password>   (as a window keeps it)
 //
 // The content written by write and stream is NewContent(size). Exit status 0 when the save
-// succeeded (and, with delete, the document was deleted), 1 when it failed, 2 on misuse.
-// The save itself lies between two markers, calls of access() on kBeginMarker and
-// kEndMarker, so that a trace tells which system calls belong to it.
+// succeeded (for keep-password: when the password is said to be kept) (and, with delete, the
+// document was deleted), 1 when it failed, 2 on misuse. The save itself lies between two markers,
+// calls of access() on kBeginMarker and kEndMarker, so that a trace tells which system calls belong
+// to it.
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "driver_report.h"
 #include "fault_content.h"
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/password/password_keeper.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
@@ -111,6 +114,13 @@ int Run(const std::vector<std::string>& args) {
             error = ruvo::password::SavePassword(args[1], args[2]);
         }
         return Report(error);
+    }
+    if (command == "keep-password" && args.size() == 3) {
+        // The window reads the file at start, long before it keeps a password.
+        ruvo::password::PasswordKeeper keeper(args[1]);
+        static_cast<void>(keeper.Load());
+        const ruvo::testing::SaveMarkers markers;
+        return keeper.Keep(args[2]).kept() ? kSucceeded : kFailed;
     }
     return kMisused;
 }

@@ -136,45 +136,53 @@ protected:
     }
 };
 
+// A window keeps its password as SavePassword saves it, and must never say it kept one that
+// the file does not hold: a document is deleted on its word. Saying it failed when the file
+// did take the password only keeps a document that could have gone.
 TEST_P(SettingsSaveFaults, KeepsThePreviousPassword) {
-    const TempFolder folder;
-    const std::string path = folder / "RUVO.ini";
-    ASSERT_TRUE(RunDriver({"save-password", path, "old password"}).ok());
-    const std::string oldFile = ReadTestFile(path);
-    const auto reset = [&] {
-        for (const std::string& name : folder.Entries()) {
-            std::filesystem::remove_all(folder / name);
-        }
-        WriteTestFile(path, oldFile);
-        ::chmod(path.c_str(), 0600);
-    };
-    const DriverArgs save = {"save-password", path, "new password"};
-    reset();
-    const auto faults = FaultsDuringSave(TraceSave(save), FileCalls(), GetParam());
-    ASSERT_FALSE(faults.empty());
-
-    Tally tally;
-    for (const Fault& fault : faults) {
-        SCOPED_TRACE(Describe(fault));
+    for (const std::string command : {"save-password", "keep-password"}) {
+        SCOPED_TRACE(command);
+        const bool keeping = command == "keep-password";
+        const TempFolder folder;
+        const std::string path = folder / "RUVO.ini";
+        ASSERT_TRUE(RunDriver({"save-password", path, "old password"}).ok());
+        const std::string oldFile = ReadTestFile(path);
+        const auto reset = [&] {
+            for (const std::string& name : folder.Entries()) {
+                std::filesystem::remove_all(folder / name);
+            }
+            WriteTestFile(path, oldFile);
+            ::chmod(path.c_str(), 0600);
+        };
+        const DriverArgs save = {command, path, "new password"};
         reset();
-        const ProcessEnd end = RunDriverWith(save, fault);
-        tally.Count(end);
-        const std::string loaded = LoadedPassword(path);
-        if (end.ok()) {
-            EXPECT_EQ(loaded, "new password");
-        } else if (end.failed()) {
-            EXPECT_EQ(loaded, "old password");
-        } else {
-            ASSERT_TRUE(end.killed) << "the save ended with status " << end.code;
-            EXPECT_TRUE(loaded == "old password" || loaded == "new password") << loaded;
+        const auto faults = FaultsDuringSave(TraceSave(save), FileCalls(), GetParam());
+        ASSERT_FALSE(faults.empty());
+
+        Tally tally;
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(Describe(fault));
+            reset();
+            const ProcessEnd end = RunDriverWith(save, fault);
+            tally.Count(end);
+            const std::string loaded = LoadedPassword(path);
+            if (end.ok()) {
+                EXPECT_EQ(loaded, "new password");
+            } else if (end.failed() && !keeping) {
+                EXPECT_EQ(loaded, "old password");
+            } else {
+                ASSERT_TRUE(end.killed || end.failed())
+                    << "the save ended with status " << end.code;
+                EXPECT_TRUE(loaded == "old password" || loaded == "new password") << loaded;
+            }
+            EXPECT_EQ(ModeOf(path), 0600u);
+            if (end.killed || IsRemoval(fault)) {
+                ASSERT_TRUE(RunDriver({"write", folder / "another", "1"}).ok());
+            }
+            EXPECT_FALSE(HoldsTemporaries(folder.path()));
         }
-        EXPECT_EQ(ModeOf(path), 0600u);
-        if (end.killed || IsRemoval(fault)) {
-            ASSERT_TRUE(RunDriver({"write", folder / "another", "1"}).ok());
-        }
-        EXPECT_FALSE(HoldsTemporaries(folder.path()));
+        tally.Print(command + ", " + Describe(GetParam()));
     }
-    tally.Print("settings file save, " + Describe(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FailedOrKilled, SettingsSaveFaults,

@@ -32,6 +32,20 @@ constexpr StatusWords kStatusWords[] = {
 
 static_assert(HasRowPerValue(kStatusWords, &StatusWords::status));
 
+struct KeepWords {
+    password::KeepOutcome outcome;
+    std::optional<Text> text;
+};
+
+constexpr KeepWords kKeepWords[] = {
+    {password::KeepOutcome::Saved, {}},
+    {password::KeepOutcome::AlreadyHeld, {}},
+    {password::KeepOutcome::Failed, Text::PasswordNotSaved},
+    {password::KeepOutcome::Overtaken, Text::PasswordSavedByOtherWindow},
+};
+
+static_assert(HasRowPerValue(kKeepWords, &KeepWords::outcome));
+
 // The text of a settings file too large to read names the limit.
 static_assert(platform::kSettingsFileSizeLimit == 64 * 1024);
 
@@ -39,6 +53,10 @@ static_assert(platform::kSettingsFileSizeLimit == 64 * 1024);
 
 std::optional<Text> SavedPasswordWords(Status status) {
     return RowOf(kStatusWords, status).text;
+}
+
+std::optional<Text> NotKeptWords(password::KeepOutcome outcome) {
+    return RowOf(kKeepWords, outcome).text;
 }
 
 }  // namespace ruvo::wording

@@ -68,6 +68,25 @@ constexpr Entry kTable[] = {
     {Text::SaveOwnPasswordFirst, RUVO_TRANSLATE_NOOP("Wording", "请先保存自设密码")},
     {Text::SettingsInOtherUsersFolder,
      RUVO_TRANSLATE_NOOP("Wording", "设置文件将位于其他用户的文件夹中，本次运行不保存密码：")},
+    {Text::SettingsNotWritable,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "无法写入设置文件，本次运行的密码不会保存，加密后也不会删除原文件：")},
+    {Text::PasswordNotSaved,
+     RUVO_TRANSLATE_NOOP("Wording", "新密码未能保存到设置文件，用它加密后不会删除原文件：")},
+    {Text::PasswordSavedByOtherWindow,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "另一个窗口已在设置文件中保存了其他密码，本窗口的密码不会覆盖它，用本窗口"
+                         "的密码加密后不会删除原文件：")},
+    {Text::OtherWindowRunning,
+     RUVO_TRANSLATE_NOOP(
+         "Wording",
+         "另一个加/"
+         "解密窗口正在运行。两个窗口共用一个设置文件，本窗口不会覆盖另一个窗口保存的密码：")},
+    {Text::EncryptionNeedsPassword,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "密码为空，不能加密。请先在“安全设置”页选择随机密码或自设密码。")},
+    {Text::PasswordNotSavedOriginalKept,
+     RUVO_TRANSLATE_NOOP("Wording", "密码未能保存，原文件未删除")},
 
     {Text::Ready, RUVO_TRANSLATE_NOOP("Wording", "准备就绪......")},
     {Text::WelcomeTitle, RUVO_TRANSLATE_NOOP("Wording", "欢迎使用‘加/解密软件’")},

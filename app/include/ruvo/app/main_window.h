@@ -17,10 +17,12 @@
 #include "ruvo/app/message_box.h"
 #include "ruvo/app/window_drop_zone.h"
 #include "ruvo/password/password_controls.h"
+#include "ruvo/password/password_keeper.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/wording/outcome_words.h"
 
 class QCheckBox;
+class QLockFile;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,8 +53,21 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     // Start-up while still hidden: the welcome notice, the first page selected from code (no
-    // header click), the password of the last run restored.
+    // header click), the password of the last run restored and kept, and what the user should
+    // know of the settings file and of another window that shares it.
     void OnMainWindowCreated();
+
+    // Ends the run as a logout, a shutdown or a signal asks: the password is saved, no question
+    // waits for an answer (each gets its Esc answer), a running flow is cancelled and its copy
+    // dropped, and the window closes as soon as it has stopped. Documents not yet started are
+    // left alone.
+    void EndRun();
+    // Whether EndRun was asked: the window is then never shown again.
+    [[nodiscard]] bool Ending() const { return endRequested_; }
+    // Saves the password in use where the settings file allows it, saying nothing: what a
+    // session that is about to end asks for. During own-password entry that is the password
+    // from before it began.
+    void SavePasswordNow();
 
     // Replaces the status line's text and draws it at once.
     void SetStatus(const QString& text);
@@ -105,8 +120,14 @@ private:
     void ConnectHandlers();
     // What a screen reader says of the controls whose captions do not say it all.
     void SetUpAccessibleTexts();
-    // Says why the saved password was passed over or why nothing will be saved, if either.
-    void WarnAboutSettingsPlace(password::SavedPasswordStatus status);
+    // Says why the saved password was passed over or not restored, or why the password in use
+    // will not be saved, if any of these: one warning at most.
+    void WarnAboutSettings(const password::SavedPassword& saved,
+                           const std::optional<password::KeepResult>& startKeep);
+    // Says so when another window of this user's runs; this one holds the sign for later ones.
+    void WarnAboutOtherWindow();
+    // The settings file's path, as the user reads it, after a warning's text.
+    [[nodiscard]] QString WithSettingsPath(wording::Text why) const;
 
     void RunDropFlow(documents::Operation operation, const FlowRunner::Flow& flow,
                      const CopyProbe& copyToReplace, const QCheckBox& deleteOption,
@@ -116,6 +137,10 @@ private:
     // True, after telling the user, while an own password is being typed: no document is
     // taken then.
     [[nodiscard]] bool RefusedWhileEnteringPassword();
+    // True, after telling the user, when there is no password to encrypt with: nothing is
+    // written, the documents still to come are dropped, and the settings page is shown.
+    [[nodiscard]] bool RefusedForEmptyPassword(documents::Operation operation,
+                                               const std::string& password);
     void RefuseSeveralDocuments(documents::Operation operation,
                                 const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
@@ -144,6 +169,10 @@ private:
     void OnShowPasswordClicked();
     void OnOwnPasswordClicked();
     void OnLockClicked();
+    // Saves the password in use, unless the settings file holds it or another window's.
+    [[nodiscard]] password::KeepResult KeepPassword();
+    // The same for a password the user has just chosen, telling the user when it was not kept.
+    void KeepChosenPassword();
     // Shows the password controls as their state says.
     void RenderPasswordControls();
     // UTF-8 texts.
@@ -157,6 +186,11 @@ private:
     FlowRunner* flowRunner_ = nullptr;
     TypingLimit* typingLimit_ = nullptr;
     password::PasswordControls passwordControls_;
+    password::PasswordKeeper keeper_;
+    // The password in use when own-password entry began, while it goes on.
+    std::string passwordBeforeEntry_;
+    // Held while this window runs, so that another one started meanwhile can tell.
+    std::unique_ptr<QLockFile> windowSign_;
     FlowRunner::Flow encryptFlow_;
     FlowRunner::Flow decryptFlow_;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
@@ -174,6 +208,9 @@ private:
     // The folder of the copy the status line reports; empty when it reports none.
     QString copyFolder_;
     bool passwordSaved_ = false;
+    bool endRequested_ = false;
+    // The running flow was to delete its document, but the password is not saved: it keeps it.
+    bool deletionWithheld_ = false;
     bool closeRequested_ = false;  // during a flow; carried out when it ends
     // Where the keyboard was when a flow began; it goes back there when the flow ends.
     QPointer<QWidget> focusBeforeBusy_;

@@ -17,7 +17,12 @@ inline constexpr int kExitUsage = 2;
 [[nodiscard]] std::optional<int> AnswerWithoutWindow(const WindowCommandLine& commandLine);
 
 // Opens the window as the program does: its start-up, then shown, then the command line's
-// documents, if any, run as drops on their page.
+// documents, if any, run as drops on their page. A window asked to end during its start-up is
+// not shown.
 void OpenWindow(MainWindow& window, const WindowCommandLine& commandLine);
+
+// Opens the window and runs the application's event loop until the window has closed, or until
+// a logout, a shutdown, a hang-up or Ctrl+C has ended the run as a close does; the exit status.
+[[nodiscard]] int RunWindow(MainWindow& window, const WindowCommandLine& commandLine);
 
 }  // namespace ruvo::app

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "ruvo/password/password_keeper.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/wording/text.h"
 
@@ -11,5 +12,9 @@ namespace ruvo::wording {
 // follows; none when it is found. The window tells the untrusted cases, the command-line tool
 // every one.
 [[nodiscard]] std::optional<Text> SavedPasswordWords(password::SavedPasswordStatus status);
+
+// Why the window's password is not in the settings file after it tried to save it, as a text
+// that the settings file's path follows; none when it is there.
+[[nodiscard]] std::optional<Text> NotKeptWords(password::KeepOutcome outcome);
 
 }  // namespace ruvo::wording

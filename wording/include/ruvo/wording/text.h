@@ -67,6 +67,14 @@ enum class Text {
     // The window's own notices.
     SaveOwnPasswordFirst,
     SettingsInOtherUsersFolder,
+    // Why the password in use is not, or may not be, in the settings file; the file's path
+    // follows the first three and the fourth.
+    SettingsNotWritable,
+    PasswordNotSaved,
+    PasswordSavedByOtherWindow,
+    OtherWindowRunning,
+    EncryptionNeedsPassword,
+    PasswordNotSavedOriginalKept,
     // The window's status line and the title it gives each page.
     Ready,
     WelcomeTitle,
