@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "leftover_record.h"
@@ -40,6 +41,9 @@ public:
     // only when the options allow) and syncs the folder. Should the folder sync fail, the
     // old target is put back.
     [[nodiscard]] FileError Commit();
+    // After a successful Commit: the status of the file the name led to just after it was
+    // given, when that was the file written.
+    [[nodiscard]] const std::optional<struct stat>& named() const { return named_; }
 
 private:
     [[nodiscard]] FileError OpenNamed();
@@ -52,6 +56,7 @@ private:
     [[nodiscard]] FileError Replace();
     void Discard();
     void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file);
+    [[nodiscard]] std::optional<struct stat> NamedFile() const;
 
     WriteOptions options_;
     std::string name_;  // the target's name within its folder
@@ -66,6 +71,8 @@ private:
     LeftoverRecord record_;
     bool recorded_ = false;
     bool secondNameLeft_ = false;  // the temporary name of a copy linked to its own
+    bool linkedByName_ = false;    // the copy got its name as a second name of its temporary one
+    std::optional<struct stat> named_;
     FileDescriptor file_;
     // The same open file as file_, past its close: it holds the lock of a named temporary
     // file and is what an unnamed file is named through.

@@ -435,6 +435,7 @@ FileError AtomicFile::PutOverHeldName() {
     }
     holdsName_ = false;
     if (::linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+        linkedByName_ = true;
         // Should the temporary name stay, it is a second name of the copy, which the leftover
         // record keeps for the next writer to remove, without emptying the copy.
         secondNameLeft_ = ::unlinkat(folder_.get(), temporaryName_.c_str(), 0) != 0;
@@ -532,12 +533,35 @@ FileError AtomicFile::Commit() {
         error = FileError::WriteFailed;
     }
     committed_ = error == FileError::None;
+    if (committed_) {
+        named_ = NamedFile();
+    }
     if (committed_ && secondNameLeft_) {
         record_.Leave();
     } else if (committed_) {
         record_.Remove();
     }
     return error;
+}
+
+// A file system may number each name of a file apart (sshfs, whose FUSE layer numbers paths):
+// there a copy linked to its name shows another number under it than its descriptor does. Its
+// name is still known to lead to it, as a link never replaces, and the file there shows the
+// size and time of the one written.
+std::optional<struct stat> AtomicFile::NamedFile() const {
+    struct stat named {};
+    struct stat written {};
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstat(keeper_.get(), &written) != 0 || !S_ISREG(named.st_mode)) {
+        return std::nullopt;
+    }
+    const bool sameTimes = named.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+                           named.st_mtim.tv_nsec == written.st_mtim.tv_nsec;
+    if (SameFile(named, written) || (linkedByName_ && named.st_dev == written.st_dev &&
+                                     named.st_size == written.st_size && sameTimes)) {
+        return named;
+    }
+    return std::nullopt;
 }
 
 }  // namespace detail

@@ -22,4 +22,8 @@ WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
     return options;
 }
 
+bool DocumentReader::UnchangedAt(const std::string& path) const {
+    return Unchanged() && IdentifyFile(path) == opened_.identity;
+}
+
 }  // namespace ruvo::platform

@@ -152,10 +152,9 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     });
 }
 
-bool DocumentReader::UnchangedAt(const std::string& path) const {
+bool DocumentReader::Unchanged() const {
     struct stat now {};
-    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_ &&
-           IdentifyFile(path) == opened_.identity;
+    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_;
 }
 
 AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {
@@ -218,12 +217,11 @@ FileError AtomicFileWriter::Commit() {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
-    // Taken before the name is given, through the descriptor the bytes went to.
-    struct stat info {};
-    if (::fstat(file_->fd(), &info) == 0) {
-        committed_ = StampOf(info);
-    }
     error_ = file_->Commit();
+    // As the name showed the file written, just after it was given.
+    if (error_ == FileError::None && file_->named()) {
+        committed_ = StampOf(*file_->named());
+    }
     file_.reset();
     return error_;
 }

@@ -177,12 +177,12 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     return Fill(HandleOf(fd_), buffer, std::nullopt);
 }
 
-bool DocumentReader::UnchangedAt(const std::string& path) const {
+bool DocumentReader::Unchanged() const {
     if (fd_ < 0) {
         return false;
     }
     const std::optional<detail::FileStamp> now = StampOf(HandleOf(fd_));
-    return now && *now == opened_ && IdentifyFile(path) == opened_.identity;
+    return now && *now == opened_;
 }
 
 AtomicFileWriter AtomicFileWriter::Create(const std::string& path, const WriteOptions& options) {

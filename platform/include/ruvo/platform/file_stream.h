@@ -57,8 +57,10 @@ public:
     // the end was reached.
     [[nodiscard]] Piece Read(std::span<std::uint8_t> buffer);
 
-    // Whether path still leads to the file open here, and neither its content nor its
-    // attributes have changed since it was opened: what was read of it is what it holds.
+    // Whether neither its content nor its attributes have changed since it was opened,
+    // wherever it is now: what was read of it is what it holds.
+    [[nodiscard]] bool Unchanged() const;
+    // Whether it is Unchanged and path still leads to it.
     [[nodiscard]] bool UnchangedAt(const std::string& path) const;
 
 private:
