@@ -1,6 +1,8 @@
 #include "ruvo/documents/document_flow.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "container_stream.h"
@@ -8,8 +10,10 @@
 #include "ruvo/cipher/container_format.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/existing_copy.h"
+#include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/path_style.h"
 
 namespace ruvo::documents {
 namespace {
@@ -113,13 +117,38 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const std::str
                                progress.Reports(), job.options.cancel);
 }
 
+// The folder a path names its document in; the working folder for a bare name, which stays
+// where the process works whatever it is renamed to.
+std::string FolderOf(const std::string& path) {
+    const std::size_t name = platform::FindFileName(path, platform::NativePathStyle());
+    return name == 0 ? std::string(".") : path.substr(0, name);
+}
+
+// Why a document whose copy is right stays, or nothing when it may go: a document changed or
+// replaced meanwhile has content its copy may lack, and after a move of its folder both paths
+// lead elsewhere, while the copy is in that folder beside it.
+std::optional<Deletion> WhyKept(const Job& job, const platform::DocumentReader& document,
+                                const std::optional<platform::FileIdentity>& folder,
+                                bool copyAtItsName) {
+    if (copyAtItsName && document.UnchangedAt(job.path)) {
+        return std::nullopt;
+    }
+    if (platform::IdentifyFile(FolderOf(job.path)) != folder) {
+        return Deletion::FolderMoved;
+    }
+    if (!copyAtItsName) {
+        return Deletion::CopyMoved;
+    }
+    return document.OpenAt(job.path) ? Deletion::DocumentChanged : Deletion::DocumentMoved;
+}
+
 // The document goes only once every byte of its copy was read back from the copy's file and
-// shown to hold it, and the document is still what was read: a document changed or replaced
-// meanwhile has content its copy may lack.
+// shown to hold it, and nothing kept it (see WhyKept).
 void DeleteOriginal(const Job& job, const platform::DocumentReader& document,
+                    const std::optional<platform::FileIdentity>& folder, bool copyAtItsName,
                     DocumentOutcome& outcome) {
-    if (!document.UnchangedAt(job.path)) {
-        outcome.deletion = Deletion::CheckFailed;
+    if (const std::optional<Deletion> kept = WhyKept(job, document, folder, copyAtItsName)) {
+        outcome.deletion = *kept;
         return;
     }
     outcome.deleteError = platform::DeleteDocument(job.path);
@@ -146,9 +175,10 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         outcome.failure = *taken;
         return outcome;
     }
+    const std::optional<platform::FileIdentity> folder = platform::IdentifyFile(FolderOf(job.path));
     platform::DocumentReader document = OpenDocument(job.path);
-    if (const FlowFailure failure = WriteCopy(job, direction, plan.copyPath, replace, document);
-        Stopped(failure)) {
+    const FlowFailure failure = WriteCopy(job, direction, plan.copyPath, replace, document);
+    if (Stopped(failure)) {
         outcome.failure = failure;
         return outcome;
     }
@@ -158,7 +188,7 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         job.kept->Add(plan.copyPath);
     }
     if (job.options.deleteOriginal) {
-        DeleteOriginal(job, document, outcome);
+        DeleteOriginal(job, document, folder, failure.fault != Fault::CopyMoved, outcome);
     }
     return outcome;
 }

@@ -22,8 +22,12 @@ WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
     return options;
 }
 
+bool DocumentReader::OpenAt(const std::string& path) const {
+    return fd_ >= 0 && IdentifyFile(path) == opened_.identity;
+}
+
 bool DocumentReader::UnchangedAt(const std::string& path) const {
-    return Unchanged() && IdentifyFile(path) == opened_.identity;
+    return Unchanged() && OpenAt(path);
 }
 
 }  // namespace ruvo::platform

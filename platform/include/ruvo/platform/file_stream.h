@@ -60,6 +60,8 @@ public:
     // Whether neither its content nor its attributes have changed since it was opened,
     // wherever it is now: what was read of it is what it holds.
     [[nodiscard]] bool Unchanged() const;
+    // Whether path still leads to the file open here.
+    [[nodiscard]] bool OpenAt(const std::string& path) const;
     // Whether it is Unchanged and path still leads to it.
     [[nodiscard]] bool UnchangedAt(const std::string& path) const;
 
