@@ -37,6 +37,9 @@ public:
     [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
     // Where the content goes, from the start of the file.
     [[nodiscard]] int fd() const { return file_.get(); }
+    // Notes a named temporary file's size and time after a write, so that a writer killed
+    // later leaves it recognisable after a remount (see leftover_record.h).
+    void NoteWritten();
     // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
     // only when the options allow) and syncs the folder. Should the folder sync fail, the
     // old target is put back.
@@ -63,6 +66,7 @@ private:
     // Where the folder is, from the root, and what it is, for the leftover record.
     std::string folderPath_;
     struct stat folderInfo_ {};
+    VolumePlace place_;
     std::string temporaryName_;
     FileDescriptor folder_;
     // The empty file that holds the target's name for a new file, while there is one.

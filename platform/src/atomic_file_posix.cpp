@@ -254,7 +254,14 @@ void AtomicFile::Discard() {
 // a record.
 void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file) {
     if (recorded_) {
-        (void)record_.Note(kind, folderInfo_, folderPath_, name, file);
+        (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file);
+    }
+}
+
+void AtomicFile::NoteWritten() {
+    struct stat info {};
+    if (recorded_ && !temporaryName_.empty() && ::fstat(file_.get(), &info) == 0) {
+        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info);
     }
 }
 
@@ -299,6 +306,9 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         folderPath_ = AbsoluteFolder(target.folder.empty() ? "." : target.folder);
         recorded_ =
             !folderPath_.empty() && ::fstat(folder_.get(), &folderInfo_) == 0 && record_.Open();
+        if (recorded_) {
+            place_ = PlaceOf(folder_.get(), folderPath_);
+        }
         FileError error = options_.replaceExisting ? FileError::None : HoldName();
         if (error == FileError::None) {
             error = OpenNamed();

@@ -191,9 +191,11 @@ FileError AtomicFileWriter::Append(ByteView data) {
         return error;
     }
     written_ += data.size();
-    // A large copy goes to disk while the rest is still being made, not all at the final sync.
+    // A large copy goes to disk while the rest is still being made, not all at the final sync;
+    // and a named temporary one is noted as it grows.
     if (written_ - writebackStart_ >= kWritebackStep) {
         detail::StartWriteback(file_->fd(), writebackStart_, written_ - writebackStart_);
+        file_->NoteWritten();
         writebackStart_ = written_;
     }
     return FileError::None;
