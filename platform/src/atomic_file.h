@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,9 +38,10 @@ public:
     [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
     // Where the content goes, from the start of the file.
     [[nodiscard]] int fd() const { return file_.get(); }
-    // Notes a named temporary file's size and time after a write, so that a writer killed
-    // later leaves it recognisable after a remount (see leftover_record.h).
-    void NoteWritten();
+    // Before a write that makes the file longer than last noted: notes a named temporary
+    // file's size and time now and that it will hold at most upTo bytes until noted again, so
+    // that a writer killed meanwhile leaves it known after a remount (see leftover_record.h).
+    void NoteWriting(std::uint64_t upTo);
     // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
     // only when the options allow) and syncs the folder. Should the folder sync fail, the
     // old target is put back.
@@ -58,7 +60,8 @@ private:
     [[nodiscard]] FileError NameTemporarily();
     [[nodiscard]] FileError Replace();
     void Discard();
-    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file);
+    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
+              std::uint64_t upTo = 0);
     [[nodiscard]] std::optional<struct stat> NamedFile() const;
 
     WriteOptions options_;

@@ -252,16 +252,17 @@ void AtomicFile::Discard() {
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
 // the user's own) is still written, and a kill would leave it unrecorded, as before there was
 // a record.
-void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file) {
+void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
+                      std::uint64_t upTo) {
     if (recorded_) {
-        (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file);
+        (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file, upTo);
     }
 }
 
-void AtomicFile::NoteWritten() {
+void AtomicFile::NoteWriting(std::uint64_t upTo) {
     struct stat info {};
     if (recorded_ && !temporaryName_.empty() && ::fstat(file_.get(), &info) == 0) {
-        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info);
+        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info, upTo);
     }
 }
 

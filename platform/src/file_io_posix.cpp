@@ -184,6 +184,12 @@ FileError AtomicFileWriter::Append(ByteView data) {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
+    // A named temporary file is noted before it grows past what was noted, so that it is known
+    // by its size should the writer be killed (see leftover_record.h).
+    if (written_ + data.size() > notedUpTo_) {
+        notedUpTo_ = written_ + data.size() + kWritebackStep;
+        file_->NoteWriting(notedUpTo_);
+    }
     if (const FileError error = WriteAll(file_->fd(), data, written_); error != FileError::None) {
         // The file stays open until Commit or the writer goes, when it is given up: what was
         // written before may be being read back on another thread.
@@ -191,11 +197,9 @@ FileError AtomicFileWriter::Append(ByteView data) {
         return error;
     }
     written_ += data.size();
-    // A large copy goes to disk while the rest is still being made, not all at the final sync;
-    // and a named temporary one is noted as it grows.
+    // A large copy goes to disk while the rest is still being made, not all at the final sync.
     if (written_ - writebackStart_ >= kWritebackStep) {
         detail::StartWriteback(file_->fd(), writebackStart_, written_ - writebackStart_);
-        file_->NoteWritten();
         writebackStart_ = written_;
     }
     return FileError::None;

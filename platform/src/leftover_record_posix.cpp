@@ -45,10 +45,14 @@ enum Field {
     kWithin,
     kSize,
     kModified,
+    kUpTo,
     kFields
 };
 constexpr std::string_view kFormat{"ruvo-leftovers-2\0", 17};
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// How far a file's time read after a remount may be from the one noted: FAT and exFAT keep
+// times in steps of two seconds, and another driver may read them back more coarsely.
+constexpr std::int64_t kTimeStepNs = 2 * kNanosecondsPerSecond;
 
 bool IsOwn(const struct stat& info) {
     return info.st_uid == ::geteuid();
@@ -200,15 +204,19 @@ struct Note {
     }
 
     // Whether the file is the one noted by its size and time, as a remount leaves them: a name
-    // holder as made, a temporary file as noted at its latest write or grown by writes since.
+    // holder as made, a temporary file as noted before its latest write or grown by that
+    // write, up to the most it was to make it.
     [[nodiscard]] bool Matches(const struct stat& info) const {
-        const std::string size = std::to_string(info.st_size);
-        const std::string modified = std::to_string(ModifiedNs(info));
-        if (Holds(LeftoverRecord::Kind::NameHolder)) {
-            return info.st_size == 0 && fields[kSize] == "0" && fields[kModified] == modified;
+        const std::int64_t noted = Number(kModified);
+        const std::int64_t modified = ModifiedNs(info);
+        if (noted < 0 || Number(kSize) < 0 || modified < noted - kTimeStepNs) {
+            return false;
         }
-        return Number(kSize) >= 0 && Number(kModified) >= 0 && info.st_size >= Number(kSize) &&
-               ModifiedNs(info) >= Number(kModified);
+        if (Holds(LeftoverRecord::Kind::NameHolder)) {
+            return info.st_size == 0 && Number(kSize) == 0 && modified <= noted + kTimeStepNs;
+        }
+        const std::int64_t upTo = std::max(Number(kUpTo), Number(kSize));
+        return info.st_size >= Number(kSize) && info.st_size <= upTo;
     }
 
 private:
@@ -365,7 +373,7 @@ bool LeftoverRecord::Open() {
 
 bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::string& folderPath,
                           const VolumePlace& place, const std::string& name,
-                          const struct stat& file) {
+                          const struct stat& file, std::uint64_t upTo) {
     if (!file_.valid()) {
         return false;
     }
@@ -374,7 +382,7 @@ bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::strin
          {std::string(1, static_cast<char>(kind)), std::to_string(file.st_dev),
           std::to_string(file.st_ino), std::to_string(folder.st_dev), std::to_string(folder.st_ino),
           folderPath, name, place.volume, place.within, std::to_string(file.st_size),
-          std::to_string(ModifiedNs(file))}) {
+          std::to_string(ModifiedNs(file)), std::to_string(upTo)}) {
         note += field;
         note += '\0';
     }

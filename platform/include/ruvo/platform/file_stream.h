@@ -111,6 +111,7 @@ private:
     FileError error_ = FileError::None;
     std::uint64_t written_ = 0;
     std::uint64_t writebackStart_ = 0;            // bytes before it are on their way to disk
+    std::uint64_t notedUpTo_ = 0;                 // the most a leftover record was told of
     std::optional<detail::FileStamp> committed_;  // the file as it was named
 };
 
