@@ -142,8 +142,11 @@ FileDescriptor OpenStateFolder(bool create) {
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
         return {};
     }
-    // Ours, so ours to make private again.
-    if ((info.st_mode & kOthersBits) != 0 && ::fchmod(folder.get(), kPrivateFolderMode) != 0) {
+    // Ours, so ours to make private again; on a volume that keeps no permission bits (exFAT)
+    // it stays open to all, and is no place for a record.
+    if ((info.st_mode & kOthersBits) != 0 &&
+        (::fchmod(folder.get(), kPrivateFolderMode) != 0 || ::fstat(folder.get(), &info) != 0 ||
+         (info.st_mode & kOthersBits) != 0)) {
         return {};
     }
     return folder;
@@ -253,34 +256,43 @@ std::vector<Note> ParseNotes(std::string_view data) {
     return notes;
 }
 
-// The folder a note names, when it is still there and the one noted: by the place of a volume
-// known by what survives a remount, or else by its path, device and inode.
-FileDescriptor OpenNotedFolder(const Note& note) {
+// The folder a note names, when it is there and the one noted: by the place of a volume known
+// by what survives a remount, or else by its path, device and inode.
+struct NotedFolder {
+    FileDescriptor folder;
+    bool gone = false;  // its volume is mounted without it: nothing is left in it
+};
+
+NotedFolder OpenNotedFolder(const Note& note) {
     const VolumePlace place = note.Place();
     struct stat info {};
     if (!place.volume.empty()) {
         const std::string path = PathOf(place);
-        FileDescriptor folder =
-            path.empty() ? FileDescriptor() : OpenFolder(AT_FDCWD, path.c_str(), 0);
-        return folder.valid() && OnVolume(folder.get(), place) ? std::move(folder)
-                                                               : FileDescriptor();
+        if (path.empty()) {
+            return {};
+        }
+        FileDescriptor folder = OpenFolder(AT_FDCWD, path.c_str(), 0);
+        if (!folder.valid()) {
+            return {.folder = FileDescriptor(), .gone = errno == ENOENT || errno == ENOTDIR};
+        }
+        return OnVolume(folder.get(), place) ? NotedFolder{std::move(folder)} : NotedFolder{};
     }
     FileDescriptor folder = OpenFolder(AT_FDCWD, note.fields[kFolderPath].c_str(), 0);
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 ||
         !note.Names(info, kFolderDevice, kFolderInode)) {
         return {};
     }
-    return folder;
+    return {std::move(folder)};
 }
 
 // Removes what one note names when it is still that file, plain and the user's. True when
-// nothing of it is left to remove; false when it cannot be told now (the folder is not
-// there: a volume that is not plugged in), so that a later writer tries again.
+// nothing of it is left to remove; false when it cannot be told now (a volume that is not
+// plugged in), so that a later writer tries again.
 bool RemoveNoted(const Note& note) {
-    const FileDescriptor folder = OpenNotedFolder(note);
+    const auto [folder, gone] = OpenNotedFolder(note);
     struct stat folderInfo {};
     if (!folder.valid() || ::fstat(folder.get(), &folderInfo) != 0) {
-        return false;
+        return gone;
     }
     const char* name = note.fields[kName].c_str();
     struct stat info {};

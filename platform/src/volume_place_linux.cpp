@@ -6,7 +6,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,7 @@ constexpr int kOctalBase = 8;
 
 // A line of the mount table.
 struct Mount {
+    int id = 0;  // never given to another mount while the system runs
     dev_t device = 0;
     std::string root;  // the folder of its volume it shows, from the volume's root
     std::string point;
@@ -71,8 +75,8 @@ std::vector<Mount> Mounts() {
         unsigned int major = 0;
         unsigned int minor = 0;
         if (std::sscanf(numbers.c_str(), "%u:%u", &major, &minor) == 2 && !type.empty()) {
-            mounts.push_back({::makedev(major, minor), Unescaped(root), Unescaped(point),
-                              Unescaped(type), Unescaped(source)});
+            mounts.push_back({std::atoi(id.c_str()), ::makedev(major, minor), Unescaped(root),
+                              Unescaped(point), Unescaped(type), Unescaped(source)});
         }
     }
     return mounts;
@@ -118,6 +122,23 @@ std::string ProbedUuid(const std::string& source, dev_t device) {
     return uuid;
 }
 
+// The UUID of a mount's block device, read once per mount: a batch of copies onto a stick
+// probes it once, and a stick plugged in again is another mount.
+std::string UuidOf(const Mount& mount) {
+    static std::mutex guard;
+    static std::map<int, std::string> known;
+    const std::lock_guard lock(guard);
+    if (const auto found = known.find(mount.id); found != known.end()) {
+        return found->second;
+    }
+    std::string uuid = UuidFromLinks(mount.device);
+    if (uuid.empty()) {
+        uuid = ProbedUuid(mount.source, mount.device);
+    }
+    known.emplace(mount.id, uuid);
+    return uuid;
+}
+
 // What the mounted volume is known by, or nothing. A volume on a block device carries its
 // UUID; a share is known by where it is mounted from (host:path, //server/share).
 std::string VolumeOf(const Mount& mount, std::string_view wanted = {}) {
@@ -125,11 +146,7 @@ std::string VolumeOf(const Mount& mount, std::string_view wanted = {}) {
                        mount.source.find(':') != std::string::npos ||
                        mount.source.starts_with(kSmbShare);
     if (::major(mount.device) != 0 && !wanted.starts_with(kBySource)) {
-        std::string uuid = UuidFromLinks(mount.device);
-        if (uuid.empty()) {
-            uuid = ProbedUuid(mount.source, mount.device);
-        }
-        if (!uuid.empty()) {
+        if (const std::string uuid = UuidOf(mount); !uuid.empty()) {
             return std::string(kByUuid) + uuid;
         }
     }
