@@ -67,7 +67,7 @@ constexpr FaultWords kFaultWords[] = {
     {Fault::WriteFailed, Text::CannotWrite, Text::ClassCannotWrite},
     {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
     {Fault::Cancelled, {}, Text::ClassCancelled, &OperationWords::cancelled},
-    {Fault::CopyMoved, Text::KeptCopyMoved, Text::ClassMovedDuringRun},
+    {Fault::CopyMoved, Text::KeptCopyMoved, Text::ClassCheckFailed},
 };
 static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
@@ -101,26 +101,22 @@ constexpr ErrorWords kErrorWords[] = {
 constexpr Text kCannotDelete = Text::CannotDelete;
 
 // What became of a document whose copy was written: its status and, when it stays, why. A
-// deletion that failed is told by its file error (see DeleteReason).
+// deletion that failed is told by its file error (see DeleteReason). None is a failure with a
+// class: the copy is there, and the lines name it.
 struct DeletionWords {
     Deletion deletion;
     Text OperationWords::*status;  // none when the document was not to go
     std::optional<Text> reason;
-    std::optional<Text> failureClass;
 };
 
 constexpr DeletionWords kDeletionWords[] = {
-    {Deletion::NotAsked, nullptr, {}, {}},
-    {Deletion::Deleted, &OperationWords::deleted, {}, {}},
-    {Deletion::DocumentChanged, &OperationWords::notDeleted, Text::KeptChanged,
-     Text::ClassChangedDuringRun},
-    {Deletion::DocumentMoved, &OperationWords::notDeleted, Text::KeptMoved,
-     Text::ClassMovedDuringRun},
-    {Deletion::FolderMoved, &OperationWords::notDeleted, Text::KeptFolderMoved,
-     Text::ClassMovedDuringRun},
-    {Deletion::CopyMoved, &OperationWords::notDeleted, Text::KeptCopyMoved,
-     Text::ClassMovedDuringRun},
-    {Deletion::DeleteFailed, &OperationWords::notDeleted, kCannotDelete, {}},
+    {Deletion::NotAsked, nullptr, {}},
+    {Deletion::Deleted, &OperationWords::deleted, {}},
+    {Deletion::DocumentChanged, &OperationWords::notDeleted, Text::KeptChanged},
+    {Deletion::DocumentMoved, &OperationWords::notDeleted, Text::KeptMoved},
+    {Deletion::FolderMoved, &OperationWords::notDeleted, Text::KeptFolderMoved},
+    {Deletion::CopyMoved, &OperationWords::notDeleted, Text::KeptCopyMoved},
+    {Deletion::DeleteFailed, &OperationWords::notDeleted, kCannotDelete},
 };
 static_assert(HasRowPerValue(kDeletionWords, &DeletionWords::deletion));
 
@@ -195,7 +191,6 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
     }
     words.reason = outcome.deletion == Deletion::DeleteFailed ? DeleteReason(outcome.deleteError)
                                                               : deletion.reason;
-    words.failureClass = deletion.failureClass;
     return words;
 }
 

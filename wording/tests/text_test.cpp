@@ -224,8 +224,6 @@ constexpr Golden kGolden[] = {
     {Text::ClassTooLarge, "the document is too large"},
     {Text::ClassCannotWrite, "cannot write the copy"},
     {Text::ClassCheckFailed, "the copy read back did not match"},
-    {Text::ClassChangedDuringRun, "the document changed during the run"},
-    {Text::ClassMovedDuringRun, "moved during the run"},
     {Text::ClassCopyNameTaken, "the copy's name is taken"},
     {Text::ClassOwnFile, "the run's own file"},
     {Text::ClassIncomplete, "not a whole encrypted document"},

@@ -192,8 +192,6 @@ enum class Text {
     ClassTooLarge,
     ClassCannotWrite,
     ClassCheckFailed,
-    ClassChangedDuringRun,
-    ClassMovedDuringRun,
     ClassCopyNameTaken,
     ClassOwnFile,
     ClassIncomplete,
