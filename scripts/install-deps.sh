@@ -11,7 +11,7 @@ packages=(
     libsimpleini-dev
     clang libclang-rt-14-dev
     strace util-linux e2fsprogs locales
-    libacl1-dev acl exfat-fuse exfatprogs ntfs-3g
+    libacl1-dev libblkid-dev acl exfat-fuse exfatprogs ntfs-3g
     time python3
     dpkg-dev fakeroot file desktop-file-utils appstream lintian librsvg2-bin man-db
     shared-mime-info libglib2.0-bin

@@ -222,6 +222,22 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>The copy read back did not match; original kept</translation>
     </message>
     <message>
+        <source>原文件在处理过程中被改动，未删除</source>
+        <translation>The original changed while it was handled; kept</translation>
+    </message>
+    <message>
+        <source>原文件在处理过程中被移走或替换，未删除</source>
+        <translation>The original was moved or replaced while it was handled; kept</translation>
+    </message>
+    <message>
+        <source>文件夹在处理过程中被移走，副本在其中，原文件未删除</source>
+        <translation>The folder was moved while it was handled; the copy is in it, the original kept</translation>
+    </message>
+    <message>
+        <source>副本写出后被移走或替换，原文件未删除</source>
+        <translation>The copy was moved or replaced once written; original kept</translation>
+    </message>
+    <message>
         <source>原文件只读或没有删除权限</source>
         <translation>The original is read-only or may not be deleted</translation>
     </message>

@@ -265,7 +265,8 @@ TEST_F(MainWindowTest, FailureTextsAndReasonsFitTheStatusLineOrShowTheyAreCut) {
         Text::FolderInTheWay,   Text::CopyExists,         Text::ReadOnlyCopy,
         Text::OtherUsersCopy,   Text::OtherEntryInTheWay, Text::CannotWrite,
         Text::CheckFailed,      Text::ReadOnlyOriginal,   Text::LinkKept,
-        Text::CannotDelete,
+        Text::CannotDelete,     Text::KeptChanged,        Text::KeptMoved,
+        Text::KeptFolderMoved,  Text::KeptCopyMoved,
     };
     const QChar ellipsis(0x2026);
     for (const Text failure : failures) {

@@ -51,6 +51,7 @@ FlowFailure WriteFailure(FileError error) {
 constexpr FlowFailure kChanged{Fault::ChangedWhileRead};
 constexpr FlowFailure kCheckFailed{Fault::CheckFailed};
 constexpr FlowFailure kCancelled{Fault::Cancelled};
+constexpr FlowFailure kCopyMoved{Fault::CopyMoved};
 
 bool Cancelled(const CancelToken* cancel) {
     return cancel != nullptr && cancel->cancelled();
@@ -74,7 +75,8 @@ FlowFailure ExpectEnd(DocumentReader& reader) {
 }
 
 // Gives the copy its name. A checked copy is named only once the whole of it passed, and then
-// its name must lead to the file that was checked; one that did not pass is dropped unnamed.
+// its name must lead to the file that was checked, or its document stays; one that did not
+// pass is dropped unnamed.
 FlowFailure Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
                  std::uint64_t dataLength) {
     if (check && !check->Passed(dataLength)) {
@@ -83,7 +85,7 @@ FlowFailure Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional
     if (const FileError error = copy.Commit(); error != FileError::None) {
         return WriteFailure(error);
     }
-    return !check || copy.NamedIn(target.folder, target.name) ? FlowFailure{} : kCheckFailed;
+    return !check || copy.NamedIn(target.folder, target.name) ? FlowFailure{} : kCopyMoved;
 }
 
 FlowFailure FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,

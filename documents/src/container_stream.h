@@ -19,9 +19,10 @@ namespace ruvo::documents {
 
 // A stream stops with the flow's own failure (see document_outcome.h): ReadFailed and
 // WriteFailed with the file error, CheckFailed where a copy read back does not hold its
-// document, Cancelled once the caller's token is set. Fault::None when the copy is in place.
+// document, Cancelled once the caller's token is set. Fault::None when the copy is in place;
+// CopyMoved when it was named, but its path no longer leads to it.
 [[nodiscard]] inline bool Stopped(const FlowFailure& result) {
-    return result.fault != Fault::None;
+    return result.fault != Fault::None && result.fault != Fault::CopyMoved;
 }
 
 // The failure of a read of the document. One too large to be opened is too large, not
@@ -43,8 +44,8 @@ struct CopyTarget {
     platform::WriteOptions options;
     // Whether the copy is read back and checked as it is written (see copy_check.h), as it
     // must be before its document may go. A checked copy that does not pass is never named:
-    // the stream stops with CheckFailed, as it does when the name, once given, does not lead to
-    // the file checked.
+    // the stream stops with CheckFailed. One whose name, once given, does not lead to the file
+    // checked ends the stream with CopyMoved.
     bool readBack = false;
 };
 

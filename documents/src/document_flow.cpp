@@ -1,6 +1,8 @@
 #include "ruvo/documents/document_flow.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "container_stream.h"
@@ -9,6 +11,7 @@
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/document_place.h"
 #include "ruvo/platform/existing_copy.h"
+#include "ruvo/platform/file_identity.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
 #include "ruvo/platform/path_style.h"
@@ -123,14 +126,39 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const platform
                                progress.Reports(), job.options.cancel);
 }
 
+// The folder a path names its document in; the working folder for a bare name, which stays
+// where the process works whatever it is renamed to.
+std::string FolderOf(const std::string& path) {
+    const std::size_t name = platform::FindFileName(path, platform::NativePathStyle());
+    return name == 0 ? std::string(".") : path.substr(0, name);
+}
+
+// Why a document whose copy is right stays, or nothing when it may go: a document changed or
+// replaced meanwhile has content its copy may lack; after a move of its folder the paths the
+// user was told lead elsewhere, so the document stays beside its copy in the folder moved.
+std::optional<Deletion> WhyKept(const Job& job, const platform::Folder& folder,
+                                const platform::DocumentReader& document, bool copyAtItsName) {
+    if (platform::IdentifyFile(FolderOf(job.place.path)) != folder.identity()) {
+        return Deletion::FolderMoved;
+    }
+    if (copyAtItsName && document.UnchangedIn(folder, job.place.name)) {
+        return std::nullopt;
+    }
+    if (!copyAtItsName) {
+        return Deletion::CopyMoved;
+    }
+    return document.OpenIn(folder, job.place.name) ? Deletion::DocumentChanged
+                                                   : Deletion::DocumentMoved;
+}
+
 // The document goes only once every byte of its copy was read back from the copy's file and
-// shown to hold it, and the document is still what was read: a document changed or replaced
-// meanwhile has content its copy may lack. Its name goes from the folder it was read in, and
-// only while it still leads to the file read.
+// shown to hold it, and nothing kept it (see WhyKept). Its name goes from the folder it was
+// read in, and only while it still leads to the file read.
 void DeleteOriginal(const Job& job, const platform::Folder& folder,
-                    const platform::DocumentReader& document, DocumentOutcome& outcome) {
-    if (!document.UnchangedIn(folder, job.place.name)) {
-        outcome.deletion = Deletion::CheckFailed;
+                    const platform::DocumentReader& document, bool copyAtItsName,
+                    DocumentOutcome& outcome) {
+    if (const std::optional<Deletion> kept = WhyKept(job, folder, document, copyAtItsName)) {
+        outcome.deletion = *kept;
         return;
     }
     outcome.deleteError = platform::DeleteDocument(folder, job.place.name, document.identity());
@@ -166,9 +194,8 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         return outcome;
     }
     platform::DocumentReader document = OpenDocument(folder, job.place);
-    if (const FlowFailure failure =
-            WriteCopy(job, direction, folder, plan.copyPath, replace, document);
-        Stopped(failure)) {
+    const FlowFailure failure = WriteCopy(job, direction, folder, plan.copyPath, replace, document);
+    if (Stopped(failure)) {
         outcome.failure = failure;
         return outcome;
     }
@@ -178,7 +205,7 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         job.kept->Add(plan.copyPath);
     }
     if (job.options.deleteOriginal) {
-        DeleteOriginal(job, folder, document, outcome);
+        DeleteOriginal(job, folder, document, failure.fault != Fault::CopyMoved, outcome);
     }
     return outcome;
 }

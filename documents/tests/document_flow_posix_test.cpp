@@ -29,13 +29,19 @@ using Entries = std::vector<std::string>;
 using platform::CopyNameHolder;
 using platform::FileError;
 
-// The copy holds the document as it was read; a document changed or replaced once it was read
-// holds something else, and stays beside its copy.
-TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
+// The copy holds the document as it was read; a document changed, moved or replaced once it was
+// read holds something else or is elsewhere, and stays beside its copy, which is named and
+// right, with the reason of what happened. The folder the document is in is 甲 until a case
+// moves it to 乙.
+TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKeptWithTheReason) {
     const std::string content(100000, 'd');
     struct Case {
         const char* what;
         void (*change)(const std::string& path);
+        Deletion deletion;
+        const char* folderAfter;
+        // A decryption looks for the end of the document after its last piece, and sees it grown.
+        bool decryptionSeesTheChange = false;
     };
     const Case cases[] = {
         {"rewritten in place",
@@ -44,30 +50,53 @@ TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
              ASSERT_NE(file, nullptr);
              std::fputc('e', file);
              std::fclose(file);
-         }},
+         },
+         Deletion::DocumentChanged, "甲"},
         {"grown",
          [](const std::string& path) {
              FILE* file = std::fopen(path.c_str(), "ab");
              ASSERT_NE(file, nullptr);
              std::fputc('e', file);
              std::fclose(file);
-         }},
+         },
+         Deletion::DocumentChanged, "甲", true},
+        {"touched",
+         [](const std::string& path) {
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), nullptr, 0), 0);
+         },
+         Deletion::DocumentChanged, "甲"},
         {"replaced",
          [](const std::string& path) {
              WriteTestFile(path + ".new", std::string(100000, 'd'));
              ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
-         }},
+         },
+         Deletion::DocumentMoved, "甲"},
+        {"renamed",
+         [](const std::string& path) {
+             ASSERT_EQ(std::rename(path.c_str(), (path + ".old").c_str()), 0);
+         },
+         Deletion::DocumentMoved, "甲"},
+        {"its folder renamed",
+         [](const std::string& path) {
+             const std::string folder = path.substr(0, path.rfind('/'));
+             const std::string moved = folder.substr(0, folder.rfind('/')) + "/乙";
+             ASSERT_EQ(std::rename(folder.c_str(), moved.c_str()), 0);
+         },
+         Deletion::FolderMoved, "乙"},
     };
     for (const bool encrypt : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.what << ", encrypt " << encrypt);
-            const TempFolder folder;
-            const std::string plainPath = folder / "doc.txt";
+            const TempFolder top;
+            ASSERT_EQ(::mkdir((top / "甲").c_str(), 0700), 0);
+            const std::string plainPath = top / "甲/doc.txt";
             WriteTestFile(plainPath, content);
             if (!encrypt) {
                 ASSERT_TRUE(Encrypt(MakeRequest(plainPath, kDefaultPassword, true)).ok());
             }
-            const std::string path = encrypt ? plainPath : folder / "doc-加密-.txt";
+            const std::string name = encrypt ? "doc.txt" : "doc-加密-.txt";
+            const std::string copyName = encrypt ? "doc-加密-.txt" : "doc_解密_.txt";
+            const std::string path = top / "甲/" + name;
             // Dated in the past, so that a change shows in its times however coarse they are.
             const struct timespec past[2] = {{.tv_sec = 1000000000, .tv_nsec = 0},
                                              {.tv_sec = 1000000000, .tv_nsec = 0}};
@@ -82,11 +111,21 @@ TEST(DropFlowTest, DocumentChangedAfterItWasReadIsKept) {
                 }
             };
             const DocumentOutcome outcome = encrypt ? Encrypt(request) : Decrypt(request);
-            // A decryption still looks for the end of the document when it has grown.
-            EXPECT_TRUE(outcome.deletion == Deletion::CheckFailed ||
-                        outcome.failure.fault == Fault::ChangedWhileRead);
             EXPECT_FALSE(outcome.ok());
-            EXPECT_TRUE(Exists(path));
+            EXPECT_FALSE(outcome.originalDeleted());
+            if (!encrypt && c.decryptionSeesTheChange) {
+                EXPECT_EQ(outcome.failure.fault, Fault::ChangedWhileRead);
+                continue;
+            }
+            EXPECT_EQ(outcome.end, FlowEnd::CopyWritten);
+            EXPECT_EQ(outcome.deletion, c.deletion);
+            const std::string folderAfter = top / c.folderAfter;
+            EXPECT_EQ(top.Entries(), Entries{c.folderAfter});
+            const std::string copy = folderAfter + "/" + copyName;
+            ASSERT_TRUE(Exists(copy));
+            if (!encrypt) {
+                EXPECT_EQ(ReadTestFile(copy), content);
+            }
         }
     }
 }

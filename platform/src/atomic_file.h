@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "leftover_record.h"
@@ -40,10 +42,17 @@ public:
                                  const WriteOptions& options);
     // Where the content goes, from the start of the file.
     [[nodiscard]] int fd() const { return file_.get(); }
+    // Before a write that makes the file longer than last noted: notes a named temporary
+    // file's size and time now and that it will hold at most upTo bytes until noted again, so
+    // that a writer killed meanwhile leaves it known after a remount (see leftover_record.h).
+    void NoteWriting(std::uint64_t upTo);
     // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
     // only when the options allow) and syncs the folder. Should the folder sync fail, the
     // old target is put back.
     [[nodiscard]] FileError Commit();
+    // After a successful Commit: the status of the file the name led to just after it was
+    // given, when that was the file written.
+    [[nodiscard]] const std::optional<struct stat>& named() const { return named_; }
 
 private:
     [[nodiscard]] FileError OpenIn(int folder, const std::string& folderPath, std::string name,
@@ -57,13 +66,16 @@ private:
     [[nodiscard]] FileError NameTemporarily();
     [[nodiscard]] FileError Replace();
     void Discard();
-    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file);
+    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
+              std::uint64_t upTo = 0);
+    [[nodiscard]] std::optional<struct stat> NamedFile() const;
 
     WriteOptions options_;
     std::string name_;  // the target's name within its folder
     // Where the folder is, from the root, and what it is, for the leftover record.
     std::string folderPath_;
     struct stat folderInfo_ {};
+    VolumePlace place_;
     std::string temporaryName_;
     FileDescriptor ownFolder_;  // the folder of a target given by its path
     int folder_ = -1;           // the target's folder, ours or the caller's
@@ -73,6 +85,8 @@ private:
     LeftoverRecord record_;
     bool recorded_ = false;
     bool secondNameLeft_ = false;  // the temporary name of a copy linked to its own
+    bool linkedByName_ = false;    // the copy got its name as a second name of its temporary one
+    std::optional<struct stat> named_;
     FileDescriptor file_;
     // The same open file as file_, past its close: it holds the lock of a named temporary
     // file and is what an unnamed file is named through.

@@ -252,9 +252,17 @@ void AtomicFile::Discard() {
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
 // the user's own) is still written, and a kill would leave it unrecorded, as before there was
 // a record.
-void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file) {
+void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
+                      std::uint64_t upTo) {
     if (recorded_) {
-        (void)record_.Note(kind, folderInfo_, folderPath_, name, file);
+        (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file, upTo);
+    }
+}
+
+void AtomicFile::NoteWriting(std::uint64_t upTo) {
+    struct stat info {};
+    if (recorded_ && !temporaryName_.empty() && ::fstat(file_.get(), &info) == 0) {
+        Note(LeftoverRecord::Kind::Temporary, temporaryName_, info, upTo);
     }
 }
 
@@ -325,8 +333,11 @@ FileError AtomicFile::OpenIn(int folder, const std::string& folderPath, std::str
         if (!Unsupported(errno)) {
             return InFolderError(errno);
         }
-        folderPath_ = AbsoluteFolder(folderPath);
+        folderPath_ = AbsoluteFolder(folderPath.empty() ? "." : folderPath);
         recorded_ = !folderPath_.empty() && ::fstat(folder_, &folderInfo_) == 0 && record_.Open();
+        if (recorded_) {
+            place_ = PlaceOf(folder_, folderPath_);
+        }
         FileError error = options_.replaceExisting ? FileError::None : HoldName();
         if (error == FileError::None) {
             error = OpenNamed();
@@ -463,6 +474,7 @@ FileError AtomicFile::PutOverHeldName() {
     }
     holdsName_ = false;
     if (::linkat(folder_, temporaryName_.c_str(), folder_, name_.c_str(), 0) == 0) {
+        linkedByName_ = true;
         // Should the temporary name stay, it is a second name of the copy, which the leftover
         // record keeps for the next writer to remove, without emptying the copy.
         secondNameLeft_ = ::unlinkat(folder_, temporaryName_.c_str(), 0) != 0;
@@ -558,12 +570,35 @@ FileError AtomicFile::Commit() {
         error = FileError::WriteFailed;
     }
     committed_ = error == FileError::None;
+    if (committed_) {
+        named_ = NamedFile();
+    }
     if (committed_ && secondNameLeft_) {
         record_.Leave();
     } else if (committed_) {
         record_.Remove();
     }
     return error;
+}
+
+// A file system may number each name of a file apart (sshfs, whose FUSE layer numbers paths):
+// there a copy linked to its name shows another number under it than its descriptor does. Its
+// name is still known to lead to it, as a link never replaces, and the file there shows the
+// size and time of the one written.
+std::optional<struct stat> AtomicFile::NamedFile() const {
+    struct stat named {};
+    struct stat written {};
+    if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstat(keeper_.get(), &written) != 0 || !S_ISREG(named.st_mode)) {
+        return std::nullopt;
+    }
+    const bool sameTimes = named.st_mtim.tv_sec == written.st_mtim.tv_sec &&
+                           named.st_mtim.tv_nsec == written.st_mtim.tv_nsec;
+    if (SameFile(named, written) || (linkedByName_ && named.st_dev == written.st_dev &&
+                                     named.st_size == written.st_size && sameTimes)) {
+        return named;
+    }
+    return std::nullopt;
 }
 
 }  // namespace detail

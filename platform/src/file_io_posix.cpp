@@ -218,19 +218,15 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     });
 }
 
-bool DocumentReader::UnchangedAt(const std::string& path) const {
-    return ContentUnchanged() && IdentifyFile(path) == opened_.identity;
-}
-
-bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) const {
+bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     struct stat named {};
-    return ContentUnchanged() &&
+    return fd_ >= 0 &&
            ::fstatat(static_cast<int>(folder.native()), name.c_str(), &named,
                      throughLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
            detail::IdentityOf(named) == opened_.identity;
 }
 
-bool DocumentReader::ContentUnchanged() const {
+bool DocumentReader::Unchanged() const {
     struct stat now {};
     return fd_ >= 0 && ::fstat(fd_, &now) == 0 && StampOf(now) == opened_;
 }
@@ -273,6 +269,12 @@ FileError AtomicFileWriter::Append(ByteView data) {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
+    // A named temporary file is noted before it grows past what was noted, so that it is known
+    // by its size should the writer be killed (see leftover_record.h).
+    if (written_ + data.size() > notedUpTo_) {
+        notedUpTo_ = written_ + data.size() + kWritebackStep;
+        file_->NoteWriting(notedUpTo_);
+    }
     if (const FileError error = WriteAll(file_->fd(), data, written_); error != FileError::None) {
         // The file stays open until Commit or the writer goes, when it is given up: what was
         // written before may be being read back on another thread.
@@ -306,12 +308,11 @@ FileError AtomicFileWriter::Commit() {
     if (!file_) {
         return Fail(FileError::WriteFailed);
     }
-    // Taken before the name is given, through the descriptor the bytes went to.
-    struct stat info {};
-    if (::fstat(file_->fd(), &info) == 0) {
-        committed_ = StampOf(info);
-    }
     error_ = file_->Commit();
+    // As the name showed the file written, just after it was given.
+    if (error_ == FileError::None && file_->named()) {
+        committed_ = StampOf(*file_->named());
+    }
     file_.reset();
     return error_;
 }

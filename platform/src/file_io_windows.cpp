@@ -269,13 +269,9 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     return Fill(HandleOf(fd_), buffer, std::nullopt);
 }
 
-bool DocumentReader::UnchangedAt(const std::string& path) const {
-    return ContentUnchanged() && IdentifyFile(path) == opened_.identity;
-}
-
-bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) const {
+bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
-    if (!ContentUnchanged() || !wide) {
+    if (fd_ < 0 || !wide) {
         return false;
     }
     const FileHandle named =
@@ -286,7 +282,7 @@ bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) 
     return now && now->identity == opened_.identity;
 }
 
-bool DocumentReader::ContentUnchanged() const {
+bool DocumentReader::Unchanged() const {
     if (fd_ < 0) {
         return false;
     }

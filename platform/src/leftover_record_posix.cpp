@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -29,8 +31,28 @@ constexpr int kMaxFoldersCreated = 4;
 constexpr std::size_t kMaxRecordSize = 64 * 1024;
 constexpr std::size_t kPasswdBuffer = 16 * 1024;
 
-// A note's fields, each ended by a zero byte, as Note writes them.
-enum Field { kKind, kDevice, kInode, kFolderDevice, kFolderInode, kFolderPath, kName, kFields };
+// A note's fields, each ended by a zero byte, as Note writes them. Records begin with their
+// format; those of writers that noted no volumes have no format and notes of kVolume fields.
+enum Field {
+    kKind,
+    kDevice,
+    kInode,
+    kFolderDevice,
+    kFolderInode,
+    kFolderPath,
+    kName,
+    kVolume,
+    kWithin,
+    kSize,
+    kModified,
+    kUpTo,
+    kFields
+};
+constexpr std::string_view kFormat{"ruvo-leftovers-2\0", 17};
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// How far a file's time read after a remount may be from the one noted: FAT and exFAT keep
+// times in steps of two seconds, and another driver may read them back more coarsely.
+constexpr std::int64_t kTimeStepNs = 2 * kNanosecondsPerSecond;
 
 bool IsOwn(const struct stat& info) {
     return info.st_uid == ::geteuid();
@@ -120,8 +142,11 @@ FileDescriptor OpenStateFolder(bool create) {
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 || !IsOwn(info)) {
         return {};
     }
-    // Ours, so ours to make private again.
-    if ((info.st_mode & kOthersBits) != 0 && ::fchmod(folder.get(), kPrivateFolderMode) != 0) {
+    // Ours, so ours to make private again; on a volume that keeps no permission bits (exFAT)
+    // it stays open to all, and is no place for a record.
+    if ((info.st_mode & kOthersBits) != 0 &&
+        (::fchmod(folder.get(), kPrivateFolderMode) != 0 || ::fstat(folder.get(), &info) != 0 ||
+         (info.st_mode & kOthersBits) != 0)) {
         return {};
     }
     return folder;
@@ -158,6 +183,11 @@ bool ReadAll(int fd, std::string& data) {
     }
 }
 
+std::int64_t ModifiedNs(const struct stat& info) {
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond +
+           info.st_mtim.tv_nsec;
+}
+
 struct Note {
     std::vector<std::string> fields;
 
@@ -165,41 +195,117 @@ struct Note {
         return fields[device] == std::to_string(info.st_dev) &&
                fields[inode] == std::to_string(info.st_ino);
     }
+    [[nodiscard]] bool Holds(LeftoverRecord::Kind kind) const {
+        return fields[kKind] == std::string(1, static_cast<char>(kind));
+    }
+    [[nodiscard]] VolumePlace Place() const { return {fields[kVolume], fields[kWithin]}; }
+    // Of the same file as another: a file noted again.
+    [[nodiscard]] bool SameNoted(const Note& other) const {
+        return fields[kKind] == other.fields[kKind] &&
+               fields[kFolderPath] == other.fields[kFolderPath] &&
+               fields[kName] == other.fields[kName];
+    }
+
+    // Whether the file is the one noted by its size and time, as a remount leaves them: a name
+    // holder as made, a temporary file as noted before its latest write or grown by that
+    // write, up to the most it was to make it.
+    [[nodiscard]] bool Matches(const struct stat& info) const {
+        const std::int64_t noted = Number(kModified);
+        const std::int64_t modified = ModifiedNs(info);
+        if (noted < 0 || Number(kSize) < 0 || modified < noted - kTimeStepNs) {
+            return false;
+        }
+        if (Holds(LeftoverRecord::Kind::NameHolder)) {
+            return info.st_size == 0 && Number(kSize) == 0 && modified <= noted + kTimeStepNs;
+        }
+        const std::int64_t upTo = std::max(Number(kUpTo), Number(kSize));
+        return info.st_size >= Number(kSize) && info.st_size <= upTo;
+    }
+
+private:
+    // A field written as a number; -1 where it is none.
+    [[nodiscard]] std::int64_t Number(Field field) const {
+        const std::string& text = fields[field];
+        std::int64_t number = -1;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        return error == std::errc() && end == text.data() + text.size() ? number : -1;
+    }
 };
 
-std::vector<Note> ParseNotes(const std::string& data) {
+std::vector<Note> ParseNotes(std::string_view data) {
+    // A record without its format was written before notes named volumes.
+    const bool formatted = data.starts_with(kFormat);
+    const std::size_t perNote = formatted ? kFields : kVolume;
+    if (formatted) {
+        data.remove_prefix(kFormat.size());
+    }
     std::vector<Note> notes;
     Note note;
-    std::size_t start = 0;
-    for (std::size_t end = data.find('\0'); end != std::string::npos;
-         start = end + 1, end = data.find('\0', start)) {
-        note.fields.push_back(data.substr(start, end - start));
-        if (note.fields.size() == kFields) {
-            notes.push_back(std::move(note));
-            note = {};
+    for (std::size_t end = data.find('\0'); end != std::string_view::npos; end = data.find('\0')) {
+        note.fields.emplace_back(data.substr(0, end));
+        data.remove_prefix(end + 1);
+        if (note.fields.size() < perNote) {
+            continue;
         }
+        note.fields.resize(kFields);
+        // A file noted again is known by its latest note.
+        std::erase_if(notes, [&note](const Note& earlier) { return earlier.SameNoted(note); });
+        notes.push_back(std::move(note));
+        note = {};
     }
     return notes;
 }
 
-// Removes what one note names when it is still that file, plain and the user's. True when
-// nothing of it is left to remove; false when it cannot be told now (the folder is not
-// there: a volume that is not plugged in), so that a later writer tries again.
-bool RemoveNoted(const Note& note) {
-    const FileDescriptor folder = OpenFolder(AT_FDCWD, note.fields[kFolderPath].c_str(), 0);
+// The folder a note names, when it is there and the one noted: by the place of a volume known
+// by what survives a remount, or else by its path, device and inode.
+struct NotedFolder {
+    FileDescriptor folder;
+    bool gone = false;  // its volume is mounted without it: nothing is left in it
+};
+
+NotedFolder OpenNotedFolder(const Note& note) {
+    const VolumePlace place = note.Place();
     struct stat info {};
+    if (!place.volume.empty()) {
+        const std::string path = PathOf(place);
+        if (path.empty()) {
+            return {};
+        }
+        FileDescriptor folder = OpenFolder(AT_FDCWD, path.c_str(), 0);
+        if (!folder.valid()) {
+            return {.folder = FileDescriptor(), .gone = errno == ENOENT || errno == ENOTDIR};
+        }
+        return OnVolume(folder.get(), place) ? NotedFolder{std::move(folder)} : NotedFolder{};
+    }
+    FileDescriptor folder = OpenFolder(AT_FDCWD, note.fields[kFolderPath].c_str(), 0);
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0 ||
         !note.Names(info, kFolderDevice, kFolderInode)) {
-        return false;
+        return {};
+    }
+    return {std::move(folder)};
+}
+
+// Removes what one note names when it is still that file, plain and the user's. True when
+// nothing of it is left to remove; false when it cannot be told now (a volume that is not
+// plugged in), so that a later writer tries again.
+bool RemoveNoted(const Note& note) {
+    const auto [folder, gone] = OpenNotedFolder(note);
+    struct stat folderInfo {};
+    if (!folder.valid() || ::fstat(folder.get(), &folderInfo) != 0) {
+        return gone;
     }
     const char* name = note.fields[kName].c_str();
+    struct stat info {};
     if (::fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT;
     }
-    if (!S_ISREG(info.st_mode) || !IsOwnLeftover(info) || !note.Names(info, kDevice, kInode)) {
+    const bool noted = note.Place().volume.empty()
+                           ? note.Names(info, kDevice, kInode)
+                           : info.st_dev == folderInfo.st_dev && note.Matches(info);
+    if (!S_ISREG(info.st_mode) || !IsOwnLeftover(info) || !noted) {
         return true;  // the name leads to another file now
     }
-    if (note.fields[kKind] == std::string(1, static_cast<char>(LeftoverRecord::Kind::NameHolder))) {
+    if (note.Holds(LeftoverRecord::Kind::NameHolder)) {
         // A name holder that is no longer empty was taken over by someone: not ours to remove.
         return info.st_size != 0 || ::unlinkat(folder.get(), name, 0) == 0 || errno == ENOENT;
     }
@@ -259,6 +365,11 @@ bool LeftoverRecord::Open() {
             info.st_nlink == 0) {
             continue;
         }
+        // Synced with the first note.
+        if (!WriteAll(file.get(), kFormat)) {
+            ::unlinkat(state.get(), name.c_str(), 0);
+            return false;
+        }
         // The record's name lasts before any file it is to name is made.
         if (::fsync(state.get()) != 0 && errno != EINVAL) {
             ::unlinkat(state.get(), name.c_str(), 0);
@@ -273,7 +384,8 @@ bool LeftoverRecord::Open() {
 }
 
 bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::string& folderPath,
-                          const std::string& name, const struct stat& file) {
+                          const VolumePlace& place, const std::string& name,
+                          const struct stat& file, std::uint64_t upTo) {
     if (!file_.valid()) {
         return false;
     }
@@ -281,7 +393,8 @@ bool LeftoverRecord::Note(Kind kind, const struct stat& folder, const std::strin
     for (const std::string& field :
          {std::string(1, static_cast<char>(kind)), std::to_string(file.st_dev),
           std::to_string(file.st_ino), std::to_string(folder.st_dev), std::to_string(folder.st_ino),
-          folderPath, name}) {
+          folderPath, name, place.volume, place.within, std::to_string(file.st_size),
+          std::to_string(ModifiedNs(file)), std::to_string(upTo)}) {
         note += field;
         note += '\0';
     }

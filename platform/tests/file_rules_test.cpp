@@ -100,6 +100,9 @@ TEST_F(FileRulesTest, ReaderSeesItsDocumentChangeOrMove) {
     fs::rename(Native(document), Native(At("moved.txt")));
     Plant(document, "abc");
     EXPECT_FALSE(reader.UnchangedAt(document));
+    // Moved: the file open is away from its path (and its change time tells the move).
+    EXPECT_FALSE(reader.OpenAt(document));
+    EXPECT_TRUE(reader.OpenAt(At("moved.txt")));
 }
 
 TEST_F(FileRulesTest, PathsLongerThanTheOldLimitWork) {

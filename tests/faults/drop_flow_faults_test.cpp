@@ -10,6 +10,7 @@
 
 #include "fault_runner.h"
 #include "ruvo/cipher/container.h"
+#include "ruvo/documents/document_outcome.h"
 #include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
@@ -27,6 +28,11 @@ std::string RandomDocument() {
         c = static_cast<char>(generator());
     }
     return document;
+}
+
+// How the driver begins its report of a flow that ended with the fault.
+std::string FaultLine(documents::Fault fault) {
+    return "fault " + std::to_string(static_cast<int>(fault)) + ",";
 }
 
 std::string Encrypted(std::string_view plain) {
@@ -91,6 +97,9 @@ protected:
                 EXPECT_TRUE(copy == kOlderCopy || copyIsRight) << "a copy neither old nor whole";
             } else if (!copyIsRight) {
                 EXPECT_FALSE(end.ok()) << "a wrong copy reported as right";
+                // Told as a copy that differs, not as a document that changed or moved.
+                EXPECT_TRUE(end.err.starts_with(FaultLine(documents::Fault::CheckFailed)))
+                    << end.err;
             }
             const bool documentKept = document == document_;
             const bool documentGone = document == kAbsent;

@@ -6,8 +6,10 @@
 // of the same user, which removes exactly what it left; the longest Chinese name the volume
 // takes gets its copy. Where the machine cannot mount a volume the test says why and skips.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "driver_report.h"
 #include "fault_content.h"
 #include "fault_runner.h"
+#include "ruvo/platform/file_io.h"
 #include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::testing {
@@ -85,6 +88,19 @@ public:
 
     // Why the volume could not be mounted, or nothing when it is.
     [[nodiscard]] const std::optional<std::string>& why() const { return why_; }
+
+    // Takes an exFAT volume away, as a stick pulled out is.
+    [[nodiscard]] bool Unmount() {
+        mounted_ = mounted_ && !Run({"umount", point_});
+        return !mounted_;
+    }
+    // Mounts it again at another folder, as a stick plugged in again may be.
+    [[nodiscard]] bool MountAgain() {
+        point_ = work_ / ("volume-" + std::to_string(++mounts_));
+        std::filesystem::create_directory(point_);
+        mounted_ = Run({"mount.exfat-fuse", loop_, point_});
+        return mounted_;
+    }
     [[nodiscard]] const std::string& path() const { return point_; }
 
 private:
@@ -158,7 +174,8 @@ private:
     }
 
     const TempFolder work_;
-    const std::string point_ = work_ / "volume";
+    std::string point_ = work_ / "volume";
+    int mounts_ = 0;
     std::string loop_;
     bool mounted_ = false;
     std::string lastError_;
@@ -197,7 +214,7 @@ protected:
                          environment_);
     }
 
-    const MountedVolume volume_{GetParam().kind};
+    MountedVolume volume_{GetParam().kind};
     std::vector<std::string> environment_;
     const std::string content_ = std::string(AsText(NewContent(kContentSize)));
 };
@@ -265,6 +282,77 @@ TEST_P(VolumeTest, AKilledWritersLeftoversGoAtTheNextWrite) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Entries(), expected);
         EXPECT_EQ(Content(At(lookalike)), kKept);
+        EXPECT_FALSE(HoldsLeftoverRecords());
+    }
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Killed midway, then the volume taken away and mounted again elsewhere, where FUSE exFAT
+// numbers its files afresh: a write elsewhere meanwhile keeps the record; the next write on
+// the volume removes exactly what the killed writer left, and not a file given one of its
+// names since: a document at the copy's name, an older file at the temporary's.
+TEST_P(VolumeTest, LeftoversAreFoundAfterARemountAndNothingElse) {
+    if (GetParam().kind != Kind::Exfat) {
+        GTEST_SKIP() << "FUSE exFAT is the volume here that numbers its files afresh";
+    }
+    enum class Since { Nothing, CopyNameGivenToADocument, TemporaryNameGivenToAnOlderFile };
+    const std::string copy = "大_解密_.bin";
+    const std::string lookalike = ".大_解密_.bin.ruvo-tmp-Ab12Cd";
+    for (const Since since : {Since::Nothing, Since::CopyNameGivenToADocument,
+                              Since::TemporaryNameGivenToAnOlderFile}) {
+        SCOPED_TRACE(static_cast<int>(since));
+        for (const std::string& name : Entries()) {
+            std::filesystem::remove_all(At(name));
+        }
+        WriteTestFile(At("先.txt"), kKept);
+        WriteTestFile(At(lookalike), kKept);
+        const DriverArgs save = {"stream", At(copy), std::to_string(kContentSize),
+                                 std::to_string(kPiece), "create"};
+        ASSERT_TRUE(RunDriverWith(save, {"write", 20, FaultAction::Kill}, environment_).killed);
+        std::string temporary;
+        for (const std::string& name : Entries()) {
+            if (platform::IsTemporaryName(name) && name != lookalike) {
+                temporary = name;
+            }
+        }
+        ASSERT_FALSE(temporary.empty());
+        const ino_t numbered = InodeOf(At(temporary));
+
+        ASSERT_TRUE(volume_.Unmount());
+        const TempFolder elsewhere;
+        ASSERT_TRUE(RunDriver({"create", elsewhere / "别处.txt", "10"}).ok());
+        EXPECT_TRUE(HoldsLeftoverRecords()) << "a record dropped while its volume was away";
+        ASSERT_TRUE(volume_.MountAgain());
+        // Looked up first, so that the leftovers are numbered after it.
+        ASSERT_NE(InodeOf(At("先.txt")), 0u);
+        EXPECT_NE(InodeOf(At(temporary)), numbered);
+
+        std::vector<std::string> expected = {"先.txt", lookalike, "另一个.txt"};
+        if (since == Since::CopyNameGivenToADocument) {
+            std::filesystem::remove(At(copy));
+            WriteTestFile(At(copy), kKept);
+            expected.push_back(copy);
+        }
+        if (since == Since::TemporaryNameGivenToAnOlderFile) {
+            std::filesystem::remove(At(temporary));
+            WriteTestFile(At(temporary), kKept);
+            const struct timespec past[2] = {{.tv_sec = 1000000000, .tv_nsec = 0},
+                                             {.tv_sec = 1000000000, .tv_nsec = 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, At(temporary).c_str(), past, 0), 0);
+            expected.push_back(temporary);
+        }
+        ASSERT_TRUE(Save("create", "另一个.txt").ok());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(), expected);
+        for (const std::string& kept : expected) {
+            if (kept != "另一个.txt") {
+                EXPECT_EQ(Content(At(kept)), kKept) << kept;
+            }
+        }
         EXPECT_FALSE(HoldsLeftoverRecords());
     }
 }

@@ -67,6 +67,7 @@ constexpr FaultWords kFaultWords[] = {
     {Fault::WriteFailed, Text::CannotWrite, Text::ClassCannotWrite},
     {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
     {Fault::Cancelled, {}, Text::ClassCancelled, &OperationWords::cancelled},
+    {Fault::CopyMoved, Text::KeptCopyMoved, Text::ClassCheckFailed},
 };
 static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
@@ -101,6 +102,26 @@ constexpr ErrorWords kErrorWords[] = {
 };
 
 constexpr Text kCannotDelete = Text::CannotDelete;
+
+// What became of a document whose copy was written: its status and, when it stays, why. A
+// deletion that failed is told by its file error (see DeleteReason). None is a failure with a
+// class: the copy is there, and the lines name it.
+struct DeletionWords {
+    Deletion deletion;
+    Text OperationWords::*status;  // none when the document was not to go
+    std::optional<Text> reason;
+};
+
+constexpr DeletionWords kDeletionWords[] = {
+    {Deletion::NotAsked, nullptr, {}},
+    {Deletion::Deleted, &OperationWords::deleted, {}},
+    {Deletion::DocumentChanged, &OperationWords::notDeleted, Text::KeptChanged},
+    {Deletion::DocumentMoved, &OperationWords::notDeleted, Text::KeptMoved},
+    {Deletion::FolderMoved, &OperationWords::notDeleted, Text::KeptFolderMoved},
+    {Deletion::CopyMoved, &OperationWords::notDeleted, Text::KeptCopyMoved},
+    {Deletion::DeleteFailed, &OperationWords::notDeleted, kCannotDelete},
+};
+static_assert(HasRowPerValue(kDeletionWords, &DeletionWords::deletion));
 
 // What holds the copy's name, told more precisely; with no holder named, the fault's own
 // reason stands.
@@ -167,21 +188,12 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
             break;
     }
     words.statuses = {texts.written};
-    switch (outcome.deletion) {
-        case Deletion::NotAsked:
-            break;
-        case Deletion::Deleted:
-            words.statuses.push_back(texts.deleted);
-            break;
-        case Deletion::CheckFailed:
-            words.statuses.push_back(texts.notDeleted);
-            AddFailure({.fault = Fault::CheckFailed}, words);
-            break;
-        case Deletion::DeleteFailed:
-            words.statuses.push_back(texts.notDeleted);
-            words.reason = DeleteReason(outcome.deleteError);
-            break;
+    const DeletionWords& deletion = RowOf(kDeletionWords, outcome.deletion);
+    if (deletion.status != nullptr) {
+        words.statuses.push_back(texts.*deletion.status);
     }
+    words.reason = outcome.deletion == Deletion::DeleteFailed ? DeleteReason(outcome.deleteError)
+                                                              : deletion.reason;
     return words;
 }
 

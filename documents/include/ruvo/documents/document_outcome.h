@@ -34,8 +34,11 @@ enum class Fault {
     Incomplete,        // the encrypted document's size cannot be a whole container
     CopyNameHeld,      // something the flow may not replace has the copy's name; see holder
     WriteFailed,       // the copy could not be written; see the file error
-    CheckFailed,       // the copy read back did not match; the document was kept
+    CheckFailed,       // the copy read back did not match; it was dropped, the document kept
     Cancelled,         // the caller's token stopped the flow before its copy was named
+    // The copy was checked and named, but its path no longer leads to it: it or its folder
+    // was moved or replaced meanwhile. The document was kept (see Deletion).
+    CopyMoved,
 };
 
 struct FlowFailure {
@@ -45,11 +48,16 @@ struct FlowFailure {
 };
 
 // What became of the document once its copy was written.
+// A copy read back and right whose document stays says why: the document goes only while it
+// is still what was read, where it was read.
 enum class Deletion {
     NotAsked,
     Deleted,
-    CheckFailed,   // the copy read back did not match, so the document stays
-    DeleteFailed,  // the copy is right but the document could not go; see deleteError
+    DocumentChanged,  // its content or attributes changed while it was handled
+    DocumentMoved,    // its path leads to another file or none: moved, renamed or replaced
+    FolderMoved,      // its folder was moved meanwhile; the copy is in that folder beside it
+    CopyMoved,        // the copy's name leads to another file or none since it was given
+    DeleteFailed,     // the copy is right but the document could not go; see deleteError
 };
 
 struct DocumentOutcome {

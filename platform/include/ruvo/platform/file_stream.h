@@ -63,11 +63,16 @@ public:
     // the end was reached.
     [[nodiscard]] Piece Read(std::span<std::uint8_t> buffer);
 
-    // Whether path still leads to the file open here, and neither its content nor its
-    // attributes have changed since it was opened: what was read of it is what it holds.
+    // Whether neither its content nor its attributes have changed since it was opened,
+    // wherever it is now: what was read of it is what it holds.
+    [[nodiscard]] bool Unchanged() const;
+    // Whether path still leads to the file open here.
+    [[nodiscard]] bool OpenAt(const std::string& path) const;
+    // Whether it is Unchanged and path still leads to it.
     [[nodiscard]] bool UnchangedAt(const std::string& path) const;
     // The same for a name in the folder it was opened in, which leads to it through a link
     // only when it was opened through one.
+    [[nodiscard]] bool OpenIn(const Folder& folder, const std::string& name) const;
     [[nodiscard]] bool UnchangedIn(const Folder& folder, const std::string& name) const;
     // Which file is open.
     [[nodiscard]] const FileIdentity& identity() const { return opened_.identity; }
@@ -81,7 +86,6 @@ private:
     // This reader when it has the document noted at the place, if one was; otherwise a
     // failure as Replaced.
     [[nodiscard]] DocumentReader Expect(const DocumentPlace& place) &&;
-    [[nodiscard]] bool ContentUnchanged() const;
 
     int fd_ = -1;
     std::uint64_t size_ = 0;
@@ -131,6 +135,7 @@ private:
     FileError error_ = FileError::None;
     std::uint64_t written_ = 0;
     std::uint64_t writebackStart_ = 0;            // bytes before it are on their way to disk
+    std::uint64_t notedUpTo_ = 0;                 // the most a leftover record was told of
     std::optional<detail::FileStamp> committed_;  // the file as it was named
 };
 

@@ -56,6 +56,11 @@ enum class Text {
     OtherEntryInTheWay,
     CannotWrite,
     CheckFailed,
+    // Why a document whose copy is right stays.
+    KeptChanged,
+    KeptMoved,
+    KeptFolderMoved,
+    KeptCopyMoved,
     ReadOnlyOriginal,
     LinkKept,
     OtherNamesKept,
