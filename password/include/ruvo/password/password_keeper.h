@@ -13,7 +13,7 @@ namespace ruvo::password {
 enum class KeepOutcome {
     Saved,        // written now
     AlreadyHeld,  // the file already held it; nothing was written
-    Failed,       // the file could not be written; it holds what it held before
+    Failed,       // not written, or not read back as written: not to be relied on
     Overtaken,    // the file holds a password this keeper neither read nor wrote: left alone
 };
 
