@@ -1,5 +1,3 @@
-#include "ruvo/testing/child_process.h"
-
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -20,6 +18,8 @@
 #include <map>
 #include <string_view>
 #include <thread>
+
+#include "ruvo/testing/child_process.h"
 
 namespace ruvo::testing {
 namespace {
@@ -168,8 +168,8 @@ std::optional<std::string> LeakOptionsForOrdinaryUser(const ChildCall& call) {
     if (start == std::string::npos) {
         return std::nullopt;
     }
-    const std::size_t end = std::min(options->find_first_of(kOptionSeparators, start),
-                                     options->size());
+    const std::size_t end =
+        std::min(options->find_first_of(kOptionSeparators, start), options->size());
     const std::optional<std::string> copy = ReachableCopy(options->substr(start, end - start));
     if (!copy) {
         return std::nullopt;
@@ -241,12 +241,30 @@ bool SetStreamEnds(const ChildCall& call) {
         }
         if (replacement != stream) {
             ::close(stream);
-            if (replacement >= 0 && (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
+            if (replacement >= 0 &&
+                (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
                 return false;
             }
         }
     }
     return true;
+}
+
+bool SetLimit(int resource, const std::optional<long>& limit) {
+    if (!limit) {
+        return true;
+    }
+    const rlimit value{static_cast<rlim_t>(*limit), static_cast<rlim_t>(*limit)};
+    return ::setrlimit(resource, &value) == 0;
+}
+
+// Last of the set-up, so that nothing of it counts against them. The file size signal has its
+// default action, which ends the process, as a shell leaves it.
+bool SetLimits(const ChildCall& call) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    return SetLimit(RLIMIT_FSIZE, call.fileSizeLimit) &&
+           SetLimit(RLIMIT_NOFILE, call.openFileLimit) &&
+           SetLimit(RLIMIT_AS, call.addressSpaceLimit);
 }
 
 // In the child, before its program or work runs.
@@ -257,21 +275,13 @@ bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pi
     if (terminalName != nullptr && ::open(terminalName, O_RDWR) < 0) {
         return false;
     }
-    if (call.fileSizeLimit) {
-        // Without this the kernel kills the writer instead of failing its write.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{static_cast<rlim_t>(*call.fileSizeLimit),
-                          static_cast<rlim_t>(*call.fileSizeLimit)};
-        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
-            return false;
-        }
-    }
     if (call.asOrdinaryUser && ::geteuid() == 0 && !BecomeNobody()) {
         return false;
     }
     return ::dup2(in.read, STDIN_FILENO) >= 0 && ::dup2(out.write, STDOUT_FILENO) >= 0 &&
            ::dup2(err.write, STDERR_FILENO) >= 0 && SetStreamEnds(call) &&
-           (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0);
+           (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0) &&
+           SetLimits(call);
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -474,6 +484,8 @@ ChildEnd RunFunction(const ChildCall& call, const std::function<int()>& work) {
     return Run(call, [&](int startFd) {
         environ = env.data();
         ::close(startFd);
+        // As the programs' main ignores it before their work.
+        ::signal(SIGXFSZ, SIG_IGN);
         ::_exit(work());
     });
 }
