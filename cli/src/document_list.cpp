@@ -1,9 +1,10 @@
 #include "ruvo/cli/document_list.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <system_error>
+
+#include "ruvo/platform/path_length.h"
 
 namespace ruvo::cli {
 
@@ -40,7 +41,7 @@ struct FolderContent {
 // the folders given; links and special files are not documents and are passed over.
 void AddEntry(const fs::path& entry, FolderContent& content) {
     const std::string path = Utf8Of(entry);
-    if (path.size() >= PATH_MAX) {
+    if (platform::PathTooLong(path)) {
         content.items.push_back({path, Unwalked(Text::PathTooLong)});
         return;
     }
@@ -59,7 +60,7 @@ void AddEntry(const fs::path& entry, FolderContent& content) {
 // that a deep tree never holds more than one folder open.
 FolderContent ReadFolder(const std::string& folder) {
     FolderContent content;
-    if (folder.size() >= PATH_MAX) {
+    if (platform::PathTooLong(folder)) {
         content.items.push_back({folder, Unwalked(Text::PathTooLong)});
         return content;
     }

@@ -16,6 +16,13 @@ constexpr std::size_t kNameLimit = 255;
 constexpr std::size_t kTemporaryKeep =
     kNameLimit - 1 - kTemporaryNameInfix.size() - kTemporaryRandomLength;
 
+// Whether another program holds the file open and lets no one remove it, which a rename over
+// it reports as a lack of rights.
+bool HeldByAnotherProgram(const std::wstring& path) {
+    const FileHandle held = OpenEntry(path, DELETE);
+    return !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 FileError AtomicFile::CheckTarget() const {
@@ -44,7 +51,7 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     }
     const std::optional<std::wstring> target = LongPath(path);
     if (!target) {
-        return FileError::InvalidName;
+        return WhyNoLongPath(path);
     }
     target_ = *target;
     const std::size_t separator = target_.rfind(L'\\');
@@ -108,7 +115,11 @@ FileError AtomicFile::Rename() const {
     std::memcpy(rename->FileName, target.data(), nameBytes);
     if (SetFileInformationByHandle(file_.get(), FileRenameInfo, rename,
                                    static_cast<DWORD>(buffer.size())) == 0) {
-        return FromWindowsError(GetLastError(), FileError::WriteFailed);
+        const DWORD error = GetLastError();
+        return error == ERROR_ACCESS_DENIED && options_.replaceExisting &&
+                       HeldByAnotherProgram(target_)
+                   ? FileError::InUse
+                   : FromWindowsError(error, FileError::WriteFailed);
     }
     return FileError::None;
 }

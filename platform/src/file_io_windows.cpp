@@ -116,7 +116,7 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     }
     const std::optional<std::wstring> wide = LongPath(path);
     if (!wide) {
-        return {-1, 0, FileError::InvalidName};
+        return {-1, 0, detail::WhyNoLongPath(path)};
     }
     // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
     // tells whether they did. Backup semantics open a folder, so that it is told as one.
@@ -261,9 +261,12 @@ bool AtomicFileWriter::NamedAt(const std::string& path) const {
 }
 
 FileError DeleteDocument(const std::string& path) {
-    const std::optional<std::wstring> wide = path.empty() ? std::nullopt : LongPath(path);
-    if (!wide) {
+    if (path.empty()) {
         return FileError::NotFound;
+    }
+    const std::optional<std::wstring> wide = LongPath(path);
+    if (!wide) {
+        return detail::WhyNoLongPath(path);
     }
     const std::optional<DWORD> attributes = detail::AttributesOf(*wide);
     if (!attributes) {
