@@ -243,9 +243,11 @@ std::wstring NtPath(const std::wstring& longPath) {
 
 FileHandle OpenEntry(const std::wstring& path, DWORD access) {
     // Backup semantics open folders too; the reparse flag stops at a link instead of following.
-    return FileHandle(CreateFileW(
-        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return FileHandle(CreateFileW(path.c_str(), access,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr));
 }
 
 std::optional<DWORD> AttributesOf(const std::wstring& path) {

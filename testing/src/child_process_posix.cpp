@@ -1,3 +1,5 @@
+#include "ruvo/testing/child_process.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -18,8 +20,6 @@
 #include <map>
 #include <string_view>
 #include <thread>
-
-#include "ruvo/testing/child_process.h"
 
 namespace ruvo::testing {
 namespace {
@@ -168,8 +168,8 @@ std::optional<std::string> LeakOptionsForOrdinaryUser(const ChildCall& call) {
     if (start == std::string::npos) {
         return std::nullopt;
     }
-    const std::size_t end =
-        std::min(options->find_first_of(kOptionSeparators, start), options->size());
+    const std::size_t end = std::min(options->find_first_of(kOptionSeparators, start),
+                                     options->size());
     const std::optional<std::string> copy = ReachableCopy(options->substr(start, end - start));
     if (!copy) {
         return std::nullopt;
@@ -241,8 +241,7 @@ bool SetStreamEnds(const ChildCall& call) {
         }
         if (replacement != stream) {
             ::close(stream);
-            if (replacement >= 0 &&
-                (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
+            if (replacement >= 0 && (::dup2(replacement, stream) < 0 || ::close(replacement) != 0)) {
                 return false;
             }
         }
