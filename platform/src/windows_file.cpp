@@ -1,7 +1,6 @@
 #include "windows_file.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,7 +11,7 @@ namespace ruvo::platform::detail {
 namespace {
 
 // Windows' error codes as the file functions give them, and what each means to Ruvo.
-constexpr std::array<std::pair<DWORD, FileError>, 20> kErrors = {{
+constexpr std::pair<DWORD, FileError> kErrors[] = {
     {ERROR_FILE_NOT_FOUND, FileError::NotFound},
     {ERROR_PATH_NOT_FOUND, FileError::NotFound},
     {ERROR_INVALID_DRIVE, FileError::NotFound},
@@ -33,7 +32,7 @@ constexpr std::array<std::pair<DWORD, FileError>, 20> kErrors = {{
     {ERROR_FILE_EXISTS, FileError::Exists},
     {ERROR_ALREADY_EXISTS, FileError::Exists},
     {ERROR_DIRECTORY, FileError::IsFolder},
-}};
+};
 
 constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
