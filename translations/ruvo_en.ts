@@ -186,6 +186,30 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>Not enough disk space</translation>
     </message>
     <message>
+        <source>内存不足，无法处理</source>
+        <translation>Not enough memory to handle it</translation>
+    </message>
+    <message>
+        <source>同时打开的文件太多</source>
+        <translation>Too many files are open</translation>
+    </message>
+    <message>
+        <source>副本超出此处允许的文件大小</source>
+        <translation>The copy is larger than this place allows</translation>
+    </message>
+    <message>
+        <source>文件正被其他程序使用</source>
+        <translation>The file is in use by another program</translation>
+    </message>
+    <message>
+        <source>同名文件正被其他程序使用，不能替换</source>
+        <translation>A file of that name is in use by another program; not replaced</translation>
+    </message>
+    <message>
+        <source>这是 Windows 保留的设备名，不是文件</source>
+        <translation>A name Windows keeps for a device, not a file</translation>
+    </message>
+    <message>
         <source>副本文件名无效</source>
         <translation>The copy&apos;s name is not valid</translation>
     </message>

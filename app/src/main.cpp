@@ -8,6 +8,7 @@
 #include "ruvo/app/window_launch.h"
 #include "ruvo/language/installed_translations.h"
 #include "ruvo/language/language.h"
+#include "ruvo/platform/file_size_limit.h"
 #include "ruvo/platform/program_arguments.h"
 #include "ruvo/platform/standard_streams.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
     ruvo::platform::KeepStreamBytes();
+    ruvo::platform::FailWritesPastFileSizeLimit();
     // Read before the application exists, so that --help and a wrong option are answered
     // without a display.
     const ruvo::app::WindowCommandLine commandLine =

@@ -1,12 +1,12 @@
 #include "ruvo/cli/document_list.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "ruvo/platform/folder.h"
+#include "ruvo/platform/path_length.h"
 #include "ruvo/platform/path_style.h"
 
 namespace ruvo::cli {
@@ -68,7 +68,7 @@ public:
 private:
     void ReadFolder(const Pending& folder, std::vector<DocumentItem>& found,
                     std::vector<Pending>& pending) const {
-        if (folder.path.size() >= PATH_MAX) {
+        if (platform::PathTooLong(folder.path)) {
             found.push_back({folder.path, {}, Unwalked(Text::PathTooLong)});
             return;
         }
@@ -93,7 +93,7 @@ private:
     void AddEntry(const Pending& folder, const FolderEntry& entry, std::vector<DocumentItem>& found,
                   std::vector<Pending>& pending) const {
         std::string path = Joined(folder.path, entry.name);
-        if (path.size() >= PATH_MAX) {
+        if (platform::PathTooLong(path)) {
             found.push_back({std::move(path), {}, Unwalked(Text::PathTooLong)});
         } else if (entry.error) {
             found.push_back({std::move(path), {}, Unwalked(Text::KindUnknown, entry.error)});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ruvo/cli/run.h"
+#include "ruvo/platform/file_size_limit.h"
 #include "ruvo/platform/program_arguments.h"
 #include "ruvo/platform/standard_streams.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         return ruvo::cli::kExitUsage;  // no document touched
     }
     ruvo::platform::IgnoreBrokenPipes();
+    ruvo::platform::FailWritesPastFileSizeLimit();
     const std::vector<std::string> arguments = ruvo::platform::ProgramArguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     return ruvo::cli::Run(args);

@@ -195,6 +195,25 @@ TEST_F(CliTest, WrongPasswordAndUnreadableDocumentAreToldApart) {
     EXPECT_EQ(Names(), std::vector<std::string>{"a-加密-.txt"});
 }
 
+// A path's length is counted as the system counts it, in UTF-16 units on Windows: a Chinese
+// tree of 130 characters is walked although its UTF-8 bytes are far more than 260.
+TEST_F(CliTest, RecursiveWalkCountsAPathsLengthAsTheSystemDoes) {
+    std::string first;
+    std::string second;
+    for (int i = 0; i < 60; ++i) {
+        first += "季";
+        second += "度";
+    }
+    const std::string inner = first + "/" + second;
+    std::filesystem::create_directories(testing::NativePath(folder / inner));
+    WriteTestFile(folder / (inner + "/报表.txt"), "report");
+    const ToolRun run = Run({"encrypt", "-r", "--password-stdin", first});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(Row(Text::Encrypted)), std::string::npos) << run.out;
+    EXPECT_EQ(ReadTestFile(folder / (inner + "/报表.txt")), "report");
+    EXPECT_TRUE(Exists(folder / (inner + "/报表-加密-.txt")));
+}
+
 TEST_F(CliTest, OneFailingDocumentDoesNotStopTheOthers) {
     WriteTestFile(folder / "a.txt", "first");
     WriteTestFile(folder / "c.txt", "third");

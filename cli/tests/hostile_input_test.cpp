@@ -12,6 +12,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -410,6 +411,122 @@ TEST_F(HostileInputTest, WhatIsSwappedInWhileThePasswordWaitsIsLeftAlone) {
                   (std::vector<std::string>{"doc.txt", "secret-加密-.txt"}));
         EXPECT_FALSE(Exists(at / "tree/u_解密_.txt"));
     }
+}
+
+// A sanitizer reserves terabytes of address space for its own bookkeeping, so a program built
+// with one cannot even start under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Limits a user's shell sets with ulimit, on a batch of a large document between two small ones.
+class ShellLimitTest : public CliTest {
+protected:
+    // The batch, encrypted with --delete under the call's limits, `large` the middle document.
+    ToolRun RunBatch(ToolCall limits, const std::string& large) {
+        for (const std::string& name : Names()) {
+            fs::remove(folder / name);
+        }
+        WriteTestFile(folder / "小一.txt", "一");
+        WriteTestFile(folder / "大.bin", large);
+        WriteTestFile(folder / "小二.txt", "二");
+        limits.args = {"encrypt", "--delete", "--password-stdin", "小一.txt", "大.bin", "小二.txt"};
+        limits.stdinText = kPassword;
+        limits.workingFolder = folder.path();
+        return RunTool(std::move(limits));
+    }
+
+    // The least address space, within a few MiB, in which the tool handles the batch when its
+    // middle document is small too: what the program and its libraries take, found rather than
+    // guessed, as builds differ. Nothing when the tool cannot run even in a GiB.
+    std::optional<long> LeastAddressSpace() {
+        constexpr long kMiB = 1L << 20;
+        long fails = 16 * kMiB;
+        long passes = 1024 * kMiB;
+        const auto handled = [this](long limit) {
+            ToolCall call;
+            call.addressSpaceLimit = limit;
+            return RunBatch(call, "三").exitCode == 0;
+        };
+        if (!handled(passes)) {
+            return std::nullopt;
+        }
+        while (passes - fails > 4 * kMiB) {
+            const long middle = fails + (passes - fails) / 2;
+            (handled(middle) ? passes : fails) = middle;
+        }
+        return passes;
+    }
+
+    // Runs the batch under the limits with a large document of the size given: it fails for
+    // the reason given, in the class given where that is one, and stays as it was; the small
+    // ones are handled (their copies decrypt to them) or fail likewise; nothing else is left.
+    void ExpectStopped(const ToolCall& limits, std::size_t largeSize, Text reason,
+                       std::optional<Text> failureClass, bool smallOnesHandled) {
+        const std::string large(largeSize, 'L');
+        const ToolRun run = RunBatch(limits, large);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const auto failure = [&](const std::string& document) {
+            return document + ": " + Row(Text::EncryptFailed) + " " + Row(reason) +
+                   (failureClass ? Bracketed(*failureClass) + "\n" : "");
+        };
+        EXPECT_NE(run.err.find(failure("大.bin")), std::string::npos) << run.err;
+        EXPECT_EQ(ReadTestFile(folder / "大.bin"), large);
+        if (!smallOnesHandled) {
+            EXPECT_NE(run.err.find(failure("小一.txt")), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(failure("小二.txt")), std::string::npos) << run.err;
+            EXPECT_EQ(Names(), (std::vector<std::string>{"大.bin", "小一.txt", "小二.txt"}));
+            return;
+        }
+        EXPECT_EQ(run.err, failure("大.bin"));
+        EXPECT_EQ(Names(),
+                  (std::vector<std::string>{"大.bin", "小一-加密-.txt", "小二-加密-.txt"}));
+        EXPECT_EQ(Run({"decrypt", "--password-stdin", "小一-加密-.txt", "小二-加密-.txt"}).exitCode,
+                  0);
+        EXPECT_EQ(ReadTestFile(folder / "小一_解密_.txt"), "一");
+        EXPECT_EQ(ReadTestFile(folder / "小二_解密_.txt"), "二");
+    }
+};
+
+// Each limit stops only the documents it reaches, with a line that names it: memory is never
+// "too large", descriptors never a bare "cannot write", and the file size limit no longer ends
+// the run without a word. The run goes on with the other documents and fails at its end;
+// nothing is half-written and no document is lost, although deletion was asked for.
+TEST_F(ShellLimitTest, FileSizeAndDescriptorLimitsFailTheDocumentsTheyReachAndSaySo) {
+    struct Case {
+        const char* label;
+        ToolCall limits;
+        Text reason;
+        std::optional<Text> failureClass;  // none: the read or the write, whichever met it first
+        bool smallOnesHandled;
+    };
+    Case cases[] = {
+        {"ulimit -f 64", {}, Text::TooLargeForPlace, Text::ClassCannotWrite, true},
+        // The standard streams and three more: fewer than any document needs.
+        {"ulimit -n 6", {}, Text::TooManyOpenFiles, std::nullopt, false},
+    };
+    cases[0].limits.fileSizeLimit = 64 * 1024;
+    cases[1].limits.openFileLimit = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ExpectStopped(c.limits, std::size_t{1} << 20, c.reason, c.failureClass, c.smallOnesHandled);
+    }
+}
+
+TEST_F(ShellLimitTest, MemoryLimitFailsTheLargeDocumentAndSaysSo) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitizer's reserved address space leaves the tool no start";
+    }
+    const std::optional<long> least = LeastAddressSpace();
+    ASSERT_TRUE(least) << "the tool cannot handle three small documents in 1 GiB";
+    ToolCall limits;
+    limits.addressSpaceLimit = *least;
+    // As large as a document that was called too large: its pieces need more than is left.
+    ExpectStopped(limits, std::size_t{20} << 20, Text::OutOfMemory, Text::ClassOutOfMemory, true);
 }
 
 TEST_F(HostileInputTest, NamesThatLookLikeOptionsFollowDoubleDash) {

@@ -44,8 +44,13 @@ FlowFailure CodecFailure(ContainerFault fault) {
     return {RowOf(kCodecFaults, fault).fault};
 }
 
+// Memory that could not be had is the process's shortage, whichever file was being worked on.
+FlowFailure FileFailure(Fault fault, FileError error) {
+    return {error == FileError::OutOfMemory ? Fault::OutOfMemory : fault, error};
+}
+
 FlowFailure WriteFailure(FileError error) {
-    return {Fault::WriteFailed, error};
+    return FileFailure(Fault::WriteFailed, error);
 }
 
 constexpr FlowFailure kChanged{Fault::ChangedWhileRead};
@@ -403,21 +408,24 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
     }
 }
 
-// The pieces are the only memory that grows with the work; failing to get them is a refusal,
-// never an exception.
+// The pieces are the only memory that grows with the work; failing to get them is a failure
+// of the flow, never an exception, and says memory was short: the document's size is one the
+// format holds, and the same document goes through where more memory is free.
 template <typename Work>
-FlowFailure WithPieces(Work work) {
+FlowFailure WithPieces(FlowWorkspace& workspace, Work work) {
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        return {Fault::TooLarge};
+        // The jobs that used the pieces ended as the work unwound.
+        workspace.ReleaseBuffers();
+        return {Fault::OutOfMemory};
     }
 }
 
 }  // namespace
 
 FlowFailure ReadFailure(FileError error) {
-    return {error == FileError::TooLarge ? Fault::TooLarge : Fault::ReadFailed, error};
+    return FileFailure(error == FileError::TooLarge ? Fault::TooLarge : Fault::ReadFailed, error);
 }
 
 std::size_t PieceSize(std::size_t requested) {
@@ -429,7 +437,7 @@ FlowFailure EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
                            std::string_view password, std::size_t pieceSize,
                            FlowWorkspace& workspace, const StreamProgress& progress,
                            const CancelToken* cancel) {
-    return WithPieces([&] {
+    return WithPieces(workspace, [&] {
         return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress, cancel);
     });
 }
@@ -438,7 +446,7 @@ FlowFailure DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
                            std::string_view password, std::size_t pieceSize,
                            FlowWorkspace& workspace, const StreamProgress& progress,
                            const CancelToken* cancel) {
-    return WithPieces([&] {
+    return WithPieces(workspace, [&] {
         return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress,
                        cancel);
     });

@@ -26,7 +26,7 @@ namespace ruvo::documents {
 }
 
 // The failure of a read of the document. One too large to be opened is too large, not
-// unreadable.
+// unreadable; memory short while it was opened or read is the work's own failure.
 [[nodiscard]] FlowFailure ReadFailure(platform::FileError error);
 
 // Called after every piece with the bytes of the source handled so far.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -32,6 +33,19 @@ unsigned DocumentsAtOnce(std::size_t documents) {
 // copy among the batch's kept files. Empty for a document the name rules refuse.
 std::string CopyName(Operation operation, const std::string& path) {
     return CaselessFileName(PlanCopy(operation, path, platform::NativePathStyle()).copyPath);
+}
+
+// Short of memory beyond the pieces, which the flow itself reports, a document still gets its
+// outcome: a thread of the batch never ends the program. The outcome cannot hide a deletion, as
+// no memory is asked for between a document's deletion and the end of its flow.
+DocumentOutcome RunFlowOrOutOfMemory(Operation operation, const platform::DocumentPlace& place,
+                                     std::string_view password, const FlowOptions& options,
+                                     FlowWorkspace& workspace, KeptFiles& kept) {
+    try {
+        return RunFlow(operation, place, password, options, workspace, kept);
+    } catch (const std::bad_alloc&) {
+        return {.operation = operation, .failure = {.fault = Fault::OutOfMemory}};
+    }
 }
 
 class Batch {
@@ -99,8 +113,8 @@ private:
                     callbacks_.progress(i, done, total);
                 };
             }
-            DocumentOutcome outcome =
-                RunFlow(operation_, places_[*index], password_, options, workspace, kept_);
+            DocumentOutcome outcome = RunFlowOrOutOfMemory(operation_, places_[*index], password_,
+                                                           options, workspace, kept_);
             {
                 const std::lock_guard lock(mutex_);
                 outcomes_[*index] = std::move(outcome);

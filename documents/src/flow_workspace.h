@@ -23,10 +23,10 @@ public:
 
     // The first `size` bytes, holding whatever they held; throws std::bad_alloc.
     [[nodiscard]] std::span<std::uint8_t> Take(std::size_t size);
-
-private:
+    // Gives the memory back; the next Take asks for it afresh.
     void Release() noexcept;
 
+private:
     std::uint8_t* storage_ = nullptr;
     std::size_t capacity_ = 0;
 };
@@ -52,6 +52,13 @@ class FlowWorkspace {
 public:
     [[nodiscard]] std::span<std::uint8_t> Buffer(BufferSlot slot, std::size_t size) {
         return buffers_[static_cast<std::size_t>(slot)].Take(size);
+    }
+    // Gives every buffer's memory back, once no job uses them: after memory ran short, so that
+    // the documents after the one it stopped start with nothing held.
+    void ReleaseBuffers() noexcept {
+        for (ReusableBuffer& buffer : buffers_) {
+            buffer.Release();
+        }
     }
     [[nodiscard]] JobThread& reads() { return reads_; }
     [[nodiscard]] JobThread& writes() { return writes_; }

@@ -20,6 +20,13 @@ constexpr std::size_t kTemporaryKeep =
 // What a target's folder is opened for: the names in it, and flushing it.
 constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 
+// Whether another program holds the file open and lets no one remove it, which a rename over
+// it reports as a lack of rights.
+bool HeldByAnotherProgram(HANDLE folder, const std::wstring& name) {
+    const FileHandle held = OpenRelative(folder, name, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
+    return !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 FileError AtomicFile::CheckTarget() const {
@@ -52,7 +59,7 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     }
     const std::optional<std::wstring> target = LongPath(path);
     if (!target) {
-        return FileError::InvalidName;
+        return WhyNoLongPath(path);
     }
     const std::size_t separator = target->rfind(L'\\');
     name_ = target->substr(separator + 1);
@@ -78,6 +85,10 @@ FileError AtomicFile::Open(const Folder& folder, const std::string& name,
     }
     if (folder.error() != FileError::None) {
         return folder.error();
+    }
+    // A copy is never given a name that Windows takes for a device wherever it is used.
+    if (IsDeviceName(*wide)) {
+        return FileError::DeviceName;
     }
     name_ = *wide;
     return OpenIn(reinterpret_cast<HANDLE>(folder.native()), options);
@@ -144,7 +155,11 @@ FileError AtomicFile::Rename() const {
     const NTSTATUS result = NtSetInformationFile(
         file_.get(), &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
     if (!NT_SUCCESS(result)) {
-        return FromWindowsError(RtlNtStatusToDosError(result), FileError::WriteFailed);
+        const DWORD error = RtlNtStatusToDosError(result);
+        return error == ERROR_ACCESS_DENIED && options_.replaceExisting &&
+                       HeldByAnotherProgram(folder_, name_)
+                   ? FileError::InUse
+                   : FromWindowsError(error, FileError::WriteFailed);
     }
     return FileError::None;
 }

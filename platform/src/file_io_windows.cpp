@@ -208,7 +208,7 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     }
     const std::optional<std::wstring> wide = LongPath(path);
     if (!wide) {
-        return {-1, 0, FileError::InvalidName};
+        return {-1, 0, detail::WhyNoLongPath(path)};
     }
     // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
     // tells whether they did. Backup semantics open a folder, so that it is told as one.
@@ -228,6 +228,11 @@ DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& p
     const std::optional<std::wstring> wide = Utf8ToWide(place.name);
     if (!wide || wide->empty()) {
         return {-1, 0, place.name.empty() ? FileError::NotFound : FileError::InvalidName};
+    }
+    // A name the user gave that Windows takes for a device (aux.txt, CON) names no document,
+    // whatever a folder may hold under it.
+    if (place.named && detail::IsDeviceName(*wide)) {
+        return {-1, 0, FileError::DeviceName};
     }
     // What no folder holds under a name (a drive's root, `D:\`) is found by its path, and
     // told as what it is.
@@ -377,9 +382,12 @@ bool AtomicFileWriter::NamedIn(const Folder& folder, const std::string& name) co
 }
 
 FileError DeleteDocument(const std::string& path) {
-    const std::optional<std::wstring> wide = path.empty() ? std::nullopt : LongPath(path);
-    if (!wide) {
+    if (path.empty()) {
         return FileError::NotFound;
+    }
+    const std::optional<std::wstring> wide = LongPath(path);
+    if (!wide) {
+        return detail::WhyNoLongPath(path);
     }
     return DeleteEntry(detail::OpenEntry(*wide, DELETE | FILE_READ_ATTRIBUTES), nullptr);
 }

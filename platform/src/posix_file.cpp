@@ -53,10 +53,16 @@ FileError FromErrno(int error, FileError otherwise) {
         case ENOSPC:
         case EDQUOT:
             return FileError::NoSpace;
+        // Past the process's file size limit (ulimit -f) or what the file system holds.
         case EFBIG:
+            return FileError::TooLargeForPlace;
         case EOVERFLOW:
-        case ENOMEM:
             return FileError::TooLarge;
+        case ENOMEM:
+            return FileError::OutOfMemory;
+        case EMFILE:
+        case ENFILE:
+            return FileError::TooManyOpenFiles;
         case ELOOP:
             return FileError::NotRegular;
         default:

@@ -31,7 +31,7 @@ FileError ReadAll(DocumentReader& reader, std::uint64_t maxSize, Bytes& data) {
             }
         }
     } catch (const std::bad_alloc&) {
-        return FileError::TooLarge;
+        return FileError::OutOfMemory;
     } catch (const std::length_error&) {
         return FileError::TooLarge;
     }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ruvo/platform/file_error.h"
@@ -46,10 +47,24 @@ private:
 [[nodiscard]] FileError FromWindowsError(DWORD error, FileError otherwise);
 
 // The path Windows is handed for a UTF-8 path: UTF-16, made absolute, and with the `\\?\`
-// prefix, so that a path longer than the old 260-character limit still reaches its file (the
-// prefix also turns off Windows' own clean-up of the path, which GetFullPathNameW has done
-// by then). Nothing for a path that is not valid UTF-8 or cannot be made absolute.
+// prefix, so that a path longer than the old 260-character limit still reaches its file. The
+// prefix turns off Windows' own clean-up of the path, so it is cleaned here: "/" as "\", "."
+// and ".." resolved, and every name kept exactly as given, so that a name ending in a blank or
+// a dot reaches that file and never the one without them. Nothing for a path that is not
+// valid UTF-8, cannot be made absolute, or whose last name is a device's (see IsDeviceName);
+// WhyNoLongPath then says which.
 [[nodiscard]] std::optional<std::wstring> LongPath(const std::string& path);
+
+// Why LongPath gives nothing for a path: DeviceName or InvalidName.
+[[nodiscard]] FileError WhyNoLongPath(const std::string& path);
+
+// Whether Windows takes a file name for a device (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to
+// LPT9, CONIN$, CONOUT$), with any extension, in any case, blanks and dots at its end left off.
+[[nodiscard]] bool IsDeviceName(std::wstring_view name);
+
+// The system's own (NT) form of a long path, `\??\` in place of `\\?\`, which renaming
+// through a handle takes.
+[[nodiscard]] std::wstring NtPath(const std::wstring& longPath);
 
 // Opens an existing file or folder (not what a link there leads to) with the given access and
 // full sharing, so that looking at a file never stands in another program's way.

@@ -139,7 +139,7 @@ TEST(WriteWholeFileTest, FailedWriteLeavesExistingFileWhole) {
     const auto error = RunWithFileSizeLimit(
         64 * 1024, [&] { return static_cast<int>(WriteWholeFile(target, AsBytes(large))); });
     ASSERT_TRUE(error.has_value()) << "cannot limit the file size in a child";
-    EXPECT_EQ(static_cast<FileError>(*error), FileError::TooLarge);
+    EXPECT_EQ(static_cast<FileError>(*error), FileError::TooLargeForPlace);
     EXPECT_EQ(ReadTestFile(target), "old content");
     EXPECT_EQ(folder.Entries(), Entries{"copy"});
 }

@@ -1,7 +1,7 @@
 // What Ruvo does itself on Windows because the system it runs on may not show it: a replacing
-// rename overwrites a read-only file under Wine, so the write refuses one before it renames; and
+// rename overwrites a read-only file under Wine, so the write refuses one before it renames;
 // Wine has no 260-character limit, so the `\\?\` form that lifts the limit on Windows is checked
-// where it is made.
+// where it is made; and names Windows would clean up or take for devices.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winioctl.h>
@@ -125,6 +125,13 @@ constexpr LongPathCase kLongPathCases[] = {
     {"C:\\a\\.\\b\\..\\报表.xlsx", L"\\\\?\\C:\\a\\报表.xlsx"},
     {"\\\\server\\share\\报表.xlsx", L"\\\\?\\UNC\\server\\share\\报表.xlsx"},
     {"\\\\?\\C:\\文件夹\\报表.xlsx", L"\\\\?\\C:\\文件夹\\报表.xlsx"},
+    // Blanks and dots at the end of a name are part of it; Windows' own clean-up would drop them
+    // and lead to another file.
+    {"C:\\t\\B.txt ", L"\\\\?\\C:\\t\\B.txt "},
+    {"C:\\t\\b.txt.", L"\\\\?\\C:\\t\\b.txt."},
+    {"C:\\t. \\..\\版本 1.\\b. .", L"\\\\?\\C:\\版本 1.\\b. ."},
+    {"C:\\..\\..\\t\\", L"\\\\?\\C:\\t"},
+    {"\\\\server\\share", L"\\\\?\\UNC\\server\\share\\"},
 };
 
 TEST(LongPathTest, GivesTheCleanPrefixedFormWindowsTakesPastTheOldLimit) {
@@ -151,6 +158,150 @@ TEST(LongPathTest, MakesARelativePathAbsolute) {
 TEST(LongPathTest, RefusesWhatIsNoPath) {
     EXPECT_EQ(detail::LongPath(""), std::nullopt);
     EXPECT_EQ(detail::LongPath("C:\\\xff\xfe.txt"), std::nullopt);
+    EXPECT_EQ(detail::LongPath("\\\\.\\C:\\报表.xlsx"), std::nullopt);
+    EXPECT_EQ(detail::LongPath("\\\\server"), std::nullopt);
+    EXPECT_EQ(detail::WhyNoLongPath("C:\\\xff.txt"), FileError::InvalidName);
+}
+
+// What Windows reads as a device, whatever the folder: the name up to its first dot, blanks
+// and dots at its end left off, in any case.
+TEST(DeviceNameTest, TellsDevicesFromFilesNamedLikeThem) {
+    const struct {
+        const wchar_t* name;
+        bool device;
+    } cases[] = {
+        {L"aux.txt", true},    {L"COM1.docx", true},    {L"CON", true},
+        {L"nul", true},        {L"LPT1", true},         {L"Aux.tar.gz", true},
+        {L"con .txt", true},   {L"nul. ", true},        {L"prn.", true},
+        {L"CONIN$", true},     {L"com9.x", true},       {L"lpt\u00b9.txt", true},
+        {L"aux:stream", true}, {L"console.txt", false}, {L"com10.txt", false},
+        {L"auxiliary", false}, {L"lpt.txt", false},     {L"nul_解密_.txt", false},
+        {L"x.aux", false},     {L"COMA.txt", false},    {L" con", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::IsDeviceName(c.name), c.device)
+            << ::testing::PrintToString(std::wstring(c.name));
+    }
+    EXPECT_EQ(detail::LongPath("C:\\t\\aux.txt"), std::nullopt);
+    EXPECT_EQ(detail::WhyNoLongPath("C:\\t\\aux.txt"), FileError::DeviceName);
+    // A folder's name is never read as a device, nor a path given in Windows' own form.
+    EXPECT_EQ(detail::LongPath("C:\\con\\a.txt"), std::wstring(L"\\\\?\\C:\\con\\a.txt"));
+    EXPECT_EQ(detail::LongPath("\\\\?\\C:\\t\\aux.txt"), std::wstring(L"\\\\?\\C:\\t\\aux.txt"));
+}
+
+TEST(WindowsErrorTest, EachErrorNamesItsCause) {
+    const struct {
+        DWORD error;
+        FileError meaning;
+    } cases[] = {
+        {ERROR_SHARING_VIOLATION, FileError::InUse},
+        {ERROR_LOCK_VIOLATION, FileError::InUse},
+        {ERROR_ACCESS_DENIED, FileError::NoAccess},
+        {ERROR_NOT_ENOUGH_MEMORY, FileError::OutOfMemory},
+        {ERROR_OUTOFMEMORY, FileError::OutOfMemory},
+        {ERROR_TOO_MANY_OPEN_FILES, FileError::TooManyOpenFiles},
+        {ERROR_FILE_TOO_LARGE, FileError::TooLargeForPlace},
+        {ERROR_DISK_FULL, FileError::NoSpace},
+        {ERROR_CRC, FileError::ReadFailed},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::FromWindowsError(c.error, FileError::ReadFailed), c.meaning) << c.error;
+    }
+}
+
+// Names as Windows keeps them on disk, made through the prefixed form, which no clean-up
+// touches: "B.txt " beside "b.txt". Removed the same way at the end, as the folder's own
+// removal goes through that clean-up and would never find them.
+class ExactNameTest : public FileRulesTest {
+protected:
+    void TearDown() override {
+        for (const std::wstring& name : exactNames_) {
+            DeleteFileW(Exact(name).c_str());
+        }
+    }
+    [[nodiscard]] std::wstring Exact(const std::wstring& name) const {
+        wchar_t full[MAX_PATH];
+        const std::wstring folder = testing::NativePath(folder_.path()).wstring();
+        const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+        EXPECT_GT(length, 0u);
+        return L"\\\\?\\" + std::wstring(full, length) + L"\\" + name;
+    }
+    // A name to be removed at the end, whoever made it.
+    void Track(const std::wstring& name) { exactNames_.push_back(name); }
+    void PlantExactly(const std::wstring& name, std::string_view content) {
+        Track(name);
+        const detail::FileHandle file(CreateFileW(Exact(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.valid());
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()),
+                              &written, nullptr));
+    }
+    [[nodiscard]] bool ExistsExactly(const std::wstring& name) const {
+        return detail::AttributesOf(Exact(name)).has_value();
+    }
+
+private:
+    std::vector<std::wstring> exactNames_;
+};
+
+TEST_F(ExactNameTest, NamesEndingInBlanksOrDotsReachTheirOwnFile) {
+    Plant(At("b.txt"), "without");
+    PlantExactly(L"B.txt ", "blank");
+    PlantExactly(L"b.txt.", "dot");
+    EXPECT_EQ(Content(At("B.txt ")), "blank");
+    EXPECT_EQ(Content(At("b.txt.")), "dot");
+    Track(L"新 .txt. ");
+    EXPECT_EQ(WriteWholeFile(At("新 .txt. "), View("new")), FileError::None);
+    EXPECT_TRUE(ExistsExactly(L"新 .txt. "));
+    EXPECT_FALSE(ExistsExactly(L"新 .txt"));
+    EXPECT_EQ(DeleteDocument(At("B.txt ")), FileError::None);
+    EXPECT_EQ(DeleteDocument(At("b.txt.")), FileError::None);
+    EXPECT_EQ(Content(At("b.txt")), "without");
+    EXPECT_EQ(Content(At("新 .txt. ")), "new");
+    EXPECT_EQ(DeleteDocument(At("新 .txt. ")), FileError::None);
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(ExactNameTest, DeviceNamesAreRefusedAsDevices) {
+    // A file of such a name can only be made in Windows' own form; it is left alone.
+    PlantExactly(L"aux.txt", "kept");
+    for (const char* name : {"aux.txt", "COM1.docx", "CON", "nul", "LPT1", "con .txt", "prn. "}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadWholeFile(At(name)).error, FileError::DeviceName);
+        EXPECT_EQ(WriteWholeFile(At(name), View("new"), {.replaceExisting = true}),
+                  FileError::DeviceName);
+        EXPECT_EQ(DeleteDocument(At(name)), FileError::DeviceName);
+    }
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+// A file another program holds open, sharing it with no one or letting no one remove it, is in
+// that program's use, not out of this user's rights.
+TEST_F(ExactNameTest, AFileAnotherProgramHoldsIsInUse) {
+    Plant(At("报表.xlsx"), "held");
+    Plant(At("报表-加密-.xlsx"), "old copy");
+    const std::wstring document = Exact(L"报表.xlsx");
+    {
+        const detail::FileHandle unshared(
+            CreateFileW(document.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(unshared.valid());
+        EXPECT_EQ(ReadWholeFile(At("报表.xlsx")).error, FileError::InUse);
+        EXPECT_EQ(DeleteDocument(At("报表.xlsx")), FileError::InUse);
+    }
+    {
+        // As an editor holds what it has open: others may read it, not change or remove it.
+        const detail::FileHandle editing(CreateFileW(Exact(L"报表-加密-.xlsx").c_str(),
+                                                     GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                                     nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(editing.valid());
+        EXPECT_EQ(Content(At("报表-加密-.xlsx")), "old copy");
+        EXPECT_EQ(WriteWholeFile(At("报表-加密-.xlsx"), View("new"), {.replaceExisting = true}),
+                  FileError::InUse);
+    }
+    EXPECT_EQ(Content(At("报表-加密-.xlsx")), "old copy");
+    EXPECT_EQ(Content(At("报表.xlsx")), "held");
+    EXPECT_EQ(EntryCount(), 2u);
 }
 
 }  // namespace

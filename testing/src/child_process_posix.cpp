@@ -249,6 +249,23 @@ bool SetStreamEnds(const ChildCall& call) {
     return true;
 }
 
+bool SetLimit(int resource, const std::optional<long>& limit) {
+    if (!limit) {
+        return true;
+    }
+    const rlimit value{static_cast<rlim_t>(*limit), static_cast<rlim_t>(*limit)};
+    return ::setrlimit(resource, &value) == 0;
+}
+
+// Last of the set-up, so that nothing of it counts against them. The file size signal has its
+// default action, which ends the process, as a shell leaves it.
+bool SetLimits(const ChildCall& call) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    return SetLimit(RLIMIT_FSIZE, call.fileSizeLimit) &&
+           SetLimit(RLIMIT_NOFILE, call.openFileLimit) &&
+           SetLimit(RLIMIT_AS, call.addressSpaceLimit);
+}
+
 // In the child, before its program or work runs.
 bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
                 const char* terminalName) {
@@ -257,21 +274,13 @@ bool SetUpChild(const ChildCall& call, const Pipe& in, const Pipe& out, const Pi
     if (terminalName != nullptr && ::open(terminalName, O_RDWR) < 0) {
         return false;
     }
-    if (call.fileSizeLimit) {
-        // Without this the kernel kills the writer instead of failing its write.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{static_cast<rlim_t>(*call.fileSizeLimit),
-                          static_cast<rlim_t>(*call.fileSizeLimit)};
-        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) {
-            return false;
-        }
-    }
     if (call.asOrdinaryUser && ::geteuid() == 0 && !BecomeNobody()) {
         return false;
     }
     return ::dup2(in.read, STDIN_FILENO) >= 0 && ::dup2(out.write, STDOUT_FILENO) >= 0 &&
            ::dup2(err.write, STDERR_FILENO) >= 0 && SetStreamEnds(call) &&
-           (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0);
+           (call.workingFolder.empty() || ::chdir(call.workingFolder.c_str()) == 0) &&
+           SetLimits(call);
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -474,6 +483,8 @@ ChildEnd RunFunction(const ChildCall& call, const std::function<int()>& work) {
     return Run(call, [&](int startFd) {
         environ = env.data();
         ::close(startFd);
+        // As the programs' main ignores it before their work.
+        ::signal(SIGXFSZ, SIG_IGN);
         ::_exit(work());
     });
 }

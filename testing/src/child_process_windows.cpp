@@ -145,11 +145,12 @@ void WriteAll(HANDLE to, const std::string& text) {
     }
 }
 
-// What only a POSIX child can have: a terminal, another user, other stream ends, a file size
-// limit. Such a call does not start here.
+// What only a POSIX child can have: a terminal, another user, other stream ends, resource
+// limits. Such a call does not start here.
 bool NeedsPosix(const ChildCall& call) {
     return !call.typedLines.empty() || call.asOrdinaryUser || !call.streamEnds.empty() ||
-           call.fileSizeLimit.has_value();
+           call.fileSizeLimit.has_value() || call.openFileLimit.has_value() ||
+           call.addressSpaceLimit.has_value();
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ enum class NameRefusal {
 enum class Fault {
     None,
     ReadFailed,        // the document could not be read; see the file error
-    TooLarge,          // longer than the format can describe or memory can hold
+    TooLarge,          // longer than the format can describe
+    OutOfMemory,       // memory for the work could not be had; see the file error, if any
     ChangedWhileRead,  // its size changed while it was read
     WrongPassword,     // the length in the first block does not fit the size
     Incomplete,        // the encrypted document's size cannot be a whole container

@@ -31,8 +31,11 @@ struct ChildCall {
     bool asOrdinaryUser = false;
     // Standard streams (0, 1 or 2) given otherwise; what goes to such a stream is not read.
     std::vector<std::pair<int, StreamEnd>> streamEnds;
-    // No write past this many bytes of any file: the write fails part way instead.
+    // Limits as a shell's ulimit sets them. No write past fileSizeLimit bytes of any file: a
+    // program run is sent SIGXFSZ there, as from a shell, and a function's write fails instead.
     std::optional<long> fileSizeLimit;
+    std::optional<long> openFileLimit;      // descriptors, the standard streams among them
+    std::optional<long> addressSpaceLimit;  // bytes of address space
     // A child still running then is killed, with everything it started, and counts as hung.
     std::chrono::seconds timeout{120};
 };
