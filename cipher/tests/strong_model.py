@@ -6,6 +6,7 @@ check Ruvo's bytes against it both ways.
     strong_model.py vectors                      prints cipher/tests/strong.vec
     strong_model.py encrypt PASSWORD IN OUT      writes a file with fresh random keys
     strong_model.py decrypt PASSWORD IN OUT      reads one; exit 3 with the outcome's name on failure
+    strong_model.py interop RUVO-TOOL            files both ways between the model and Ruvo
 
 PASSWORD is given as hex of its bytes, so that any bytes pass through a command line.
 """
@@ -159,10 +160,61 @@ def vectors():
                         doc_field, file_field]))
 
 
+def interop(tool):
+    """Documents go from the model to Ruvo and back, each with fresh random keys, under a Chinese
+    password with full-width digits (as typed: the front ends normalise, not the format)."""
+    import subprocess
+    import tempfile
+    password = "密码１２３".encode()
+    documents = [b"", "报表内容".encode(), os.urandom(CHUNK + 3)]
+    with tempfile.TemporaryDirectory() as folder:
+        def path(name):
+            return os.path.join(folder, name)
+
+        def ruvo(command, source, target):
+            return subprocess.run([tool, command, password.hex(), source, target],
+                                  capture_output=True, check=False).returncode
+
+        for number, document in enumerate(documents):
+            with open(path("doc"), "wb") as f:
+                f.write(document)
+            # The model writes, Ruvo reads.
+            with open(path("model-file"), "wb") as f:
+                f.write(write(password, document, os.urandom(16), os.urandom(32), os.urandom(24)))
+            if ruvo("decrypt", path("model-file"), path("ruvo-doc")) != 0:
+                print("document %d: Ruvo refused the model's file" % number)
+                return 1
+            with open(path("ruvo-doc"), "rb") as f:
+                if f.read() != document:
+                    print("document %d: Ruvo read the model's file wrong" % number)
+                    return 1
+            # Ruvo writes, the model reads; a wrong password is refused as such.
+            if ruvo("encrypt", path("doc"), path("ruvo-file")) != 0:
+                print("document %d: Ruvo did not write" % number)
+                return 1
+            with open(path("ruvo-file"), "rb") as f:
+                written = f.read()
+            if read(password, written) != document:
+                print("document %d: the model read Ruvo's file wrong" % number)
+                return 1
+            try:
+                read(b"wrong", written)
+                print("document %d: a wrong password opened Ruvo's file" % number)
+                return 1
+            except Refused as refused:
+                if refused.args[0] != "wrong-password":
+                    print("document %d: a wrong password gave %s" % (number, refused.args[0]))
+                    return 1
+    print("%d documents both ways" % len(documents))
+    return 0
+
+
 def main(argv):
     if argv[1:2] == ["vectors"]:
         vectors()
         return 0
+    if len(argv) == 3 and argv[1] == "interop":
+        return interop(argv[2])
     if len(argv) == 5 and argv[1] in ("encrypt", "decrypt"):
         password = bytes.fromhex(argv[2])
         with open(argv[3], "rb") as f:
