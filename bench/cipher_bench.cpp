@@ -172,9 +172,9 @@ void StrongSealChunks(benchmark::State& state, std::int64_t size) {
 void StrongOpenChunks(benchmark::State& state, std::int64_t size) {
     const strong::Derivation key =
         strong::DeriveKey(kPassword, strong::Salt{}, {.memoryKiB = 8192, .passes = 1});
-    const std::optional<Bytes> file = strong::Encrypt(
-        ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u),
-        strong::Sealer(key.key));
+    const std::optional<Bytes> file =
+        strong::Encrypt(ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u),
+                        strong::Sealer(key.key));
     strong::Preamble preamble{};
     std::copy_n(file->begin(), preamble.size(), preamble.begin());
     const strong::Opener opener(preamble, *key.key);
@@ -182,8 +182,8 @@ void StrongOpenChunks(benchmark::State& state, std::int64_t size) {
     Bytes out(strong::kChunkSize);
     for (auto _ : state) {
         for (std::uint64_t index = 0; index < layout->chunks; ++index) {
-            const auto stored = std::span(*file).subspan(layout->Offset(index),
-                                                         layout->StoredSize(index));
+            const auto stored =
+                std::span(*file).subspan(layout->Offset(index), layout->StoredSize(index));
             if (opener.OpenStoredChunk(*layout, index, stored, out).fault != strong::Fault::None) {
                 state.SkipWithError("a chunk did not open");
                 return;

@@ -92,9 +92,9 @@ TEST(StrongKnownAnswers, EveryVectorEncryptsAndDecrypts) {
         const Bytes password = HexBytes(record.words[0]);
         const std::string_view passwordText = AsText(password);
         const Salt salt = ArrayOf<kSaltSize>(HexBytes(record.words[1]));
-        const Sealer::Secrets secrets{.fileKey = ArrayOf<kKeySize>(HexBytes(record.words[2])),
-                                      .wrapNonce =
-                                          ArrayOf<kWrapNonceSize>(HexBytes(record.words[3]))};
+        const Sealer::Secrets secrets{
+            .fileKey = ArrayOf<kKeySize>(HexBytes(record.words[2])),
+            .wrapNonce = ArrayOf<kWrapNonceSize>(HexBytes(record.words[3]))};
         const KeyParameters parameters{.memoryKiB = NumberOf(HexBytes(record.words[4])),
                                        .passes = NumberOf(HexBytes(record.words[5]))};
         const std::string& documentWord = record.words[6];
@@ -130,7 +130,8 @@ TEST(StrongSealer, EveryFileHasItsOwnFileKeyAndWrapNonce) {
     };
     constexpr std::size_t kWrapNonceAt = 36;
     EXPECT_EQ(part(first, 0, kWrapNonceAt), part(second, 0, kWrapNonceAt));  // same salt
-    EXPECT_NE(part(first, kWrapNonceAt, kWrapNonceSize), part(second, kWrapNonceAt, kWrapNonceSize));
+    EXPECT_NE(part(first, kWrapNonceAt, kWrapNonceSize),
+              part(second, kWrapNonceAt, kWrapNonceSize));
     // The sealed file keys and the commitments differ: the file keys do.
     EXPECT_NE(part(first, kHeaderSize, kSealedKeySize + kCommitmentSize),
               part(second, kHeaderSize, kSealedKeySize + kCommitmentSize));
@@ -146,10 +147,10 @@ TEST(StrongKeys, AcceptableParametersAreBounded) {
         KeyParameters parameters;
         bool acceptable;
     } cases[] = {
-        {{8192, 1}, true},         {{8191, 1}, false},       {{1048576, 2}, true},
-        {{1048577, 1}, false},     {{262144, 8}, true},      {{262144, 9}, false},
-        {{8192, 10}, true},        {{8192, 11}, false},      {{8192, 0}, false},
-        {{0xFFFFFFFF, 1}, false},  {{8192, 0xFFFFFFFF}, false},
+        {{8192, 1}, true},        {{8191, 1}, false},          {{1048576, 2}, true},
+        {{1048577, 1}, false},    {{262144, 8}, true},         {{262144, 9}, false},
+        {{8192, 10}, true},       {{8192, 11}, false},         {{8192, 0}, false},
+        {{0xFFFFFFFF, 1}, false}, {{8192, 0xFFFFFFFF}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.parameters.memoryKiB) + " KiB × " +
@@ -239,13 +240,19 @@ TEST(StrongCodec, EveryDamageIsNamed) {
         {"cut a byte short", [](const Bytes& f) { return Cut(f, f.size() - 1); },
          Fault::DamagedChunk, kThird},
         {"second chunk dropped",
-         [&](const Bytes& f) { return Join(f, {chunk(0), chunk(2)}); }, Fault::DamagedChunk,
-         kSecond},
+         [&](const Bytes& f) {
+             return Join(f, {chunk(0), chunk(2)});
+         },
+         Fault::DamagedChunk, kSecond},
         {"first chunk twice",
-         [&](const Bytes& f) { return Join(f, {chunk(0), chunk(0), chunk(2)}); },
+         [&](const Bytes& f) {
+             return Join(f, {chunk(0), chunk(0), chunk(2)});
+         },
          Fault::DamagedChunk, kSecond},
         {"first two swapped",
-         [&](const Bytes& f) { return Join(f, {chunk(1), chunk(0), chunk(2)}); },
+         [&](const Bytes& f) {
+             return Join(f, {chunk(1), chunk(0), chunk(2)});
+         },
          Fault::DamagedChunk, kPreambleSize},
         {"a byte of the last chunk changed",
          [](const Bytes& f) {
@@ -254,7 +261,8 @@ TEST(StrongCodec, EveryDamageIsNamed) {
              return changed;
          },
          Fault::DamagedChunk, kThird},
-        {"a byte appended", [](const Bytes& f) {
+        {"a byte appended",
+         [](const Bytes& f) {
              Bytes longer = f;
              longer.push_back(0);
              return longer;

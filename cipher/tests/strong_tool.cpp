@@ -29,7 +29,8 @@ ruvo::Bytes ReadAll(const char* path) {
 
 bool WriteAll(const char* path, ruvo::ByteView data) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(out);
 }
 

@@ -62,7 +62,8 @@ void SplitFileKey(const SecretKey& fileKey, const Preamble& preamble, const Secr
     std::array<std::uint8_t, kKeySize + kCommitmentSize> out{};
     crypto_generichash_state state;
     crypto_generichash_init(&state, fileKey.bytes().data(), kKeySize, out.size());
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(kPayloadContext.data()),
+    crypto_generichash_update(&state,
+                              reinterpret_cast<const unsigned char*>(kPayloadContext.data()),
                               kPayloadContext.size());
     crypto_generichash_update(&state, preamble.data(), kHeaderSize);
     crypto_generichash_final(&state, out.data(), out.size());
@@ -118,8 +119,7 @@ Sealer::Sealer(std::shared_ptr<const PasswordKey> passwordKey, const Secrets& se
     if (!passwordKey || fileKey.empty() || payloadKey_.empty()) {
         return;
     }
-    std::copy(secrets.wrapNonce.begin(), secrets.wrapNonce.end(),
-              preamble_.begin() + kWrapNonceAt);
+    std::copy(secrets.wrapNonce.begin(), secrets.wrapNonce.end(), preamble_.begin() + kWrapNonceAt);
     std::copy(secrets.fileKey.begin(), secrets.fileKey.end(), fileKey.bytes().begin());
     Seal(*passwordKey, fileKey);
 }
@@ -289,9 +289,9 @@ Decryption Decrypt(ByteView file, std::string_view password, KeyCache& keys) {
     std::size_t written = 0;
     for (std::uint64_t index = 0; index < layout->chunks; ++index) {
         const std::uint64_t offset = layout->Offset(index);
-        const Opener::ChunkResult chunk = opener.OpenStoredChunk(
-            *layout, index, file.subspan(offset, layout->StoredSize(index)),
-            std::span(result.document).subspan(written));
+        const Opener::ChunkResult chunk =
+            opener.OpenStoredChunk(*layout, index, file.subspan(offset, layout->StoredSize(index)),
+                                   std::span(result.document).subspan(written));
         if (chunk.fault != Fault::None) {
             return {.fault = chunk.fault,
                     .damagedAt = chunk.fault == Fault::DamagedChunk ? offset : 0};
