@@ -9,6 +9,7 @@ packages=(
     fonts-wqy-microhei qt6ct
     xvfb xauth x11-utils xdotool imagemagick
     libsimpleini-dev libsodium-dev python3-nacl unicode-data bzip2
+    libsecret-1-dev gnome-keyring dbus
     clang libclang-rt-14-dev
     strace util-linux e2fsprogs locales
     libacl1-dev acl exfat-fuse exfatprogs ntfs-3g
