@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Ruvo for Windows on this Debian machine and checks it under Wine: installs the cross
 # tools, builds the static Qt and libsodium (or takes them from the cache, scripts/qt-windows.sh
-# and scripts/sodium-windows.sh), sets up a Wine
+# and scripts/sodium-cross.sh), sets up a Wine
 # prefix of the build's own and an X server of its own for the window, builds in build/windows,
 # runs the tests with ctest through Wine, exchanges documents between the Windows and the Linux
 # ruvo-cli (scripts/windows-round-trip.sh), packs the installer and the portable zip into
@@ -37,9 +37,9 @@ build_qt() {
 }
 
 build_sodium() {
-    RUVO_JOBS=$jobs scripts/sodium-windows.sh
-    RUVO_SODIUM_WINDOWS_PREFIX=$(scripts/sodium-windows.sh --print-prefix)
-    export RUVO_SODIUM_WINDOWS_PREFIX
+    RUVO_JOBS=$jobs scripts/sodium-cross.sh x86_64-w64-mingw32
+    RUVO_SODIUM_CROSS_PREFIX=$(scripts/sodium-cross.sh x86_64-w64-mingw32 --print-prefix)
+    export RUVO_SODIUM_CROSS_PREFIX
 }
 
 build_ruvo() {

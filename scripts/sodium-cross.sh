@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
-# Builds the static libsodium that the Windows programs link: Debian's own libsodium source (the
-# version of the machine's libsodium-dev), fetched with `apt-get source` through a private apt
-# set-up and cross-compiled with mingw-w64 into the same cache as the static Qt:
-#   ${RUVO_WINDOWS_CACHE:-~/.cache/ruvo-windows}/sodium-<version>-<key>
+# Builds a static libsodium for a cross build: Debian's own libsodium source (the version of the
+# machine's libsodium-dev), fetched with `apt-get source` through a private apt set-up and
+# cross-compiled for HOST into the same cache as the Windows build's static Qt:
+#   ${RUVO_WINDOWS_CACHE:-~/.cache/ruvo-windows}/sodium-<host>-<version>-<key>
 # A folder is used only once its build finished (the stamp file). Prints the prefix on its last
 # line. About a minute and a half on two cores.
 #
-# Usage: scripts/sodium-windows.sh [--print-prefix]   (RUVO_JOBS sets the parallel jobs)
+# Usage: scripts/sodium-cross.sh HOST [--print-prefix]   (RUVO_JOBS sets the parallel jobs)
+#   HOST: x86_64-w64-mingw32 (the Windows build) or aarch64-linux-gnu (scripts/arm64.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cache_root=${RUVO_WINDOWS_CACHE:-$HOME/.cache/ruvo-windows}
 jobs=${RUVO_JOBS:-$(nproc)}
 complete_stamp=.ruvo-complete
-host=x86_64-w64-mingw32
+host=${1:?usage: scripts/sodium-cross.sh HOST [--print-prefix]}
+shift
 
-# libsodium leaves out its AVX2 and AVX-512 code unless the compiler may emit XSAVE, which its
-# processor checks need; the code itself is still chosen at run time.
+case $host in
+    # The posix thread model's compiler, as the Windows build's. libsodium leaves out its AVX2
+    # and AVX-512 code unless the compiler may emit XSAVE, which its processor checks need; the
+    # code itself is still chosen at run time.
+    x86_64-w64-mingw32) compiler=$host-gcc-posix cflags="-O2 -mxsave" ;;
+    aarch64-linux-gnu) compiler=$host-gcc cflags="-O2" ;;
+    *) echo "scripts/sodium-cross.sh: no settings for $host" >&2; exit 2 ;;
+esac
 configure_options=(
     --host="$host" --disable-shared --enable-static --disable-dependency-tracking
-    CC="$host-gcc-posix" CFLAGS="-O2 -mxsave"
+    CC="$compiler" CFLAGS="$cflags"
 )
 
 host_version() {
@@ -56,8 +64,8 @@ install_sodium() {
 
 version=$(host_version)
 key=$(build_key)
-prefix=$cache_root/sodium-${version}-${key}
-work=$cache_root/sodium-work-${version}-${key}
+prefix=$cache_root/sodium-${host}-${version}-${key}
+work=$cache_root/sodium-work-${host}-${version}-${key}
 
 if [ "${1:-}" = --print-prefix ]; then
     echo "$prefix"
@@ -65,7 +73,7 @@ if [ "${1:-}" = --print-prefix ]; then
 fi
 
 if [ -f "$prefix/$complete_stamp" ]; then
-    echo "Static libsodium for Windows is in the cache."
+    echo "Static libsodium for $host is in the cache."
 else
     total_start=$SECONDS
     mkdir -p "$work"
@@ -73,6 +81,6 @@ else
     stage "configure and build ($jobs jobs)" build_sodium
     stage "install" install_sodium
     rm -rf "$work"
-    echo "== libsodium for Windows built in $((SECONDS - total_start)) s"
+    echo "== libsodium for $host built in $((SECONDS - total_start)) s"
 fi
 echo "$prefix"
