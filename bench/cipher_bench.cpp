@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "ruvo/cipher/container.h"
 #include "ruvo/cipher/container_codec.h"
 #include "ruvo/cipher/des.h"
+#include "ruvo/cipher/strong_codec.h"
 
 namespace {
 
@@ -144,6 +146,65 @@ void InPlacePieces(benchmark::State& state, std::int64_t size) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+namespace strong = ruvo::cipher::strong;
+
+// The strong format's chunks on one thread, 4 MiB at a time, as a flow seals and opens them.
+void StrongSealChunks(benchmark::State& state, std::int64_t size) {
+    const Bytes data = ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u);
+    const strong::Derivation key =
+        strong::DeriveKey(kPassword, strong::Salt{}, {.memoryKiB = 8192, .passes = 1});
+    const strong::Sealer sealer(key.key);
+    Bytes out(strong::kStoredChunkSize);
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < data.size(); at += strong::kChunkSize) {
+            const std::size_t piece = std::min(strong::kChunkSize, data.size() - at);
+            if (!sealer.SealChunk(at / strong::kChunkSize, at + piece == data.size(),
+                                  std::span(data).subspan(at, piece), out)) {
+                state.SkipWithError("a chunk was not sealed");
+                return;
+            }
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void StrongOpenChunks(benchmark::State& state, std::int64_t size) {
+    const strong::Derivation key =
+        strong::DeriveKey(kPassword, strong::Salt{}, {.memoryKiB = 8192, .passes = 1});
+    const std::optional<Bytes> file =
+        strong::Encrypt(ruvo::cipher::testing::RandomBytes(static_cast<std::size_t>(size), 1u),
+                        strong::Sealer(key.key));
+    strong::Preamble preamble{};
+    std::copy_n(file->begin(), preamble.size(), preamble.begin());
+    const strong::Opener opener(preamble, *key.key);
+    const std::optional<strong::ChunkLayout> layout = strong::ChunkLayout::Of(file->size());
+    Bytes out(strong::kChunkSize);
+    for (auto _ : state) {
+        for (std::uint64_t index = 0; index < layout->chunks; ++index) {
+            const auto stored =
+                std::span(*file).subspan(layout->Offset(index), layout->StoredSize(index));
+            if (opener.OpenStoredChunk(*layout, index, stored, out).fault != strong::Fault::None) {
+                state.SkipWithError("a chunk did not open");
+                return;
+            }
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+// One key derivation with the parameters Ruvo writes; the size is the memory in bytes.
+void StrongDeriveKey(benchmark::State& state, std::int64_t) {
+    for (auto _ : state) {
+        const strong::Derivation key = strong::DeriveFreshKey(kPassword);
+        if (key.fault != strong::DerivationFault::None) {
+            state.SkipWithError("the derivation failed");
+            return;
+        }
+    }
+}
+
 // Every path of the transform at 64 MiB on one and on two threads, beside OpenSSL; then the
 // shortest buffers, where the automatic choice must not lose to the table rounds.
 void RegisterPaths() {
@@ -182,6 +243,12 @@ void RegisterAll() {
     Register("Codec_encrypt_4MiB_pieces", kLarge, CodecEncryptPieces);
     Register("Codec_decrypt_4MiB_pieces", kLarge, CodecDecryptPieces);
     Register("InPlace_encipher_4MiB_pieces", kLarge, InPlacePieces);
+    // The strong format: its chunks on one thread, and the key derivation of a run.
+    Register("Strong_seal_4MiB_chunks", kLarge, StrongSealChunks);
+    Register("Strong_open_4MiB_chunks", kLarge, StrongOpenChunks);
+    benchmark::RegisterBenchmark("Strong_derive_key/256MiB_3passes", StrongDeriveKey, 0)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ include(GoogleTest)
 # The tests that build and pass on Windows (under Wine) so far. The others use POSIX files,
 # processes or OpenSSL, and are left out of a Windows build, each with a line saying so, until
 # they are split.
-set(RUVO_WINDOWS_TESTS ruvo_cipher_tests ruvo_platform_text_tests ruvo_platform_file_tests
-    ruvo_documents_tests ruvo_password_rules_tests
+set(RUVO_WINDOWS_TESTS ruvo_cipher_tests ruvo_strong_tests ruvo_platform_text_tests
+    ruvo_platform_file_tests ruvo_documents_tests ruvo_password_rules_tests
     ruvo_platform_settings_windows_tests ruvo_core_words_test ruvo_cli_tests
     ruvo_base_tests ruvo_wording_tests ruvo_language_tests ruvo_app_tests)
 

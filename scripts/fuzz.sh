@@ -11,7 +11,7 @@ total=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_decrypt_data fuzz_name_rules fuzz_unscramble_password fuzz_settings_reader)
+    targets=(fuzz_decrypt_data fuzz_strong_decrypt fuzz_name_rules fuzz_unscramble_password fuzz_settings_reader)
 fi
 per_target=$(( total / ${#targets[@]} ))
 [ "$per_target" -ge 1 ] || per_target=1

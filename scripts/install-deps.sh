@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     fonts-wqy-microhei qt6ct
     xvfb xauth x11-utils xdotool imagemagick
-    libsimpleini-dev
+    libsimpleini-dev libsodium-dev python3-nacl unicode-data bzip2
+    libsecret-1-dev gnome-keyring dbus
     clang libclang-rt-14-dev
     strace util-linux e2fsprogs locales
     libacl1-dev libblkid-dev acl exfat-fuse exfatprogs ntfs-3g

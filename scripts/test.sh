@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Ruvo and runs every test: the debug build, then the
 # unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, a bounded fuzzing run, the Debian package built, installed, checked and
-# removed, and the Windows build under Wine. Prints each stage's time.
+# under ThreadSanitizer, a bounded fuzzing run, the cipher layer on 64-bit ARM under qemu, the
+# Debian package built, installed, checked and removed, and the Windows build under Wine. Prints
+# each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
@@ -29,6 +30,9 @@ stage "AddressSanitizer build and tests" build_and_test asan
 # labelled "threads" (ruvo_add_test's THREADS) and fails when there are none.
 stage "ThreadSanitizer build and tests" build_and_test tsan
 stage "fuzzing" scripts/fuzz.sh 60
+# The cipher layer built for 64-bit ARM and its tests run under qemu-user: the DES paths a
+# processor lacks are left out by the build as by the code (scripts/arm64.sh says what it checks).
+stage "ARM under qemu" scripts/arm64.sh
 
 # --- The Debian package as a user installs it (scripts/package-check.sh says what it checks).
 stage "Debian package" scripts/package-check.sh

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Ruvo for Windows on this Debian machine and checks it under Wine: installs the cross
-# tools, builds the static Qt (or takes it from the cache, scripts/qt-windows.sh), sets up a Wine
+# tools, builds the static Qt and libsodium (or takes them from the cache, scripts/qt-windows.sh
+# and scripts/sodium-cross.sh), sets up a Wine
 # prefix of the build's own and an X server of its own for the window, builds in build/windows,
 # runs the tests with ctest through Wine, exchanges documents between the Windows and the Linux
 # ruvo-cli (scripts/windows-round-trip.sh), packs the installer and the portable zip into
@@ -33,6 +34,12 @@ build_qt() {
     RUVO_JOBS=$jobs scripts/qt-windows.sh
     RUVO_QT_WINDOWS_PREFIX=$(scripts/qt-windows.sh --print-prefix)
     export RUVO_QT_WINDOWS_PREFIX
+}
+
+build_sodium() {
+    RUVO_JOBS=$jobs scripts/sodium-cross.sh x86_64-w64-mingw32
+    RUVO_SODIUM_CROSS_PREFIX=$(scripts/sodium-cross.sh x86_64-w64-mingw32 --print-prefix)
+    export RUVO_SODIUM_CROSS_PREFIX
 }
 
 build_ruvo() {
@@ -106,6 +113,7 @@ install_tools() {
 
 stage "Windows cross tools" install_tools
 stage "Qt for Windows" build_qt
+stage "libsodium for Windows" build_sodium
 trap stop_wine_and_display EXIT
 stage "X server" start_display
 stage "Wine prefix" setup_wine

@@ -40,15 +40,19 @@ std::vector<VecRecord> ReadVecFile(const std::string& path) {
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        VecRecord record{path + ":" + std::to_string(number), {}};
+        VecRecord record{path + ":" + std::to_string(number), {}, {}};
         std::istringstream fields(line);
+        bool allHex = true;
         for (std::string field; fields >> field;) {
             const auto bytes = DecodeHex(field);
-            if (!bytes) {
-                record.fields.clear();
-                break;
+            allHex = allHex && bytes.has_value();
+            if (allHex) {
+                record.fields.push_back(*bytes);
             }
-            record.fields.push_back(*bytes);
+            record.words.push_back(field);
+        }
+        if (!allHex) {
+            record.fields.clear();
         }
         records.push_back(std::move(record));
     }

@@ -11,10 +11,12 @@ namespace ruvo::cipher::testing {
 struct VecRecord {
     std::string where;  // "file:line", for failure messages
     std::vector<Bytes> fields;
+    std::vector<std::string> words;  // the fields as written, hex or not
 };
 
 // Reads every record of the file; blank lines and lines starting with '#' are skipped.
-// A malformed line becomes a record without fields, so the test using it fails visibly.
+// A line with a field that is not hex becomes a record without fields, so a test that wants
+// hex fails visibly; its words still hold what was written.
 [[nodiscard]] std::vector<VecRecord> ReadVecFile(const std::string& path);
 
 }  // namespace ruvo::cipher::testing

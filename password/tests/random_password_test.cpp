@@ -74,5 +74,33 @@ TEST(MakeRandomPassword, GivesNothingWhenTheSourceFails) {
     EXPECT_FALSE(password.has_value());
 }
 
+// Strong random passwords: three groups of six plain characters, every one of the 55 in use,
+// none that reads as another, each byte mapped without bias.
+TEST(MakeStrongRandomPassword, ThreeGroupsOfPlainCharacters) {
+    std::set<char> seen;
+    for (int i = 0; i < 300; ++i) {
+        const auto password = MakeStrongRandomPassword();
+        ASSERT_TRUE(password.has_value());
+        ASSERT_EQ(password->size(), 20u) << *password;
+        EXPECT_EQ((*password)[6], '-');
+        EXPECT_EQ((*password)[13], '-');
+        for (std::size_t at = 0; at < password->size(); ++at) {
+            if (at != 6 && at != 13) {
+                seen.insert((*password)[at]);
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 55u);
+    for (const char ambiguous : std::string("0Oo1lIi-")) {
+        EXPECT_FALSE(seen.contains(ambiguous)) << ambiguous;
+    }
+    // 0 and 55 give the first character, 54 and 219 the last; 220 to 255 are skipped.
+    const auto scripted = MakeStrongRandomPassword(Scripted({220, 255, 0, 55, 54, 219}));
+    ASSERT_TRUE(scripted.has_value());
+    EXPECT_EQ(scripted->substr(0, 4), "22ZZ");
+    EXPECT_FALSE(
+        MakeStrongRandomPassword([](std::span<std::uint8_t>) { return false; }).has_value());
+}
+
 }  // namespace
 }  // namespace ruvo::password

@@ -12,9 +12,9 @@
 // from `in` and writes them to `out`, which may be the same place (but must not overlap it
 // otherwise).
 //
-// A new instruction set is its batch_<name>.cpp, built with the set's flags (a line in
-// cipher/CMakeLists.txt), and its declaration and row here; the engine, the tests and the
-// benchmarks take every row in turn.
+// A new instruction set is its batch_<name>.cpp, built with the set's flags for the processors
+// that have it (cipher/CMakeLists.txt), and its declaration and row here, under the same
+// processors; the engine, the tests and the benchmarks take every row in turn.
 namespace ruvo::cipher::bitslice {
 
 using BatchFunction = void (*)(const std::uint8_t* in, std::uint8_t* out, std::size_t batches,
@@ -40,16 +40,25 @@ struct BatchPath {
     GateSet gates;  // the S-box circuits the batch was built on, and its key slices take
 };
 
+// The build says which rows it compiled (cipher/CMakeLists.txt); it must agree with the compiler.
+#if !defined(RUVO_DES_X86_PATHS)
+#error "RUVO_DES_X86_PATHS comes from cipher/CMakeLists.txt"
+#elif RUVO_DES_X86_PATHS != (defined(__x86_64__) ? 1 : 0)
+#error "cipher/CMakeLists.txt and the compiler disagree on whether this is x86-64"
+#endif
+
 // In order of preference: the engine runs the first row this processor has. The widths are
 // those of each set's vectors; only AVX-512 has three-input gates (vpternlog). The last row
 // runs everywhere.
 inline constexpr BatchPath kBatchPaths[] = {
+#if RUVO_DES_X86_PATHS
     {"avx512", [] { return __builtin_cpu_supports("avx512f") != 0; }, TransformBatchesAvx512, 512,
      GateSet::Ternary},
     {"avx2", [] { return __builtin_cpu_supports("avx2") != 0; }, TransformBatchesAvx2, 256,
      GateSet::Binary},
     // Part of the x86-64 baseline.
     {"sse2", [] { return true; }, TransformBatchesSse2, 128, GateSet::Binary},
+#endif
     {"scalar", [] { return true; }, TransformBatchesScalar, 64, GateSet::Binary},
 };
 static_assert(std::end(kBatchPaths)[-1].processorHas(), "the last path must run everywhere");

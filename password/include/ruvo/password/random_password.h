@@ -22,4 +22,10 @@ using RandomByteSource = std::function<bool(std::span<std::uint8_t>)>;
 // The same over a given source of bytes, so that tests can script the draws.
 [[nodiscard]] std::optional<std::string> MakeRandomPassword(const RandomByteSource& source);
 
+// A random password for the strong format: 104 bits from the same source, as three groups of
+// six digits and letters that are easy to read and type ("k7Ra2d-..."), none that could be
+// taken for another (no 0/O/o, 1/l/I/i).
+[[nodiscard]] std::optional<std::string> MakeStrongRandomPassword();
+[[nodiscard]] std::optional<std::string> MakeStrongRandomPassword(const RandomByteSource& source);
+
 }  // namespace ruvo::password
