@@ -430,8 +430,8 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>no home folder in which to find the saved password</translation>
     </message>
     <message>
-        <source>没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）：</source>
-        <translation>no saved password; the settings file does not exist (the Ruvo window saves the password when it closes):</translation>
+        <source>没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：</source>
+        <translation>no saved password; the settings file does not exist (the Ruvo window saves the password when it starts and whenever one is chosen):</translation>
     </message>
     <message>
         <source>无法读取已保存的密码，设置文件不能读取：</source>

@@ -213,7 +213,7 @@ constexpr Entry kTable[] = {
     {Text::NoHomeFolder, RUVO_TRANSLATE_NOOP("Wording", "没有主文件夹，无法找到已保存的密码")},
 
     {Text::SavedPasswordMissing,
-     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）：")},
+     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：")},
     {Text::SettingsUnreadable,
      RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件不能读取：")},
     {Text::SettingsIsFolder,

@@ -167,7 +167,7 @@ constexpr Golden kGolden[] = {
     {Text::PasswordNotUtf8, "密码不是有效的 UTF-8 文本"},
     {Text::EmptyPasswordRefused, "不能用空密码加密"},
     {Text::NoHomeFolder, "没有主文件夹，无法找到已保存的密码"},
-    {Text::SavedPasswordMissing, "没有已保存的密码，设置文件不存在（窗口在关闭时保存密码）："},
+    {Text::SavedPasswordMissing, "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）："},
     {Text::SettingsUnreadable, "无法读取已保存的密码，设置文件不能读取："},
     {Text::SettingsIsFolder, "无法读取已保存的密码，设置文件是文件夹："},
     {Text::SettingsIsFifo, "无法读取已保存的密码，设置文件是 FIFO（命名管道）："},
