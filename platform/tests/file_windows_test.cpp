@@ -238,7 +238,7 @@ protected:
                               &written, nullptr));
     }
     [[nodiscard]] bool ExistsExactly(const std::wstring& name) const {
-        return detail::AttributesOf(Exact(name)).has_value();
+        return GetFileAttributesW(Exact(name).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
 private:
