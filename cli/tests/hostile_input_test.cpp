@@ -493,7 +493,7 @@ protected:
 };
 
 // Each limit stops only the documents it reaches, with a line that names it: memory is never
-// "too large", descriptors never a bare "cannot write", and the file size limit no longer ends
+// "too large", descriptors never a bare "cannot write", and the file size limit never ends
 // the run without a word. The run goes on with the other documents and fails at its end;
 // nothing is half-written and no document is lost, although deletion was asked for.
 TEST_F(ShellLimitTest, FileSizeAndDescriptorLimitsFailTheDocumentsTheyReachAndSaySo) {

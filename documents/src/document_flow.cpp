@@ -126,19 +126,12 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const platform
                                progress.Reports(), job.options.cancel);
 }
 
-// The folder a path names its document in; the working folder for a bare name, which stays
-// where the process works whatever it is renamed to.
-std::string FolderOf(const std::string& path) {
-    const std::size_t name = platform::FindFileName(path, platform::NativePathStyle());
-    return name == 0 ? std::string(".") : path.substr(0, name);
-}
-
 // Why a document whose copy is right stays, or nothing when it may go: a document changed or
 // replaced meanwhile has content its copy may lack; after a move of its folder the paths the
 // user was told lead elsewhere, so the document stays beside its copy in the folder moved.
 std::optional<Deletion> WhyKept(const Job& job, const platform::Folder& folder,
                                 const platform::DocumentReader& document, bool copyAtItsName) {
-    if (platform::IdentifyFile(FolderOf(job.place.path)) != folder.identity()) {
+    if (platform::IdentifyFile(folder.path()) != folder.identity()) {
         return Deletion::FolderMoved;
     }
     if (copyAtItsName && document.UnchangedIn(folder, job.place.name)) {

@@ -19,8 +19,9 @@ DocumentReader::DocumentReader(DocumentReader&& other) noexcept
 
 DocumentReader DocumentReader::Expect(const DocumentPlace& place) && {
     // A walk opens no link: one where it found a document is another file in its place.
-    const bool elsewhere = (!place.named && error_ == FileError::NotRegular) ||
-                           (error_ == FileError::None && opened_.identity != *place.identity);
+    const bool elsewhere =
+        (!place.named && error_ == FileError::NotRegular) ||
+        (error_ == FileError::None && place.identity && opened_.identity != *place.identity);
     if (!place.identity || !elsewhere) {
         return std::move(*this);
     }

@@ -210,7 +210,7 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
     if (!wide) {
         return {-1, 0, detail::WhyNoLongPath(path)};
     }
-    // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedAt
+    // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedIn
     // tells whether they did. Backup semantics open a folder, so that it is told as one.
     return FromOpened(
         reinterpret_cast<std::intptr_t>(CreateFileW(

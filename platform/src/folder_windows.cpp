@@ -89,7 +89,9 @@ Folder::Folder(std::intptr_t native, std::string path) : native_(native), path_(
 Folder Folder::Open(const std::string& path) {
     const std::optional<std::wstring> wide = path.empty() ? std::nullopt : detail::LongPath(path);
     if (!wide) {
-        return Failed(path, FileError::NotFound, SystemError(ERROR_PATH_NOT_FOUND));
+        return path.empty()
+                   ? Failed(path, FileError::NotFound, SystemError(ERROR_PATH_NOT_FOUND))
+                   : Failed(path, detail::WhyNoLongPath(path), SystemError(ERROR_INVALID_NAME));
     }
     // Through links, as the user named it; backup semantics open a folder.
     const auto open = [&wide](ACCESS_MASK access) {

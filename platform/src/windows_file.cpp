@@ -41,7 +41,6 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
 constexpr std::wstring_view kUncStart = L"\\\\";
 constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
-constexpr std::wstring_view kNtPrefix = L"\\??\\";
 constexpr wchar_t kSeparator = L'\\';
 
 // The names Windows keeps for devices, whatever follows them (see IsDeviceName).

@@ -62,10 +62,6 @@ private:
 // LPT9, CONIN$, CONOUT$), with any extension, in any case, blanks and dots at its end left off.
 [[nodiscard]] bool IsDeviceName(std::wstring_view name);
 
-// The system's own (NT) form of a long path, `\??\` in place of `\\?\`, which renaming
-// through a handle takes.
-[[nodiscard]] std::wstring NtPath(const std::wstring& longPath);
-
 // Opens an existing file or folder (not what a link there leads to) with the given access and
 // full sharing, so that looking at a file never stands in another program's way.
 [[nodiscard]] FileHandle OpenEntry(const std::wstring& path, DWORD access);

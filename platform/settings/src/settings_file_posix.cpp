@@ -7,20 +7,13 @@
 
 #include "posix_file.h"
 #include "ruvo/platform/settings_file.h"
+#include "settings_folder_posix.h"
 
 namespace ruvo::platform {
 
 namespace {
 
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
-
-std::string FolderOf(const std::string& path) {
-    const auto lastSlash = path.rfind('/');
-    if (lastSlash == std::string::npos) {
-        return ".";
-    }
-    return lastSlash == 0 ? "/" : path.substr(0, lastSlash);
-}
 
 SettingsStatus FromStatErrno(int error) {
     return error == ENOENT || error == ENOTDIR ? SettingsStatus::Missing
@@ -69,7 +62,7 @@ SettingsStatus Check(const std::string& path, struct stat& file) {
         return kind;
     }
     struct stat folder {};
-    if (::stat(FolderOf(path).c_str(), &folder) != 0) {
+    if (::stat(detail::SettingsFolderOf(path).c_str(), &folder) != 0) {
         return SettingsStatus::Unreadable;
     }
     if (const SettingsStatus trust = TrustOf(file, folder); trust != SettingsStatus::Found) {
@@ -130,5 +123,17 @@ SettingsText ReadSettingsFile(const std::string& path) {
     }
     return result;
 }
+
+namespace detail {
+
+std::string SettingsFolderOf(const std::string& path) {
+    const auto lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos) {
+        return ".";
+    }
+    return lastSlash == 0 ? "/" : path.substr(0, lastSlash);
+}
+
+}  // namespace detail
 
 }  // namespace ruvo::platform

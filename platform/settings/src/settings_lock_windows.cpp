@@ -53,8 +53,4 @@ SettingsLock::~SettingsLock() {
     }
 }
 
-bool SettingsLock::held() const {
-    return native_->held;
-}
-
 }  // namespace ruvo::platform

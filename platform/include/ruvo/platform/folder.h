@@ -43,8 +43,8 @@ public:
     Folder& operator=(const Folder&) = delete;
     ~Folder();
 
-    // The subfolder of that name, never through a link (a link there fails as NotRegular,
-    // a file as NotFound); its path is this one's with the name joined on.
+    // The subfolder of that name, never through a link (a link or a file there fails as
+    // NotRegular); its path is this one's with the name joined on.
     [[nodiscard]] Folder Child(const std::string& name) const;
     // This folder when it is the one noted earlier, or nothing was; otherwise, and when a
     // link or a file was found where the folder was, a failure as Replaced.

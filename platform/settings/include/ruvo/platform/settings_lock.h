@@ -8,7 +8,7 @@ namespace ruvo::platform {
 // Held by one process at a time while it reads the settings file and then writes it, so that two
 // windows saving at the same moment take turns and each sees what the other wrote. Waits while
 // another process holds it; a settings file whose folder does not exist yet, or a system that
-// cannot lock it (some network file systems), is not locked, and the save goes on as before.
+// cannot lock it (some network file systems), is not locked, and the save goes on unlocked.
 class SettingsLock {
 public:
     explicit SettingsLock(const std::string& settingsPath);
@@ -16,8 +16,6 @@ public:
 
     SettingsLock(const SettingsLock&) = delete;
     SettingsLock& operator=(const SettingsLock&) = delete;
-
-    [[nodiscard]] bool held() const;
 
 private:
     struct Native;
