@@ -797,5 +797,49 @@ Exit status: 0 once the window is closed; 2 for a usage error, when no window op
         <source>将文档拖放到窗口上，或按回车键或 Ctrl+O 选择文档</source>
         <translation>Drop a document on the window, or press Enter or Ctrl+O to choose one</translation>
     </message>
+    <message>
+        <source>强加密文件成功.....</source>
+        <translation>File encrypted (strong).</translation>
+    </message>
+    <message>
+        <source>校验文件成功.....</source>
+        <translation>File verified.</translation>
+    </message>
+    <message>
+        <source>校验文件失败！</source>
+        <translation>File verification failed!</translation>
+    </message>
+    <message>
+        <source>正在校验 %1 … %2%</source>
+        <translation>Verifying %1 … %2%</translation>
+    </message>
+    <message>
+        <source>已取消校验 %1</source>
+        <translation>Verification of %1 cancelled</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>文件已损坏或被改动</source>
+        <translation>The file is damaged or was altered</translation>
+    </message>
+    <message>
+        <source>文件在第 %1 字节附近损坏或被改动</source>
+        <translation>The file is damaged or was altered near byte %1</translation>
+    </message>
+    <message>
+        <source>文件由更新版本的 Ruvo 加密，请升级 Ruvo</source>
+        <translation>The file was made by a newer Ruvo; please update Ruvo</translation>
+    </message>
+    <message>
+        <source>内存不足，无法计算密钥（需要 256 MiB）</source>
+        <translation>Not enough memory to derive the key (256 MiB needed)</translation>
+    </message>
+    <message>
+        <source>密码含有不能用于强加密的字符</source>
+        <translation>The password has characters strong encryption cannot use</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <random>
+#include <string>
 
 #include "ruvo/bytes.h"
 
@@ -17,6 +18,11 @@ inline Bytes RandomBytes(std::size_t size, std::mt19937& random) {
 inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 random(seed);
     return RandomBytes(size, random);
+}
+
+// The same bytes as a document's content, for tests that write files.
+inline std::string RandomContent(std::size_t size, std::uint32_t seed) {
+    return std::string(AsText(RandomBytes(size, seed)));
 }
 
 }  // namespace ruvo::cipher::testing

@@ -10,6 +10,7 @@
 #include "overlapped_io.h"
 #include "ruvo/cipher/container_codec.h"
 #include "ruvo/table_row.h"
+#include "stream_steps.h"
 
 namespace ruvo::documents {
 namespace {
@@ -20,6 +21,7 @@ using cipher::ContainerFault;
 using platform::AtomicFileWriter;
 using platform::DocumentReader;
 using platform::FileError;
+using namespace stream;  // NOLINT(google-build-using-namespace): the steps every stream shares
 
 // What the codec refuses, as the flows report it. More bytes than the size announced, or
 // fewer by the end, mean the document changed while it was read. An output buffer too small
@@ -44,116 +46,6 @@ FlowFailure CodecFailure(ContainerFault fault) {
     return {RowOf(kCodecFaults, fault).fault};
 }
 
-// Memory that could not be had is the process's shortage, whichever file was being worked on.
-FlowFailure FileFailure(Fault fault, FileError error) {
-    return {error == FileError::OutOfMemory ? Fault::OutOfMemory : fault, error};
-}
-
-FlowFailure WriteFailure(FileError error) {
-    return FileFailure(Fault::WriteFailed, error);
-}
-
-constexpr FlowFailure kChanged{Fault::ChangedWhileRead};
-constexpr FlowFailure kCheckFailed{Fault::CheckFailed};
-constexpr FlowFailure kCancelled{Fault::Cancelled};
-constexpr FlowFailure kCopyMoved{Fault::CopyMoved};
-
-bool Cancelled(const CancelToken* cancel) {
-    return cancel != nullptr && cancel->cancelled();
-}
-
-void Report(const StreamProgress& progress, std::uint64_t done) {
-    if (progress) {
-        progress(done);
-    }
-}
-
-// Confirms that nothing follows the bytes already read: a document that grew while it was
-// read would otherwise lose its end without a word.
-FlowFailure ExpectEnd(DocumentReader& reader) {
-    std::array<std::uint8_t, 1> probe{};
-    const DocumentReader::Piece piece = reader.Read(probe);
-    if (piece.error != FileError::None) {
-        return ReadFailure(piece.error);
-    }
-    return piece.count == 0 ? FlowFailure{} : kChanged;
-}
-
-// Gives the copy its name. A checked copy is named only once the whole of it passed, and then
-// its name must lead to the file that was checked, or its document stays; one that did not
-// pass is dropped unnamed.
-FlowFailure Name(AtomicFileWriter& copy, const CopyTarget& target, std::optional<CopyCheck>& check,
-                 std::uint64_t dataLength) {
-    if (check && !check->Passed(dataLength)) {
-        return kCheckFailed;
-    }
-    if (const FileError error = copy.Commit(); error != FileError::None) {
-        return WriteFailure(error);
-    }
-    return !check || copy.NamedIn(target.folder, target.name) ? FlowFailure{} : kCopyMoved;
-}
-
-FlowFailure FinishCopy(OverlappedWriter& writer, AtomicFileWriter& copy, const CopyTarget& target,
-                       std::optional<CopyCheck>& check, std::uint64_t dataLength) {
-    const FileError error = writer.Finish();
-    return error == FileError::None ? Name(copy, target, check, dataLength) : WriteFailure(error);
-}
-
-// Hands a piece to the writer once the one before is written and, for a checked copy, while
-// every piece checked so far passed; afterWrite checks this one on the check's thread once it
-// is written.
-FlowFailure WritePiece(OverlappedWriter& writer, const std::optional<CopyCheck>& check,
-                       ByteView piece, std::function<void()> afterWrite) {
-    if (const FileError error = writer.Written(); error != FileError::None) {
-        return WriteFailure(error);
-    }
-    if (check && !check->passing()) {
-        return kCheckFailed;
-    }
-    const FileError error = writer.Submit(piece, check ? std::move(afterWrite) : nullptr);
-    return error == FileError::None ? FlowFailure{} : WriteFailure(error);
-}
-
-// Buffers used in turn: one is filled while the others are read from, by the codec, by a write
-// in flight, or by the check of a piece written.
-class BufferRing {
-public:
-    static constexpr std::size_t kMostBuffers = 3 + kChecksInFlight;
-    // The input ring takes the slots from FirstInput on, which must not reach the outputs'.
-    static_assert(static_cast<std::size_t>(BufferSlot::FirstOutput) -
-                      static_cast<std::size_t>(BufferSlot::FirstInput) >=
-                  kMostBuffers);
-
-    BufferRing(FlowWorkspace& workspace, BufferSlot first, std::size_t count, std::size_t size)
-        : count_(std::min(count, kMostBuffers)), next_(count_ - 1) {
-        for (std::size_t i = 0; i < count_; ++i) {
-            buffers_[i] = workspace.Buffer(
-                static_cast<BufferSlot>(static_cast<std::size_t>(first) + i), size);
-        }
-    }
-
-    [[nodiscard]] std::span<std::uint8_t> Next() {
-        next_ = (next_ + 1) % count_;
-        return buffers_[next_];
-    }
-
-private:
-    std::array<std::span<std::uint8_t>, kMostBuffers> buffers_;
-    std::size_t count_;
-    std::size_t next_;
-};
-
-// A checked copy keeps a piece read for each check in flight: pieces are checked against their
-// document pieces while the next is written, the one after is transformed and the one after
-// that is read.
-BufferRing Inputs(FlowWorkspace& workspace, std::size_t size, bool readBack) {
-    return {workspace, BufferSlot::FirstInput, readBack ? 3 + kChecksInFlight : 2, size};
-}
-
-BufferRing Outputs(FlowWorkspace& workspace, std::size_t size) {
-    return {workspace, BufferSlot::FirstOutput, 2, size};
-}
-
 // The check of a copy to be read back, with its room for what it reads back.
 std::optional<CopyCheck> CheckFor(const CopyTarget& target, const AtomicFileWriter& copy,
                                   std::uint64_t containerSize, std::string_view password,
@@ -163,12 +55,6 @@ std::optional<CopyCheck> CheckFor(const CopyTarget& target, const AtomicFileWrit
     }
     return std::optional<CopyCheck>(std::in_place, copy, containerSize, password,
                                     workspace.Buffer(BufferSlot::ReadBack, CopyCheck::RoomSize()));
-}
-
-// The thread for the work of a document that spans several pieces; one piece has nothing to
-// overlap, and its work is done on the caller's thread.
-JobThread* OverlapOn(JobThread& thread, bool severalPieces) {
-    return severalPieces ? &thread : nullptr;
 }
 
 // Pieces of a document to encipher: the smallest whole number of blocks that holds all of a
@@ -294,9 +180,10 @@ private:
     std::uint64_t consumed_ = 0;        // bytes read from the file
 };
 
-FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::string_view password,
-                    std::size_t requestedPiece, FlowWorkspace& workspace,
-                    const StreamProgress& progress, const CancelToken* cancel) {
+FlowFailure Encrypt(const Stream& stream, const CopyTarget& target) {
+    DocumentReader& document = stream.source;
+    const std::string_view password = stream.password;
+    FlowWorkspace& workspace = stream.workspace;
     // The length goes ahead of the data, so it is the size at opening; the end of the read
     // confirms it.
     ContainerEncoder encoder(document.size(), password);
@@ -306,7 +193,7 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
     // One piece is read while the one before is enciphered into an output buffer, the output
     // before that is written and, for a checked copy, the one before that read back and
     // checked. A piece of whole blocks gains at most one block.
-    const std::size_t pieceSize = PlainPieceSize(requestedPiece, document.size());
+    const std::size_t pieceSize = PlainPieceSize(PieceSize(stream.pieceSize), document.size());
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
     BufferRing output = Outputs(workspace, pieceSize + cipher::kContainerBlockSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.folder, target.name, target.options);
@@ -359,10 +246,10 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
             Stopped(handed)) {
             return handed;
         }
-        Report(progress, read);
+        Report(stream.progress, read);
         // Before the next piece and before the copy is named; what was written so far goes
         // with the unnamed copy.
-        if (Cancelled(cancel)) {
+        if (Cancelled(stream.cancel)) {
             return kCancelled;
         }
         if (atEnd) {
@@ -371,10 +258,11 @@ FlowFailure Encrypt(DocumentReader& document, const CopyTarget& target, std::str
     }
 }
 
-FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::string_view password,
-                    std::size_t pieceSize, FlowWorkspace& workspace, const StreamProgress& progress,
-                    const CancelToken* cancel) {
-    ContainerData data(encrypted, password, pieceSize, workspace, target.readBack);
+FlowFailure Decrypt(const Stream& stream, const CopyTarget& target) {
+    DocumentReader& encrypted = stream.source;
+    FlowWorkspace& workspace = stream.workspace;
+    ContainerData data(encrypted, stream.password, PieceSize(stream.pieceSize), workspace,
+                       target.readBack);
     if (const FlowFailure start = data.Start(); Stopped(start)) {
         return start;
     }
@@ -382,12 +270,13 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
     if (copy.error() != FileError::None) {
         return WriteFailure(copy.error());
     }
-    std::optional<CopyCheck> check = CheckFor(target, copy, encrypted.size(), password, workspace);
+    std::optional<CopyCheck> check =
+        CheckFor(target, copy, encrypted.size(), stream.password, workspace);
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), data.severalPieces()),
                             OverlapOn(workspace.checks(), data.severalPieces()));
     while (true) {
         // Before the next piece and before the copy is named, as in Encrypt.
-        if (Cancelled(cancel)) {
+        if (Cancelled(stream.cancel)) {
             return kCancelled;
         }
         DataPiece piece;
@@ -404,21 +293,27 @@ FlowFailure Decrypt(DocumentReader& encrypted, const CopyTarget& target, std::st
             Stopped(handed)) {
             return handed;
         }
-        Report(progress, data.consumed());
+        Report(stream.progress, data.consumed());
     }
 }
 
-// The pieces are the only memory that grows with the work; failing to get them is a failure
-// of the flow, never an exception, and says memory was short: the document's size is one the
-// format holds, and the same document goes through where more memory is free.
-template <typename Work>
-FlowFailure WithPieces(FlowWorkspace& workspace, Work work) {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        // The jobs that used the pieces ended as the work unwound.
-        workspace.ReleaseBuffers();
-        return {Fault::OutOfMemory};
+// Deciphers the whole container and keeps nothing: the codec refuses a wrong length, a size
+// that is no container and padding that is not the format's.
+FlowFailure Verify(const Stream& stream) {
+    ContainerData data(stream.source, stream.password, PieceSize(stream.pieceSize),
+                       stream.workspace, false);
+    if (const FlowFailure start = data.Start(); Stopped(start)) {
+        return start;
+    }
+    while (true) {
+        if (Cancelled(stream.cancel)) {
+            return kCancelled;
+        }
+        DataPiece piece;
+        if (const FlowFailure next = data.Next(piece); Stopped(next) || piece.source.empty()) {
+            return next;
+        }
+        Report(stream.progress, data.consumed());
     }
 }
 
@@ -433,23 +328,16 @@ std::size_t PieceSize(std::size_t requested) {
     return std::max(kBlock, requested / kBlock * kBlock);
 }
 
-FlowFailure EncipherToCopy(DocumentReader& document, const CopyTarget& copy,
-                           std::string_view password, std::size_t pieceSize,
-                           FlowWorkspace& workspace, const StreamProgress& progress,
-                           const CancelToken* cancel) {
-    return WithPieces(workspace, [&] {
-        return Encrypt(document, copy, password, PieceSize(pieceSize), workspace, progress, cancel);
-    });
+FlowFailure EncipherToCopy(const Stream& stream, const CopyTarget& copy) {
+    return WithPieces(stream.workspace, [&] { return Encrypt(stream, copy); });
 }
 
-FlowFailure DecipherToCopy(DocumentReader& encrypted, const CopyTarget& copy,
-                           std::string_view password, std::size_t pieceSize,
-                           FlowWorkspace& workspace, const StreamProgress& progress,
-                           const CancelToken* cancel) {
-    return WithPieces(workspace, [&] {
-        return Decrypt(encrypted, copy, password, PieceSize(pieceSize), workspace, progress,
-                       cancel);
-    });
+FlowFailure DecipherToCopy(const Stream& stream, const CopyTarget& copy) {
+    return WithPieces(stream.workspace, [&] { return Decrypt(stream, copy); });
+}
+
+FlowFailure VerifyContainer(const Stream& stream) {
+    return WithPieces(stream.workspace, [&] { return Verify(stream); });
 }
 
 }  // namespace ruvo::documents

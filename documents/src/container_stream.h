@@ -9,6 +9,7 @@
 #include "flow_workspace.h"
 #include "ruvo/documents/cancel_token.h"
 #include "ruvo/documents/document_outcome.h"
+#include "ruvo/documents/strong_keys.h"
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_stream.h"
 
@@ -49,19 +50,26 @@ struct CopyTarget {
     bool readBack = false;
 };
 
+// What a codec's stream works on and with.
+struct Stream {
+    platform::DocumentReader& source;  // the document, or the encrypted document
+    std::string_view password;         // the GB18030 bytes the user typed
+    StrongKeys* keys;                  // the run's, for the strong format
+    std::size_t pieceSize;             // asked for; each codec rounds it to pieces of its own
+    FlowWorkspace& workspace;
+    StreamProgress progress;
+    const CancelToken* cancel;  // looked at after every piece and before the copy is named
+};
+
 // Enciphers the document into a container and puts it in place at the copy's path atomically.
-// The token, if any, is looked at after every piece and before the copy is named: a stream
-// cancelled on the way never names its copy.
-[[nodiscard]] FlowFailure EncipherToCopy(platform::DocumentReader& document, const CopyTarget& copy,
-                                         std::string_view password, std::size_t pieceSize,
-                                         FlowWorkspace& workspace, const StreamProgress& progress,
-                                         const CancelToken* cancel);
+// A stream cancelled on the way never names its copy.
+[[nodiscard]] FlowFailure EncipherToCopy(const Stream& stream, const CopyTarget& copy);
 
 // Deciphers an encrypted document into a copy. The document's size and the length in its
 // first block are checked before the copy is created.
-[[nodiscard]] FlowFailure DecipherToCopy(platform::DocumentReader& encrypted,
-                                         const CopyTarget& copy, std::string_view password,
-                                         std::size_t pieceSize, FlowWorkspace& workspace,
-                                         const StreamProgress& progress, const CancelToken* cancel);
+[[nodiscard]] FlowFailure DecipherToCopy(const Stream& stream, const CopyTarget& copy);
+
+// Deciphers an encrypted document through and writes nothing.
+[[nodiscard]] FlowFailure VerifyContainer(const Stream& stream);
 
 }  // namespace ruvo::documents

@@ -39,8 +39,15 @@ CopyPlan PlanDecryptedCopy(std::string_view path, PathStyle style) {
 }
 
 CopyPlan PlanCopy(Operation operation, std::string_view path, PathStyle style) {
-    return operation == Operation::Encryption ? PlanEncryptedCopy(path, style)
-                                              : PlanDecryptedCopy(path, style);
+    switch (operation) {
+        case Operation::Encryption:
+            return PlanEncryptedCopy(path, style);
+        case Operation::Decryption:
+            return PlanDecryptedCopy(path, style);
+        case Operation::Verification:
+            break;
+    }
+    return NameParts(path, style);
 }
 
 }  // namespace ruvo::documents

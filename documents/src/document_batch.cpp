@@ -107,6 +107,11 @@ private:
         FlowWorkspace workspace;
         while (const std::optional<std::size_t> index = Claim()) {
             FlowOptions options = options_;
+            // One run, one derivation of the strong format's key, unless the caller's run is
+            // longer than the batch.
+            if (options.strongKeys == nullptr) {
+                options.strongKeys = &strongKeys_;
+            }
             options.progress = {};
             if (callbacks_.progress) {
                 options.progress = [this, i = *index](std::int64_t done, std::int64_t total) {
@@ -143,6 +148,7 @@ private:
     const std::vector<platform::DocumentPlace>& places_;
     std::string_view password_;
     const FlowOptions& options_;
+    StrongKeys strongKeys_;
     const BatchCallbacks& callbacks_;
     std::vector<std::string> copyNames_;  // by document, as CopyName gives them
     KeptFiles kept_;  // never replaced: those the caller keeps, then every copy written

@@ -8,6 +8,7 @@
 #include "container_stream.h"
 #include "flow_run.h"
 #include "ruvo/cipher/container_format.h"
+#include "ruvo/cipher/strong_format.h"
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/platform/document_place.h"
 #include "ruvo/platform/existing_copy.h"
@@ -15,6 +16,8 @@
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
 #include "ruvo/platform/path_style.h"
+#include "ruvo/table_row.h"
+#include "strong_stream.h"
 
 namespace ruvo::documents {
 namespace {
@@ -22,28 +25,60 @@ namespace {
 using platform::CopyNameHolder;
 using platform::FileError;
 
+// The formats' streams, one row each.
+struct Codec {
+    Format format;
+    FlowFailure (*encipher)(const Stream& stream, const CopyTarget& copy);
+    FlowFailure (*decipher)(const Stream& stream, const CopyTarget& copy);
+    FlowFailure (*verify)(const Stream& stream);
+    // The largest source the format takes; larger documents are turned away before any of them
+    // is read.
+    std::uint64_t largestSource;
+};
+
+constexpr Codec kCodecs[] = {
+    {Format::Exchange, EncipherToCopy, DecipherToCopy, VerifyContainer,
+     static_cast<std::uint64_t>(cipher::kMaxContainerSize)},
+    {Format::Strong, SealToCopy, OpenToCopy, VerifySealed, UINT64_MAX},
+};
+static_assert(HasRowPerValue(kCodecs, &Codec::format));
+
+// The format of a document to decrypt or verify: the strong format's magic tells, and every
+// other file is taken for the exchange format. A document that cannot be read is left to the
+// stream, which says why.
+Format FormatOf(platform::DocumentReader& document) {
+    std::array<std::uint8_t, cipher::strong::kMagic.size()> head{};
+    const platform::DocumentReader::Piece piece = document.Peek(head);
+    return piece.error == FileError::None &&
+                   cipher::strong::HasMagic(ByteView(head).first(piece.count))
+               ? Format::Strong
+               : Format::Exchange;
+}
+
 // What tells the two flows apart.
 struct Direction {
     Operation operation;
     CopyPlan (*plan)(std::string_view path, platform::PathStyle style);
+    // The format the copy is written from or in.
+    Format (*format)(const FlowOptions& options, platform::DocumentReader& document);
     // Reads the document and writes the copy, a piece at a time; a copy to be read back is
     // checked as it is written.
-    FlowFailure (*transform)(platform::DocumentReader& document, const CopyTarget& copy,
-                             std::string_view password, std::size_t pieceSize,
-                             FlowWorkspace& workspace, const StreamProgress& progress,
-                             const CancelToken* cancel);
+    FlowFailure (*Codec::*transform)(const Stream& stream, const CopyTarget& copy);
 };
 
 constexpr Direction kEncryption{
     .operation = Operation::Encryption,
     .plan = PlanEncryptedCopy,
-    .transform = EncipherToCopy,
+    .format = [](const FlowOptions& options, platform::DocumentReader&) { return options.format; },
+    .transform = &Codec::encipher,
 };
 
 constexpr Direction kDecryption{
     .operation = Operation::Decryption,
     .plan = PlanDecryptedCopy,
-    .transform = DecipherToCopy,
+    .format = [](const FlowOptions&,
+                 platform::DocumentReader& document) { return FormatOf(document); },
+    .transform = &Codec::decipher,
 };
 
 // Nothing when the copy may be written: a file the user may replace only when asked to,
@@ -95,12 +130,44 @@ bool MayReplace(const Job& job, const std::string& copyPath) {
     return job.options.replaceExisting && (job.kept == nullptr || !job.kept->Holds(copyPath));
 }
 
-// Neither direction handles more than a container can hold; larger documents are turned away
-// before any of it is read.
-platform::DocumentReader OpenDocument(const platform::Folder& folder,
-                                      const platform::DocumentPlace& place) {
-    return platform::DocumentReader::Open(folder, place,
-                                          static_cast<std::uint64_t>(cipher::kMaxContainerSize));
+// The document of the job, in its folder, and the format it is read or written in. The
+// format's own size limit is the reader's, so a document too large is turned away before any of
+// it is read.
+struct Source {
+    platform::DocumentReader document;
+    const Codec* codec = nullptr;
+};
+
+Source OpenDocument(const Job& job, const platform::Folder& folder,
+                    Format (*formatOf)(const FlowOptions&, platform::DocumentReader&)) {
+    Source source{platform::DocumentReader::Open(folder, job.place)};
+    source.codec = &RowOf(kCodecs, formatOf(job.options, source.document));
+    if (source.document.error() == FileError::None &&
+        source.document.size() > source.codec->largestSource) {
+        source.document =
+            platform::DocumentReader::Open(folder, job.place, source.codec->largestSource);
+    }
+    return source;
+}
+
+// The run's strong-format keys, or the document's own where the caller keeps none.
+StrongKeys* KeysOf(const Job& job, std::optional<StrongKeys>& own) {
+    if (job.options.strongKeys != nullptr) {
+        return job.options.strongKeys;
+    }
+    return &own.emplace();
+}
+
+// The stream of a document, with its progress.
+Stream StreamOf(const Job& job, platform::DocumentReader& document, StrongKeys* keys,
+                const FlowProgress& progress) {
+    return {.source = document,
+            .password = job.password,
+            .keys = keys,
+            .pieceSize = job.options.chunkSize,
+            .workspace = job.workspace,
+            .progress = progress.Reports(),
+            .cancel = job.options.cancel};
 }
 
 // The copy's name in the document's folder.
@@ -111,8 +178,8 @@ std::string CopyName(const std::string& copyPath) {
 // Reads the document and writes its copy, read back and checked as it is written when the
 // document is to go.
 FlowFailure WriteCopy(const Job& job, const Direction& direction, const platform::Folder& folder,
-                      const std::string& copyPath, bool replace,
-                      platform::DocumentReader& document) {
+                      const std::string& copyPath, bool replace, Source& source) {
+    platform::DocumentReader& document = source.document;
     if (document.error() != FileError::None) {
         return ReadFailure(document.error());
     }
@@ -122,8 +189,9 @@ FlowFailure WriteCopy(const Job& job, const Direction& direction, const platform
                             .name = CopyName(copyPath),
                             .options = document.CopyOptions(replace),
                             .readBack = job.options.deleteOriginal};
-    return direction.transform(document, target, job.password, job.options.chunkSize, job.workspace,
-                               progress.Reports(), job.options.cancel);
+    std::optional<StrongKeys> ownKeys;
+    StrongKeys* keys = source.codec->format == Format::Strong ? KeysOf(job, ownKeys) : nullptr;
+    return (source.codec->*direction.transform)(StreamOf(job, document, keys, progress), target);
 }
 
 // Why a document whose copy is right stays, or nothing when it may go: a document changed or
@@ -186,8 +254,10 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         outcome.failure = *taken;
         return outcome;
     }
-    platform::DocumentReader document = OpenDocument(folder, job.place);
-    const FlowFailure failure = WriteCopy(job, direction, folder, plan.copyPath, replace, document);
+    Source source = OpenDocument(job, folder, direction.format);
+    const platform::DocumentReader& document = source.document;
+    outcome.format = source.codec->format;
+    const FlowFailure failure = WriteCopy(job, direction, folder, plan.copyPath, replace, source);
     if (Stopped(failure)) {
         outcome.failure = failure;
         return outcome;
@@ -201,6 +271,48 @@ DocumentOutcome Run(const Job& job, const Direction& direction) {
         DeleteOriginal(job, folder, document, failure.fault != Fault::CopyMoved, outcome);
     }
     return outcome;
+}
+
+// A verification: the document read through as a decryption reads it, and nothing written.
+DocumentOutcome Verify(const Job& job) {
+    const CopyPlan plan =
+        PlanCopy(Operation::Verification, job.place.path, platform::NativePathStyle());
+    DocumentOutcome outcome{.operation = Operation::Verification,
+                            .baseName = plan.baseName,
+                            .extension = plan.extension};
+    const platform::Folder folder = platform::OpenPlaceFolder(job.place);
+    if (folder.error() != FileError::None) {
+        outcome.failure = ReadFailure(folder.error());
+        return outcome;
+    }
+    Source source = OpenDocument(job, folder, kDecryption.format);
+    outcome.format = source.codec->format;
+    if (source.document.error() != FileError::None) {
+        outcome.failure = ReadFailure(source.document.error());
+        return outcome;
+    }
+    FlowProgress progress(job.options);
+    progress.Begin(source.document.size());
+    std::optional<StrongKeys> ownKeys;
+    StrongKeys* keys = outcome.format == Format::Strong ? KeysOf(job, ownKeys) : nullptr;
+    outcome.failure = source.codec->verify(StreamOf(job, source.document, keys, progress));
+    if (!Stopped(outcome.failure)) {
+        outcome.end = FlowEnd::Verified;
+    }
+    return outcome;
+}
+
+// Runs the operation's flow.
+DocumentOutcome RunOperation(const Job& job, Operation operation) {
+    switch (operation) {
+        case Operation::Encryption:
+            return Run(job, kEncryption);
+        case Operation::Decryption:
+            return Run(job, kDecryption);
+        case Operation::Verification:
+            break;
+    }
+    return Verify(job);
 }
 
 std::optional<std::string> CopyToReplace(const std::string& path, const Direction& direction) {
@@ -229,8 +341,13 @@ DocumentOutcome DecryptDocument(const std::string& path, std::string_view passwo
 DocumentOutcome RunFlow(Operation operation, const platform::DocumentPlace& place,
                         std::string_view password, const FlowOptions& options,
                         FlowWorkspace& workspace, KeptFiles& kept) {
-    return Run({place, password, options, workspace, &kept},
-               operation == Operation::Encryption ? kEncryption : kDecryption);
+    return RunOperation({place, password, options, workspace, &kept}, operation);
+}
+
+DocumentOutcome VerifyDocument(const std::string& path, std::string_view password,
+                               const FlowOptions& options) {
+    FlowWorkspace workspace;
+    return Verify({platform::PlaceOfPath(path), password, options, workspace, nullptr});
 }
 
 std::optional<std::string> EncryptedCopyToReplace(const std::string& path) {

@@ -63,6 +63,9 @@ public:
     [[nodiscard]] JobThread& reads() { return reads_; }
     [[nodiscard]] JobThread& writes() { return writes_; }
     [[nodiscard]] JobThread& checks() { return checks_; }
+    // Where a codec whose pieces hold independent parts works on one while the caller's thread
+    // works on another.
+    [[nodiscard]] JobThread& transforms() { return transforms_; }
 
 private:
     static constexpr std::size_t kSlots = static_cast<std::size_t>(BufferSlot::ReadBack) + 1;
@@ -71,6 +74,7 @@ private:
     // Last in, first out: no job outlives the buffers it uses, and the writes, which hand the
     // checks over, go before the checks.
     JobThread reads_;
+    JobThread transforms_;
     JobThread checks_{kChecksInFlight};
     JobThread writes_;
 };

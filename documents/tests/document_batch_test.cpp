@@ -17,18 +17,16 @@
 namespace ruvo::documents {
 namespace {
 
+using cipher::testing::RandomContent;
+
 using ruvo::testing::Exists;
-using ruvo::testing::ReadTestFile;
 using ruvo::testing::NativePath;
+using ruvo::testing::ReadTestFile;
 using ruvo::testing::TempFolder;
 using ruvo::testing::WriteTestFile;
 
 constexpr std::size_t kSmallChunk = 32;  // a few blocks, so that documents span pieces
 constexpr const char* kPassword = "batch password";
-
-std::string RandomContent(std::size_t size, std::uint32_t seed) {
-    return std::string(AsText(cipher::testing::RandomBytes(size, seed)));
-}
 
 std::vector<DocumentOutcome> RunBatch(Operation operation, const std::vector<std::string>& paths,
                                       const FlowOptions& options,

@@ -1,3 +1,5 @@
+#include "ruvo/documents/document_flow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "flow_requests.h"
-#include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::documents {

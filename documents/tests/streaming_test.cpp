@@ -14,6 +14,7 @@
 #include "container_stream.h"
 #include "copy_check.h"
 #include "overlapped_io.h"
+#include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/testing/temp_folder.h"
@@ -22,6 +23,8 @@
 // blocks so that every piece boundary of the container is crossed by small documents.
 namespace ruvo::documents {
 namespace {
+
+using cipher::testing::RandomContent;
 
 using ruvo::testing::NativePath;
 using ruvo::testing::ReadTestFile;
@@ -47,15 +50,6 @@ Request MakeRequest(const std::string& path, std::size_t chunkSize, bool deleteO
 DocumentOutcome RunFlow(bool encrypt, const Request& request) {
     return encrypt ? EncryptDocument(request.path, request.password, request.options)
                    : DecryptDocument(request.path, request.password, request.options);
-}
-
-std::string RandomContent(std::size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string content(size, '\0');
-    for (char& c : content) {
-        c = static_cast<char>(generator());
-    }
-    return content;
 }
 
 std::string Encrypted(const std::string& content, const std::string& password = kPassword) {

@@ -218,6 +218,15 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     });
 }
 
+DocumentReader::Piece DocumentReader::Peek(std::span<std::uint8_t> buffer) {
+    if (fd_ < 0) {
+        return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
+    }
+    return Fill(buffer, [this](std::uint8_t* into, std::size_t size, std::size_t done) {
+        return ::pread(fd_, into, size, static_cast<off_t>(done));
+    });
+}
+
 bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     struct stat named {};
     return fd_ >= 0 &&

@@ -274,6 +274,19 @@ DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
     return Fill(HandleOf(fd_), buffer, std::nullopt);
 }
 
+DocumentReader::Piece DocumentReader::Peek(std::span<std::uint8_t> buffer) {
+    if (fd_ < 0) {
+        return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
+    }
+    // A read at an offset moves a synchronous handle's position: it goes back to the start.
+    const Piece piece = Fill(HandleOf(fd_), buffer, 0);
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(HandleOf(fd_), start, nullptr, FILE_BEGIN) == 0) {
+        return {.error = FromWindowsError(GetLastError(), FileError::ReadFailed)};
+    }
+    return piece;
+}
+
 bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
     if (fd_ < 0 || !wide) {

@@ -1,5 +1,7 @@
 #include "ruvo/wording/outcome_words.h"
 
+#include <string>
+
 #include "ruvo/table_row.h"
 
 namespace ruvo::wording {
@@ -29,6 +31,9 @@ constexpr OperationWords kOperationWords[] = {
      Text::OriginalNotDeleted, Text::EncryptionCancelled, Text::Encrypting},
     {Operation::Decryption, Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
      Text::EncryptedOriginalNotDeleted, Text::DecryptionCancelled, Text::Decrypting},
+    // A verification writes nothing and deletes nothing: "written" is its success.
+    {Operation::Verification, Text::Verified, Text::VerifyFailed, Text::EncryptedOriginalDeleted,
+     Text::EncryptedOriginalNotDeleted, Text::VerificationCancelled, Text::Verifying},
 };
 static_assert(HasRowPerValue(kOperationWords, &OperationWords::operation));
 
@@ -69,6 +74,11 @@ constexpr FaultWords kFaultWords[] = {
     {Fault::CheckFailed, Text::CheckFailed, Text::ClassCheckFailed},
     {Fault::Cancelled, {}, Text::ClassCancelled, &OperationWords::cancelled},
     {Fault::CopyMoved, Text::KeptCopyMoved, Text::ClassCheckFailed},
+    {Fault::Damaged, Text::Damaged, Text::ClassDamaged},
+    {Fault::DamagedAt, Text::DamagedAt, Text::ClassDamaged},
+    {Fault::NewerVersion, Text::NewerVersion, Text::ClassNewerVersion},
+    {Fault::KeyOutOfMemory, Text::KeyOutOfMemory, Text::ClassOutOfMemory},
+    {Fault::UnfitPassword, Text::UnfitPassword, Text::ClassUnfitPassword},
 };
 static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
@@ -151,6 +161,17 @@ constexpr HolderWords kHolderWords[] = {
 };
 static_assert(HasRowPerValue(kHolderWords, &HolderWords::holder));
 
+// A strong file carries the format's magic, so a seal that fails under the password can only be
+// the password's fault; the exchange format cannot tell a wrong password from another file.
+struct StrongFaultWords {
+    Fault fault;
+    Text reason;
+};
+
+constexpr StrongFaultWords kStrongFaultWords[] = {
+    {Fault::WrongPassword, Text::StrongWrongPassword},
+};
+
 const ErrorWords* FindError(Fault fault, FileError error) {
     for (const ErrorWords& row : kErrorWords) {
         if (row.fault == fault && row.error == error) {
@@ -160,10 +181,21 @@ const ErrorWords* FindError(Fault fault, FileError error) {
     return nullptr;
 }
 
-void AddFailure(const documents::FlowFailure& failure, OutcomeWords& words) {
+void AddFailure(const documents::FlowFailure& failure, documents::Format format,
+                OutcomeWords& words) {
     const FaultWords& fault = RowOf(kFaultWords, failure.fault);
     words.reason = fault.reason;
     words.failureClass = fault.failureClass;
+    if (failure.fault == Fault::DamagedAt) {
+        words.reasonArguments = {std::to_string(failure.at)};
+    }
+    if (format == documents::Format::Strong) {
+        for (const StrongFaultWords& row : kStrongFaultWords) {
+            if (row.fault == failure.fault) {
+                words.reason = row.reason;
+            }
+        }
+    }
     if (failure.fault == Fault::CopyNameHeld) {
         if (const std::optional<Text> held = RowOf(kHolderWords, failure.holder).reason) {
             words.reason = held;
@@ -193,12 +225,17 @@ OutcomeWords WordsFor(const documents::DocumentOutcome& outcome) {
         }
         case FlowEnd::Failed:
             words.statuses = {texts.*RowOf(kFaultWords, outcome.failure.fault).status};
-            AddFailure(outcome.failure, words);
+            AddFailure(outcome.failure, outcome.format, words);
+            return words;
+        case FlowEnd::Verified:
+            words.statuses = {texts.written};
             return words;
         case FlowEnd::CopyWritten:
             break;
     }
-    words.statuses = {texts.written};
+    const bool strongCopy =
+        outcome.operation == Operation::Encryption && outcome.format == documents::Format::Strong;
+    words.statuses = {strongCopy ? Text::StrongEncrypted : texts.written};
     const DeletionWords& deletion = RowOf(kDeletionWords, outcome.deletion);
     if (deletion.status != nullptr) {
         words.statuses.push_back(texts.*deletion.status);
@@ -231,7 +268,10 @@ std::vector<std::string> StatusLines(const OutcomeWords& words, const Translatio
     }
     if (!lines.empty() && words.reason) {
         lines.back() += ' ';
-        lines.back() += wordsOf(*words.reason);
+        const std::string reason = wordsOf(*words.reason);
+        const std::string_view argument =
+            words.reasonArguments.empty() ? std::string_view() : words.reasonArguments.front();
+        lines.back() += words.reasonArguments.empty() ? reason : Fill(reason, {argument});
     }
     return lines;
 }

@@ -27,6 +27,11 @@ constexpr Entry kTable[] = {
     {Text::Decrypting, RUVO_TRANSLATE_NOOP("Wording", "正在解密 %1 … %2%")},
     {Text::EncryptionCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消加密 %1")},
     {Text::DecryptionCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消解密 %1")},
+    {Text::StrongEncrypted, RUVO_TRANSLATE_NOOP("Wording", "强加密文件成功.....")},
+    {Text::Verified, RUVO_TRANSLATE_NOOP("Wording", "校验文件成功.....")},
+    {Text::VerifyFailed, RUVO_TRANSLATE_NOOP("Wording", "校验文件失败！")},
+    {Text::Verifying, RUVO_TRANSLATE_NOOP("Wording", "正在校验 %1 … %2%")},
+    {Text::VerificationCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消校验 %1")},
 
     {Text::RefusalTitle, RUVO_TRANSLATE_NOOP("Wording", "提示：")},
     {Text::AlreadyEncrypted,
@@ -43,6 +48,13 @@ constexpr Entry kTable[] = {
     {Text::TooLarge, RUVO_TRANSLATE_NOOP("Wording", "文件太大，无法处理")},
     {Text::Incomplete, RUVO_TRANSLATE_NOOP("Wording", "不是完整的加密文件")},
     {Text::WrongPassword, RUVO_TRANSLATE_NOOP("Wording", "密码错误，或文件不是用本软件加密的")},
+    {Text::StrongWrongPassword, RUVO_TRANSLATE_NOOP("Wording", "密码错误")},
+    {Text::Damaged, RUVO_TRANSLATE_NOOP("Wording", "文件已损坏或被改动")},
+    {Text::DamagedAt, RUVO_TRANSLATE_NOOP("Wording", "文件在第 %1 字节附近损坏或被改动")},
+    {Text::NewerVersion, RUVO_TRANSLATE_NOOP("Wording", "文件由更新版本的 Ruvo 加密，请升级 Ruvo")},
+    {Text::KeyOutOfMemory,
+     RUVO_TRANSLATE_NOOP("Wording", "内存不足，无法计算密钥（需要 256 MiB）")},
+    {Text::UnfitPassword, RUVO_TRANSLATE_NOOP("Wording", "密码含有不能用于强加密的字符")},
     {Text::NoWriteAccess, RUVO_TRANSLATE_NOOP("Wording", "没有在该文件夹写入的权限")},
     {Text::FolderMissing, RUVO_TRANSLATE_NOOP("Wording", "目标文件夹不存在")},
     {Text::NoSpace, RUVO_TRANSLATE_NOOP("Wording", "磁盘空间不足")},
@@ -213,7 +225,8 @@ constexpr Entry kTable[] = {
     {Text::NoHomeFolder, RUVO_TRANSLATE_NOOP("Wording", "没有主文件夹，无法找到已保存的密码")},
 
     {Text::SavedPasswordMissing,
-     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：")},
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：")},
     {Text::SettingsUnreadable,
      RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件不能读取：")},
     {Text::SettingsIsFolder,
@@ -324,6 +337,9 @@ constexpr Entry kTable[] = {
     {Text::ClassAlreadyEncrypted, "already encrypted"},
     {Text::ClassNotEncrypted, "not encrypted"},
     {Text::ClassCancelled, "cancelled"},
+    {Text::ClassDamaged, "damaged"},
+    {Text::ClassNewerVersion, "made by a newer Ruvo"},
+    {Text::ClassUnfitPassword, "password unfit for strong encryption"},
 };
 
 static_assert(HasRowPerValue(kTable, &Entry::text));

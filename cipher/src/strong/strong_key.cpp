@@ -70,11 +70,15 @@ Derivation DeriveKey(std::string_view password, const Salt& salt, KeyParameters 
     return {.key = std::move(key)};
 }
 
-Derivation DeriveFreshKey(std::string_view password) {
+Salt FreshSalt() {
     detail::EnsureSodium();
     Salt salt{};
     randombytes_buf(salt.data(), salt.size());
-    return DeriveKey(password, salt, kWrittenParameters);
+    return salt;
+}
+
+Derivation DeriveFreshKey(std::string_view password) {
+    return DeriveKey(password, FreshSalt(), kWrittenParameters);
 }
 
 struct KeyCache::Entry {

@@ -53,6 +53,9 @@ struct Derivation {
 [[nodiscard]] Derivation DeriveKey(std::string_view password, const Salt& salt,
                                    KeyParameters parameters);
 
+// A salt from the system's random source.
+[[nodiscard]] Salt FreshSalt();
+
 // The key of a writer's run: a fresh salt from the system's random source and the written
 // parameters, derived once for every file the run writes with that password.
 [[nodiscard]] Derivation DeriveFreshKey(std::string_view password);

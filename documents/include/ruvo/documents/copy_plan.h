@@ -24,7 +24,7 @@ struct CopyPlan {
 // first "-加密-", or before the next one when the name begins with it), "_解密_", extension.
 [[nodiscard]] CopyPlan PlanDecryptedCopy(std::string_view path, platform::PathStyle style);
 
-// The copy of the operation's direction.
+// The copy of the operation's direction; a verification writes none and refuses no name.
 [[nodiscard]] CopyPlan PlanCopy(Operation operation, std::string_view path,
                                 platform::PathStyle style);
 

@@ -9,6 +9,7 @@
 
 #include "ruvo/documents/cancel_token.h"
 #include "ruvo/documents/document_outcome.h"
+#include "ruvo/documents/strong_keys.h"
 
 namespace ruvo::documents {
 
@@ -31,6 +32,12 @@ struct FlowOptions {
     // unnamed and gone and the document untouched, whether or not it was to be deleted. It
     // must outlive the flow. None: the flow runs to its end.
     const CancelToken* cancel = nullptr;
+    // The format an encryption writes. A decryption reads either, as the document's first
+    // bytes tell.
+    Format format = Format::Exchange;
+    // The run's strong-format keys (see strong_keys.h), which must outlive the flow. None: the
+    // flow derives its own for its one document.
+    StrongKeys* strongKeys = nullptr;
 };
 
 // The password is the GB18030 bytes of what the user typed. The path is one document's, in
@@ -39,6 +46,12 @@ struct FlowOptions {
                                               const FlowOptions& options);
 [[nodiscard]] DocumentOutcome DecryptDocument(const std::string& path, std::string_view password,
                                               const FlowOptions& options);
+
+// Reads an encrypted document through under the password and writes nothing: a strong file's
+// password and every chunk's seal, an exchange-format file's length and padding (all that
+// format can tell). The outcome ends Verified, or Failed with the fault a decryption would give.
+[[nodiscard]] DocumentOutcome VerifyDocument(const std::string& path, std::string_view password,
+                                             const FlowOptions& options);
 
 // The copy a flow would replace: its path when a plain file the user may replace already has
 // the copy's name; nothing for a free name, a refused name, or a name held by something that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ruvo/platform/existing_copy.h"
@@ -8,13 +9,22 @@
 // What a document flow did, as values: the front ends choose the words.
 namespace ruvo::documents {
 
-enum class Operation { Encryption, Decryption };
+// A verification reads an encrypted document through and writes nothing: it tells whether the
+// password opens it and whether it holds together.
+enum class Operation { Encryption, Decryption, Verification };
+
+// The two formats a copy can be in. The exchange format is what other programs read and what
+// Ruvo writes unless asked otherwise; the strong format (docs/format.md) only Ruvo reads, and it
+// resists a determined attacker and shows any change. A decryption tells them apart by the
+// strong format's magic.
+enum class Format { Exchange, Strong };
 
 // How a flow ended.
 enum class FlowEnd {
     Refused,      // the name rules turned the document away; no file was touched
     Failed,       // no copy was made; see the failure
     CopyWritten,  // the copy is in place; see the deletion
+    Verified,     // a verification read the document through and every check held
 };
 
 // Why the name rules turned a document away.
@@ -40,12 +50,20 @@ enum class Fault {
     // The copy was checked and named, but its path no longer leads to it: it or its folder
     // was moved or replaced meanwhile. The document was kept (see Deletion).
     CopyMoved,
+    // The strong format's own refusals. A wrong password or a file that ends too soon are the
+    // faults above.
+    Damaged,         // a header field, the commitment or bytes after the last chunk are wrong
+    DamagedAt,       // a chunk's seal failed; see at
+    NewerVersion,    // made by a newer Ruvo
+    KeyOutOfMemory,  // the key derivation's memory could not be had
+    UnfitPassword,   // the password has no stable form to key with (see strong_password.h)
 };
 
 struct FlowFailure {
     Fault fault = Fault::None;
     platform::FileError error = platform::FileError::None;                // ReadFailed, WriteFailed
     platform::CopyNameHolder holder = platform::CopyNameHolder::Nothing;  // CopyNameHeld
+    std::uint64_t at = 0;  // DamagedAt: the offset in the file of the chunk that failed
 };
 
 // What became of the document once its copy was written.
@@ -63,6 +81,9 @@ enum class Deletion {
 
 struct DocumentOutcome {
     Operation operation = Operation::Encryption;
+    // The copy's format for an encryption; the document's for a decryption or a verification
+    // that got as far as its first bytes.
+    Format format = Format::Exchange;
     FlowEnd end = FlowEnd::Failed;
     NameRefusal refusal = NameRefusal::None;  // when refused
     FlowFailure failure = {};                 // when failed
@@ -73,10 +94,12 @@ struct DocumentOutcome {
     platform::FileError deleteError = platform::FileError::None;  // when DeleteFailed
 
     [[nodiscard]] bool originalDeleted() const { return deletion == Deletion::Deleted; }
-    // A copy was written and the document went as asked, or was not asked to go.
+    // A copy was written and the document went as asked, or was not asked to go; or a
+    // verification held.
     [[nodiscard]] bool ok() const {
-        return end == FlowEnd::CopyWritten &&
-               (deletion == Deletion::NotAsked || deletion == Deletion::Deleted);
+        return end == FlowEnd::Verified ||
+               (end == FlowEnd::CopyWritten &&
+                (deletion == Deletion::NotAsked || deletion == Deletion::Deleted));
     }
 };
 

@@ -62,6 +62,9 @@ public:
     // Fills the buffer, or as much of it as the document still holds: a short count means
     // the end was reached.
     [[nodiscard]] Piece Read(std::span<std::uint8_t> buffer);
+    // Fills the buffer from the document's start, as far as it goes, before the first Read:
+    // the next Read still starts at the beginning. It tells which format a document is in.
+    [[nodiscard]] Piece Peek(std::span<std::uint8_t> buffer);
 
     // Whether neither its content nor its attributes have changed since it was opened,
     // wherever it is now: what was read of it is what it holds.

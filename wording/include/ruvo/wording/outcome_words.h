@@ -17,6 +17,8 @@ struct OutcomeWords {
     std::vector<Text> statuses;
     // Why the copy was not made or the document not deleted, shown beside the last status.
     std::optional<Text> reason;
+    // What fills the reason's places, in turn: the byte near which a strong file is damaged.
+    std::vector<std::string> reasonArguments;
     // The class of a failure or a refused name for the command-line tool's brackets; none when
     // the copy was written and checked (a document that could not be deleted has only its
     // reason).

@@ -29,6 +29,12 @@ enum class Text {
     Decrypting,
     EncryptionCancelled,
     DecryptionCancelled,
+    // A copy in the strong format, and a verification's statuses, as above.
+    StrongEncrypted,
+    Verified,
+    VerifyFailed,
+    Verifying,
+    VerificationCancelled,
     // The message box of a document the name rules turn away.
     RefusalTitle,
     AlreadyEncrypted,
@@ -44,6 +50,13 @@ enum class Text {
     TooLarge,
     Incomplete,
     WrongPassword,
+    // The strong format's own: %1 of DamagedAt is the byte near which the damage lies.
+    StrongWrongPassword,
+    Damaged,
+    DamagedAt,
+    NewerVersion,
+    KeyOutOfMemory,
+    UnfitPassword,
     NoWriteAccess,
     FolderMissing,
     NoSpace,
@@ -217,6 +230,9 @@ enum class Text {
     ClassAlreadyEncrypted,
     ClassNotEncrypted,
     ClassCancelled,
+    ClassDamaged,
+    ClassNewerVersion,
+    ClassUnfitPassword,
 };
 
 // The text as written in the table: its own words, Chinese but for the bracketed classes. The

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace ruvo::password {
+namespace ruvo::documents {
 
 // What the strong format keys with: the UTF-8 bytes of the password's Unicode compatibility
 // composed form (NFKC), so that the full-width letters and digits of a Chinese input method
@@ -28,4 +28,4 @@ struct StrongPassword {
 // The key bytes of a password given as the GB18030 bytes the front ends hand the flows.
 [[nodiscard]] StrongPassword StrongPasswordBytes(std::string_view gb18030);
 
-}  // namespace ruvo::password
+}  // namespace ruvo::documents

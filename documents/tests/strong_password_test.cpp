@@ -1,4 +1,4 @@
-#include "ruvo/password/strong_password.h"
+#include "ruvo/documents/strong_password.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "ruvo/platform/encoding.h"
 
-namespace ruvo::password {
+namespace ruvo::documents {
 namespace {
 
 std::string Gb18030(const char* utf8) {
@@ -42,4 +42,4 @@ TEST(StrongPasswordTest, KeyBytesAreTheStableUtf8Form) {
 }
 
 }  // namespace
-}  // namespace ruvo::password
+}  // namespace ruvo::documents

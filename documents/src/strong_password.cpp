@@ -1,4 +1,4 @@
-#include "ruvo/password/strong_password.h"
+#include "ruvo/documents/strong_password.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "ruvo/platform/unicode_form.h"
 #include "ruvo/table_row.h"
 
-namespace ruvo::password {
+namespace ruvo::documents {
 namespace {
 
 using platform::UnicodeRefusal;
@@ -44,4 +44,4 @@ StrongPassword StrongPasswordBytes(std::string_view gb18030) {
     return {.bytes = std::move(stable.utf8)};
 }
 
-}  // namespace ruvo::password
+}  // namespace ruvo::documents
