@@ -1,7 +1,10 @@
 #include "ruvo/password/password_store.h"
 
+#include <optional>
+
 #include "ruvo/password/settings_names.h"
 #include "ruvo/password/stored_password.h"
+#include "ruvo/platform/encoding.h"
 #include "ruvo/platform/ini_file.h"
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
@@ -96,10 +99,10 @@ std::string DefaultPassword() {
     return path ? DefaultPassword(*path) : std::string(kBuiltInDefaultPassword);
 }
 
-FileError SavePassword(const std::string& settingsPath, std::string_view password) {
-    const std::string stored = password.empty()
-                                   ? EncodeStoredPassword(DefaultPassword(settingsPath))
-                                   : EncodeStoredPassword(password);
+namespace {
+
+// Writes one value of the settings file, under the rules of SavePassword.
+FileError SaveValue(const std::string& settingsPath, std::string_view key, std::string_view value) {
     // Looked at before the folder is tightened: what others could write until now is theirs.
     const SettingsStatus before = platform::CheckSettingsFile(settingsPath);
     if (const FileError error = platform::CreateSettingsFolder(settingsPath);
@@ -115,8 +118,55 @@ FileError SavePassword(const std::string& settingsPath, std::string_view passwor
                             ? platform::IniOtherEntries::Drop
                             : platform::IniOtherEntries::Keep;
     const auto written =
-        platform::WriteIniValue(settingsPath, kSettingsSection, kPasswordKey, stored, others);
+        platform::WriteIniValue(settingsPath, kSettingsSection, key, value, others);
     return written.valueRefused ? FileError::WriteFailed : written.fileError;
+}
+
+}  // namespace
+
+FileError SavePassword(const std::string& settingsPath, std::string_view password) {
+    const std::string stored = password.empty()
+                                   ? EncodeStoredPassword(DefaultPassword(settingsPath))
+                                   : EncodeStoredPassword(password);
+    return SaveValue(settingsPath, kPasswordKey, stored);
+}
+
+bool LoadStrongChoice(const std::string& settingsPath) {
+    return ReadValue(settingsPath, kStrongKey).value == "1";
+}
+
+bool LoadStrongChoice() {
+    const auto path = platform::UserSettingsPath();
+    return path && LoadStrongChoice(*path);
+}
+
+FileError SaveStrongChoice(const std::string& settingsPath, bool strong) {
+    return SaveValue(settingsPath, kStrongKey, strong ? "1" : "0");
+}
+
+FileError SaveStrongChoice(bool strong) {
+    const auto path = platform::UserSettingsPath();
+    return path ? SaveStrongChoice(*path, strong) : FileError::NotFound;
+}
+
+KeptPassword LoadKeptPassword() {
+    const platform::KeptSecret secret = platform::LoadSecret();
+    if (secret.status != platform::SecretStatus::Kept) {
+        return {.status = secret.status};
+    }
+    std::optional<std::string> password = platform::Utf8ToGb18030(secret.utf8);
+    if (!password || password->empty()) {
+        return {.status = platform::SecretStatus::Missing};
+    }
+    return {.status = platform::SecretStatus::Kept, .password = std::move(*password)};
+}
+
+platform::SecretStatus KeepPassword(std::string_view password) {
+    const std::optional<std::string> utf8 = platform::Gb18030ToUtf8(password);
+    if (!utf8 || utf8->empty()) {
+        return platform::SecretStatus::Missing;
+    }
+    return platform::KeepSecret(*utf8);
 }
 
 FileError SavePassword(std::string_view password) {

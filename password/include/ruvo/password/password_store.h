@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/secret_store.h"
 #include "ruvo/platform/settings_file.h"
 
 namespace ruvo::password {
@@ -50,5 +51,21 @@ struct SavedPassword {
                                                std::string_view password);
 // Without a settings path (no home folder) nothing is saved: NotFound.
 [[nodiscard]] platform::FileError SavePassword(std::string_view password);
+
+// Whether the window writes the strong format: off unless a trusted settings file says it is on.
+[[nodiscard]] bool LoadStrongChoice(const std::string& settingsPath);
+[[nodiscard]] bool LoadStrongChoice();
+[[nodiscard]] platform::FileError SaveStrongChoice(const std::string& settingsPath, bool strong);
+[[nodiscard]] platform::FileError SaveStrongChoice(bool strong);
+
+// With strong encryption on, the saved password is kept in the system's secret store (see
+// platform/secret_store.h), never in the settings file; where no store answers, it is not kept.
+struct KeptPassword {
+    platform::SecretStatus status = platform::SecretStatus::Missing;
+    std::string password;  // GB18030 bytes; not empty exactly when status is Kept
+};
+[[nodiscard]] KeptPassword LoadKeptPassword();
+// Keeps the password (GB18030 bytes); an empty one is not kept (Missing).
+[[nodiscard]] platform::SecretStatus KeepPassword(std::string_view password);
 
 }  // namespace ruvo::password

@@ -14,4 +14,7 @@ inline constexpr std::string_view kPasswordKey = "\xBC\xD3\xC3\xDC";  // 加密
 inline constexpr std::string_view kDefaultPasswordKey =
     "\xC4\xAC\xC8\xCF\xC3\xDC\xC2\xEB";  // 默认密码
 
+// The window's choice of format: "1" for the strong format, anything else the exchange format.
+inline constexpr std::string_view kStrongKey = "\xC7\xBF\xBC\xD3\xC3\xDC";  // 强加密
+
 }  // namespace ruvo::password
