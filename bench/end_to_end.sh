@@ -324,8 +324,8 @@ done
 
 # The strong format's memory over its run: /usr/bin/time gives the peak, the key derivation's;
 # samples of the resident memory every 20 ms show what is held once the derivation's memory is
-# given back (the samples after the first fall of $derivation_release_mib MiB from the highest
-# so far).
+# given back: the samples from the end of the first fall of $derivation_release_mib MiB from the
+# highest so far (a sample taken while the memory is being unmapped shows a part of it).
 echo
 echo "strong format's memory, $size_mib MiB (target: at most $derivation_mib MiB for the key" \
     "derivation plus $beside_derivation_mib MiB, and $beside_derivation_mib MiB once it is done):"
@@ -354,12 +354,15 @@ memory_run() {
     local peak_kib
     peak_kib=$(awk -F': ' '/Maximum resident set size/ { print $2 }' time.out)
     awk -v label="$label" -v peak="$peak_kib" -v fall=$((derivation_release_mib * 1024)) '
-        { if ($1 > highest) highest = $1
-          if (!released && $1 < highest - fall) released = 1
-          if (released && $1 > after) after = $1 }
-        END { printf "  %-18s peak %6.1f MiB, once the derivation is done %s (%d samples)\n",
+        { if (settled) { if ($1 > after) after = $1 }
+          else if (falling) { if ($1 >= last) { settled = 1; after = $1 } }
+          else if ($1 < highest - fall) falling = 1
+          if ($1 > highest) highest = $1
+          last = $1 }
+        END { if (falling && !settled) after = last
+              printf "  %-18s peak %6.1f MiB, once the derivation is done %s (%d samples)\n",
                      label, peak / 1024,
-                     released ? sprintf("%.1f MiB", after / 1024) : "(no fall seen)", NR }' \
+                     falling ? sprintf("%.1f MiB", after / 1024) : "(no fall seen)", NR }' \
         rss.samples
 }
 memory_run "encrypt --strong" "$cli" encrypt --strong -q --password-file password doc.bin
