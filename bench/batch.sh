@@ -24,21 +24,6 @@ largest_kib=64
 
 . bench/common.sh "$build" ruvo-batch
 
-# A folder of count documents of random sizes and random bytes, all in the one folder, so that
-# any cost that grows with the folder's listing shows in the growth.
-make_folder() {
-    local folder=$1 count=$2
-    python3 - "$folder" "$count" "$smallest_kib" "$largest_kib" <<'PY'
-import os, random, sys
-folder, count, low, high = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-rng = random.Random(count)
-for i in range(count):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, f"文档{i:05d}.dat"), "wb") as f:
-        f.write(rng.randbytes(rng.randint(low * 1024, high * 1024)))
-PY
-}
-
 remove_copies() {
     find "$1" -name '*-加密-*' -delete
 }
@@ -47,7 +32,7 @@ printf 'batch benchmark\n' >password
 small=$documents
 large=$((documents * 2))
 for count in "$small" "$large"; do
-    make_folder "docs$count" "$count"
+    make_folder "docs$count" "$count" "$smallest_kib" "$largest_kib"
     du -sh "docs$count" | awk -v n="$count" '{ print n " documents, " $1 }'
     cat $(find "docs$count" -type f) >/dev/null
     : >"cp$count.times"

@@ -2,6 +2,8 @@
 # the statistics of the rounds. Sourced with the build folder and the work folder's prefix:
 #   . bench/common.sh BUILD_DIR NAME
 # Leaves $cli (the tool) and $work (the work folder, removed on exit, and the current folder).
+# A script that starts helpers living past a command (gpg's agent) adds their ending to
+# $bench_cleanup, which runs on exit before the folder goes.
 
 bench_build=$1
 cli=$(realpath "$bench_build/cli/ruvo-cli")
@@ -16,7 +18,8 @@ if [ ! -x /usr/bin/time ]; then
 fi
 
 work=$(mktemp -d "${RUVO_BENCH_DIR:-/var/tmp}/$2.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_cleanup=:
+trap 'eval "$bench_cleanup"; rm -rf "$work"' EXIT
 cd "$work"
 
 median() {
@@ -39,4 +42,20 @@ timed() {
     sync
     /usr/bin/time -f "$format" -o "$work/time.out" "$@"
     cat "$work/time.out"
+}
+
+# A folder of COUNT documents of random sizes from SMALLEST_KIB to LARGEST_KIB and random bytes,
+# all in the one folder, so that any cost that grows with the folder's listing shows; the same
+# count always gives the same folder.
+#   make_folder FOLDER COUNT SMALLEST_KIB LARGEST_KIB
+make_folder() {
+    python3 - "$@" <<'PY'
+import os, random, sys
+folder, count, low, high = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+rng = random.Random(count)
+os.makedirs(folder, exist_ok=True)
+for i in range(count):
+    with open(os.path.join(folder, f"文档{i:05d}.dat"), "wb") as f:
+        f.write(rng.randbytes(rng.randint(low * 1024, high * 1024)))
+PY
 }
