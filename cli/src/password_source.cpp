@@ -11,8 +11,10 @@
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
+#include "ruvo/platform/secret_store.h"
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
+#include "ruvo/table_row.h"
 #include "ruvo/wording/printable_name.h"
 #include "ruvo/wording/saved_password_words.h"
 
@@ -125,11 +127,39 @@ std::string SavedPasswordProblem(password::SavedPasswordStatus status, const std
     return (why ? Translate(*why) + " " : std::string()) + PrintableName(path);
 }
 
-// Already GB18030: the settings file holds the password as the window keys it.
+struct KeptWords {
+    platform::SecretStatus status;
+    std::optional<Text> problem;
+};
+
+constexpr KeptWords kKeptWords[] = {
+    {platform::SecretStatus::Kept, {}},
+    {platform::SecretStatus::Missing, Text::KeptPasswordMissing},
+    {platform::SecretStatus::Unavailable, Text::KeptPasswordUnavailable},
+};
+
+static_assert(HasRowPerValue(kKeptWords, &KeptWords::status));
+
+// The password the window keeps in the system's secret store for strong encryption.
+PasswordResult LoadKeptPassword() {
+    password::KeptPassword kept = password::LoadKeptPassword();
+    if (const std::optional<Text> problem = RowOf(kKeptWords, kept.status).problem) {
+        return {{}, Translate(*problem)};
+    }
+    PasswordResult result{std::move(kept.password), {}};
+    result.strongChoice = true;
+    return result;
+}
+
+// Already GB18030: the settings file and the secret store hold the password as the window keys
+// it.
 PasswordResult LoadSavedPassword() {
     const std::optional<std::string> settings = platform::UserSettingsPath();
     if (!settings) {
         return {{}, Translate(Text::NoHomeFolder)};
+    }
+    if (password::LoadStrongChoice(*settings)) {
+        return LoadKeptPassword();
     }
     password::SavedPassword saved = password::LoadSavedPassword(*settings);
     if (saved.status != password::SavedPasswordStatus::Found) {

@@ -14,11 +14,15 @@ struct PasswordResult {
     // Longer than the window's password box lets anyone type: a document encrypted with it
     // cannot be opened in the window.
     bool beyondWindow = false;
+    // The saved password was the one the window keeps for strong encryption, its choice on: an
+    // encryption writes the strong format.
+    bool strongChoice = false;
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
 // Reads the password from the source the options name. Asks twice on the terminal when
-// encrypting, and refuses an empty password for encryption.
+// encrypting, and refuses an empty password for encryption. The saved password is the one in the
+// system's secret store while the window's strong encryption is on, the settings file's otherwise.
 [[nodiscard]] PasswordResult ObtainPassword(const Options& options);
 
 // Drops one line end ("\n" or "\r\n") from the end of text, as an editor or echo leaves it.
