@@ -126,17 +126,15 @@ struct RunPassword {
 // password is checked before any document is touched.
 std::optional<RunPassword> ObtainRunPassword(const Options& options, Output& output) {
     PasswordResult obtained = ObtainPassword(options);
-    if (!obtained.ok()) {
-        PrintError(output, obtained.error);
-        return std::nullopt;
-    }
     RunPassword run{std::move(obtained.password)};
-    if (options.command == Command::Encrypt && (options.strong || obtained.strongChoice)) {
+    if (obtained.ok() && options.command == Command::Encrypt &&
+        (options.strong || obtained.strongChoice)) {
         run.format = documents::Format::Strong;
-        if (const std::optional<wording::Text> problem = StrongPasswordProblem(run.password)) {
-            PrintError(output, Translate(*problem));
-            return std::nullopt;
-        }
+        obtained.failure.problem = StrongPasswordProblem(run.password);
+    }
+    if (!obtained.ok()) {
+        PrintError(output, PasswordProblemLine(obtained.failure, options.passwordFile));
+        return std::nullopt;
     }
     if (obtained.beyondWindow) {
         PrintError(output, Translate(wording::Text::PasswordBeyondWindow));

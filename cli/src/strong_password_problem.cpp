@@ -11,22 +11,21 @@ namespace ruvo::cli {
 namespace {
 
 using documents::StrongPasswordRefusal;
-using wording::Text;
 
-struct RefusalWords {
+struct RefusalProblem {
     StrongPasswordRefusal refusal;
-    std::optional<Text> text;
+    PasswordProblem problem;
 };
 
-constexpr RefusalWords kRefusalWords[] = {
-    {StrongPasswordRefusal::None, {}},
-    {StrongPasswordRefusal::Empty, Text::EmptyPasswordRefused},
-    {StrongPasswordRefusal::Unassigned, Text::StrongPasswordUnassigned},
-    {StrongPasswordRefusal::Control, Text::StrongPasswordControl},
-    {StrongPasswordRefusal::Replacement, Text::StrongPasswordReplacement},
+constexpr RefusalProblem kRefusalProblems[] = {
+    {StrongPasswordRefusal::None, PasswordProblem::None},
+    {StrongPasswordRefusal::Empty, PasswordProblem::Empty},
+    {StrongPasswordRefusal::Unassigned, PasswordProblem::StrongUnassigned},
+    {StrongPasswordRefusal::Control, PasswordProblem::StrongControl},
+    {StrongPasswordRefusal::Replacement, PasswordProblem::StrongReplacement},
 };
 
-static_assert(HasRowPerValue(kRefusalWords, &RefusalWords::refusal));
+static_assert(HasRowPerValue(kRefusalProblems, &RefusalProblem::refusal));
 
 // The same key as one of the default passwords: the built-in one and the one the settings name.
 bool KeysAsDefault(const std::string& keyBytes) {
@@ -41,15 +40,12 @@ bool KeysAsDefault(const std::string& keyBytes) {
 
 }  // namespace
 
-std::optional<Text> StrongPasswordProblem(std::string_view password) {
+PasswordProblem StrongPasswordProblem(std::string_view password) {
     const documents::StrongPassword strong = documents::StrongPasswordBytes(password);
     if (strong.refusal != StrongPasswordRefusal::None) {
-        return RowOf(kRefusalWords, strong.refusal).text;
+        return RowOf(kRefusalProblems, strong.refusal).problem;
     }
-    if (KeysAsDefault(strong.bytes)) {
-        return Text::StrongDefaultPassword;
-    }
-    return std::nullopt;
+    return KeysAsDefault(strong.bytes) ? PasswordProblem::StrongDefault : PasswordProblem::None;
 }
 
 }  // namespace ruvo::cli
