@@ -148,8 +148,8 @@ struct Parser {
         }
     }
 
-    // An option the command has no use for: refused rather than ignored, so
-    // that nobody believes a verification deleted anything or a decryption chose a format.
+    // An option the command has no use for: refused rather than ignored, so that nobody believes
+    // a verification deleted anything or a decryption chose a format.
     std::optional<std::string_view> OptionNotFor(const CommandName& command) const {
         if (options.strong && !command.strong) {
             return "--strong";
