@@ -362,12 +362,12 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>%1: unknown option; use -- before names that start with -</translation>
     </message>
     <message>
-        <source>缺少命令：encrypt 或 decrypt</source>
-        <translation>missing command: encrypt or decrypt</translation>
+        <source>缺少命令：encrypt、decrypt 或 verify</source>
+        <translation>missing command: encrypt, decrypt or verify</translation>
     </message>
     <message>
-        <source>未知命令“%1”：请用 encrypt 或 decrypt</source>
-        <translation>unknown command &apos;%1&apos;: use encrypt or decrypt</translation>
+        <source>未知命令“%1”：请用 encrypt、decrypt 或 verify</source>
+        <translation>unknown command &apos;%1&apos;: use encrypt, decrypt or verify</translation>
     </message>
     <message>
         <source>--password-file、--password-stdin 和 --saved-password 只能选用一个</source>
@@ -380,6 +380,10 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     <message>
         <source>运行“ruvo-cli --help”查看详细说明。</source>
         <translation>Try &apos;ruvo-cli --help&apos; for more information.</translation>
+    </message>
+    <message>
+        <source>%1 不能与 %2 一起使用</source>
+        <translation>%1 cannot be used with %2</translation>
     </message>
     <message>
         <source>密码：</source>
@@ -428,6 +432,30 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     <message>
         <source>没有主文件夹，无法找到已保存的密码</source>
         <translation>no home folder in which to find the saved password</translation>
+    </message>
+    <message>
+        <source>强加密不用默认密码，人人都可能知道它；请用您自己的密码，或 Ruvo 窗口给出的随机密码</source>
+        <translation>strong encryption never uses the default password, which anyone may know: use a password of your own, or a random one from the Ruvo window</translation>
+    </message>
+    <message>
+        <source>密码含有 Unicode 尚未分配的字符，不能用于强加密</source>
+        <translation>the password holds a character Unicode has not assigned, so it cannot key strong encryption</translation>
+    </message>
+    <message>
+        <source>密码含有控制字符（制表符、换行等），不能用于强加密</source>
+        <translation>the password holds a control character (a tab, a line end, ...), so it cannot key strong encryption</translation>
+    </message>
+    <message>
+        <source>密码含有替换字符 U+FFFD（有字符已丢失），不能用于强加密</source>
+        <translation>the password holds U+FFFD, which stands where a character was lost, so it cannot key strong encryption</translation>
+    </message>
+    <message>
+        <source>已开启强加密，但系统的密钥存储不可用，无法取得窗口保存的密码</source>
+        <translation>strong encryption is on, but the system&apos;s secret store does not answer: the password the window saved cannot be had</translation>
+    </message>
+    <message>
+        <source>已开启强加密，但系统的密钥存储中没有窗口保存的密码（窗口在选定密码时保存）</source>
+        <translation>strong encryption is on, but the system&apos;s secret store holds no password the window saved (the window saves it when a password is chosen)</translation>
     </message>
     <message>
         <source>没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：</source>
@@ -483,25 +511,37 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
     </message>
     <message>
         <source>用法：ruvo-cli encrypt [选项] 路径...
-      ruvo-cli decrypt [选项] 路径...</source>
+      ruvo-cli decrypt [选项] 路径...
+      ruvo-cli verify [选项] 路径...</source>
         <translation>Usage: ruvo-cli encrypt [options] PATH...
-       ruvo-cli decrypt [options] PATH...</translation>
+       ruvo-cli decrypt [options] PATH...
+       ruvo-cli verify [options] PATH...</translation>
     </message>
     <message>
         <source>用密码加密或解密文件，与拖放到 Ruvo 窗口上完全相同：每个副本写在原文件
 旁边，名称与窗口所起的相同（报表.xlsx -&gt; 报表-加密-.xlsx -&gt;
 报表_解密_.xlsx），因此两个工具能读取对方的副本。每次同时处理两个文件；
-每个文件输出一行，按给出的顺序说明结果。</source>
+每个文件输出一行，按给出的顺序说明结果。
+
+encrypt --strong 写出强加密格式：只有 Ruvo 能解密，能抵御有决心的攻击者，
+任何改动都会被发现。decrypt 按文件开头自行识别两种格式。verify 用密码检查
+加密文件能否解开、是否完好（交换格式只能检查长度和填充），不写出任何文件。</source>
         <translation>Encrypts or decrypts documents with a password, exactly as a drop on the Ruvo window does:
 each copy is written beside its document under the same name the window gives it
 (report.xlsx -&gt; report-加密-.xlsx -&gt; report_解密_.xlsx), so the two tools read each
 other&apos;s copies. Documents are handled two at a time; one line per document, in the order
-they were given, tells what happened.</translation>
+they were given, tells what happened.
+
+encrypt --strong writes the strong format: only Ruvo decrypts it, it resists a determined
+attacker and any change to it shows. decrypt tells the two formats apart by their first
+bytes. verify checks with the password that encrypted documents open and are whole (of
+the exchange format only the length and padding can be checked), and writes nothing.</translation>
     </message>
     <message>
         <source>选项：
   -r, --recursive          处理所给文件夹中的每个普通文件（跳过符号
                            链接）；不加此选项时拒绝处理文件夹
+      --strong             按强加密格式加密（仅用于 encrypt）
       --delete             副本完整并校验无误后删除原文件
       --overwrite          替换您自己的、与副本同名的文件；不加此选项
                            时拒绝处理该文件并保留同名文件（只读文件、
@@ -510,12 +550,15 @@ they were given, tells what happened.</translation>
   -q, --quiet              只输出失败
       --password-file FILE 从 FILE 读取密码
       --password-stdin     从标准输入读取密码
-      --saved-password     使用 Ruvo 窗口为本用户保存的密码
+      --saved-password     使用 Ruvo 窗口为本用户保存的密码；窗口选了
+                           强加密时，密码取自系统的密钥存储，加密也按
+                           强加密格式
   -h, --help               显示本说明
   -V, --version            显示版本</source>
         <translation>Options:
   -r, --recursive          handle every regular file in the folders given (symbolic
                            links are skipped); without it a folder is refused
+      --strong             encrypt in the strong format (encrypt only)
       --delete             delete each document once its copy is complete and checked
       --overwrite          replace a file of yours that already has the copy&apos;s name;
                            without it such a document is refused and the file kept
@@ -525,7 +568,9 @@ they were given, tells what happened.</translation>
   -q, --quiet              print only failures
       --password-file FILE read the password from FILE
       --password-stdin     read the password from standard input
-      --saved-password     use the password the Ruvo window saved for this user
+      --saved-password     use the password the Ruvo window saved for this user; with
+                           the window&apos;s strong encryption on, it comes from the
+                           system&apos;s secret store and encryption writes the strong format
   -h, --help               show this text
   -V, --version            show the version</translation>
     </message>
@@ -535,14 +580,18 @@ they were given, tells what happened.</translation>
 中一样按 GB18030 作为密钥。从文件或标准输入读取时，开头的 UTF-8 字节
 顺序标记（记事本会写入）和末尾的一个换行不算密码的一部分。加密时拒绝
 空密码。超过窗口密码框长度（38 个字符）的密码照常使用，但会给出警告：
-在窗口中无法输入该密码。</source>
+在窗口中无法输入该密码。强加密拒绝默认密码，以及含控制字符或 Unicode
+尚未分配的字符的密码；全角字母和数字与半角的相同（NFKC）。</source>
         <translation>Without a password option the password is asked on the terminal without echo, twice
 when encrypting. A password is never taken from the command line, where other users of
 the machine can read it. Passwords are UTF-8 text and are keyed as GB18030, as in the
 window. From a file or standard input, a leading UTF-8 byte-order mark (as Notepad
 writes one) and one trailing line end are not part of the password. Encryption refuses
 an empty password. A password longer than the window&apos;s password box takes (38
-characters) is used, with a warning: it cannot be typed in the window.</translation>
+characters) is used, with a warning: it cannot be typed in the window. Strong
+encryption refuses the default password and passwords holding control characters or
+characters Unicode has not assigned; full-width letters and digits count as the ASCII
+ones (NFKC).</translation>
     </message>
     <message>
         <source>一次运行从不处理它自己的密码文件和窗口的设置文件，无论以何种方式遇到；

@@ -47,6 +47,30 @@ std::string NameOnly(std::string_view arg) {
     return PrintableName(arg.substr(0, 1 + FirstCharacterLength(arg.substr(1))));
 }
 
+// The commands that handle documents, by the name a user gives them, and the options that make
+// sense with each.
+struct CommandName {
+    std::string_view name;
+    Command command;
+    bool strong;  // --strong: only an encryption chooses the format it writes
+    bool writes;  // --delete and --overwrite: a verification writes and deletes nothing
+};
+
+constexpr CommandName kCommandNames[] = {
+    {"encrypt", Command::Encrypt, true, true},
+    {"decrypt", Command::Decrypt, false, true},
+    {"verify", Command::Verify, false, false},
+};
+
+const CommandName* FindCommand(std::string_view name) {
+    for (const CommandName& command : kCommandNames) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
 struct Parser {
     Options options;
     std::string error;
@@ -78,6 +102,8 @@ struct Parser {
             version = true;
         } else if (arg == "-r" || arg == "--recursive") {
             options.recursive = true;
+        } else if (arg == "--strong") {
+            options.strong = true;
         } else if (arg == "--delete") {
             options.deleteOriginals = true;
         } else if (arg == "--overwrite") {
@@ -122,6 +148,21 @@ struct Parser {
         }
     }
 
+    // An option the command has no use for: refused rather than ignored, so that nobody believes
+    // a verification deleted anything or a decryption chose a format.
+    std::optional<std::string_view> OptionNotFor(const CommandName& command) const {
+        if (options.strong && !command.strong) {
+            return "--strong";
+        }
+        if (!command.writes && options.deleteOriginals) {
+            return "--delete";
+        }
+        if (!command.writes && options.overwrite) {
+            return "--overwrite";
+        }
+        return std::nullopt;
+    }
+
     ParseResult Finish() {
         if (passwordOnCommandLine) {
             return {std::nullopt, Translate(Text::PasswordOnCommandLine)};
@@ -136,13 +177,15 @@ struct Parser {
         if (positional.empty()) {
             return {std::nullopt, Translate(Text::CommandMissing)};
         }
-        if (positional.front() == "encrypt") {
-            options.command = Command::Encrypt;
-        } else if (positional.front() == "decrypt") {
-            options.command = Command::Decrypt;
-        } else {
+        const CommandName* command = FindCommand(positional.front());
+        if (command == nullptr) {
             return {std::nullopt,
                     Translate(Text::UnknownCommand, {PrintableName(positional.front())})};
+        }
+        options.command = command->command;
+        if (const std::optional<std::string_view> misplaced = OptionNotFor(*command)) {
+            return {std::nullopt,
+                    Translate(Text::OptionNotForCommand, {*misplaced, command->name})};
         }
         if (passwordSources > 1) {
             return {std::nullopt, Translate(Text::SeveralPasswordSources)};

@@ -30,7 +30,9 @@ OutcomeLine DescribeOutcome(const std::string& path, const documents::DocumentOu
         return {PrintableName(path) + ": " + last + " (" + Translate(*words.failureClass) + ")",
                 false};
     }
-    std::string text = lines.front() + " " + PrintableName(outcome.copyPath);
+    // A copy's line names the copy; a verification's, which writes none, the document.
+    const bool verified = outcome.end == documents::FlowEnd::Verified;
+    std::string text = lines.front() + " " + PrintableName(verified ? path : outcome.copyPath);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         text += "; " + lines[i];
     }

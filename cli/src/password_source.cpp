@@ -1,7 +1,6 @@
 #include "ruvo/cli/password_source.h"
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -11,14 +10,11 @@
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
-#include "ruvo/platform/settings_file.h"
+#include "ruvo/platform/secret_store.h"
 #include "ruvo/platform/settings_location.h"
-#include "ruvo/wording/printable_name.h"
-#include "ruvo/wording/saved_password_words.h"
+#include "ruvo/table_row.h"
 
 namespace ruvo::cli {
-
-using wording::PrintableName;
 
 namespace {
 
@@ -30,17 +26,15 @@ constexpr std::size_t kMaxPasswordSourceSize = std::size_t{1} << 20;
 // Notepad begins a UTF-8 file with a byte-order mark; no one types it as part of a password.
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
+// A password source's text, or why it could not be had.
 struct ReadOutcome {
     std::string text;
-    std::string error;
+    PasswordFailure failure;
 };
 
-std::string ErrnoText(int error) {
-    return std::strerror(error);
-}
-
-// Reads everything up to end of file, and no more than a password source may hold.
-ReadOutcome ReadAll(int fd) {
+// Reads everything up to end of file, and no more than a password source may hold; the problems
+// are the source's own (the file's or standard input's).
+ReadOutcome ReadAll(int fd, PasswordProblem unreadable, PasswordProblem tooLarge) {
     ReadOutcome outcome;
     char buffer[4096];
     for (;;) {
@@ -49,13 +43,13 @@ ReadOutcome ReadAll(int fd) {
             outcome.text.append(buffer, static_cast<std::size_t>(n));
             if (outcome.text.size() > kMaxPasswordSourceSize) {
                 outcome.text.clear();
-                outcome.error = Translate(Text::PasswordSourceTooLarge);
+                outcome.failure.problem = tooLarge;
                 return outcome;
             }
         } else if (n == 0) {
             return outcome;
         } else if (errno != EINTR) {
-            outcome.error = ErrnoText(errno);
+            outcome.failure = {.problem = unreadable, .systemError = errno};
             return outcome;
         }
     }
@@ -69,11 +63,11 @@ ReadOutcome FromTerminal(bool confirm) {
     HiddenAnswers answers = AskHidden(prompts);
     ReadOutcome outcome;
     if (!answers.terminal) {
-        outcome.error = Translate(Text::NoTerminal);
+        outcome.failure.problem = PasswordProblem::NoTerminal;
     } else if (answers.lines.empty()) {
-        outcome.error = Translate(Text::NoPasswordTyped);
+        outcome.failure.problem = PasswordProblem::NoPasswordTyped;
     } else if (confirm && (answers.lines.size() < 2 || answers.lines[1] != answers.lines[0])) {
-        outcome.error = Translate(Text::PasswordsDiffer);
+        outcome.failure.problem = PasswordProblem::PasswordsDiffer;
     } else {
         outcome.text = std::move(answers.lines.front());
         if (!outcome.text.empty() && outcome.text.back() == '\r') {
@@ -93,65 +87,87 @@ std::string TrimmedPassword(std::string_view text) {
 }
 
 ReadOutcome FromFile(const std::string& path) {
-    const auto failed = [&path](const std::string& why) {
-        return Translate(Text::PasswordFileUnreadable, {PrintableName(path), why});
-    };
     const int fd = OpenPasswordInput(path);
     if (fd < 0) {
-        return {{}, failed(ErrnoText(errno))};
+        return {{}, {.problem = PasswordProblem::FileUnreadable, .systemError = errno}};
     }
-    ReadOutcome outcome = ReadAll(fd);
+    ReadOutcome outcome =
+        ReadAll(fd, PasswordProblem::FileUnreadable, PasswordProblem::FileTooLarge);
     ClosePasswordInput(fd);
-    if (!outcome.error.empty()) {
-        outcome.error = failed(outcome.error);
-    }
     outcome.text = TrimmedPassword(outcome.text);
     return outcome;
 }
 
 ReadOutcome FromStdin() {
-    ReadOutcome outcome = ReadAll(StandardPasswordInput());
-    if (!outcome.error.empty()) {
-        outcome.error = Translate(Text::PasswordInputUnreadable, {outcome.error});
-    }
+    ReadOutcome outcome = ReadAll(StandardPasswordInput(), PasswordProblem::InputUnreadable,
+                                  PasswordProblem::InputTooLarge);
     outcome.text = TrimmedPassword(outcome.text);
     return outcome;
 }
 
-// Why the saved password cannot be used, with the settings file's path; the tool never goes
-// on with an empty one instead.
-std::string SavedPasswordProblem(password::SavedPasswordStatus status, const std::string& path) {
-    const std::optional<Text> why = wording::SavedPasswordWords(status);
-    return (why ? Translate(*why) + " " : std::string()) + PrintableName(path);
+PasswordResult Failed(PasswordFailure failure) {
+    return {.failure = std::move(failure)};
 }
 
-// Already GB18030: the settings file holds the password as the window keys it.
+PasswordResult Failed(PasswordProblem problem) {
+    return Failed(PasswordFailure{.problem = problem});
+}
+
+struct KeptProblem {
+    platform::SecretStatus status;
+    PasswordProblem problem;
+};
+
+constexpr KeptProblem kKeptProblems[] = {
+    {platform::SecretStatus::Kept, PasswordProblem::None},
+    {platform::SecretStatus::Missing, PasswordProblem::KeptMissing},
+    {platform::SecretStatus::Unavailable, PasswordProblem::KeptUnavailable},
+};
+
+static_assert(HasRowPerValue(kKeptProblems, &KeptProblem::status));
+
+// The password the window keeps in the system's secret store for strong encryption.
+PasswordResult LoadKeptPassword() {
+    password::KeptPassword kept = password::LoadKeptPassword();
+    const PasswordProblem problem = RowOf(kKeptProblems, kept.status).problem;
+    if (problem != PasswordProblem::None) {
+        return Failed(problem);
+    }
+    return {.password = std::move(kept.password), .strongChoice = true};
+}
+
+// Already GB18030: the settings file and the secret store hold the password as the window keys
+// it.
 PasswordResult LoadSavedPassword() {
     const std::optional<std::string> settings = platform::UserSettingsPath();
     if (!settings) {
-        return {{}, Translate(Text::NoHomeFolder)};
+        return Failed(PasswordProblem::NoHomeFolder);
+    }
+    if (password::LoadStrongChoice(*settings)) {
+        return LoadKeptPassword();
     }
     password::SavedPassword saved = password::LoadSavedPassword(*settings);
     if (saved.status != password::SavedPasswordStatus::Found) {
-        return {{}, SavedPasswordProblem(saved.status, *settings)};
+        return Failed({.problem = PasswordProblem::SavedUnusable,
+                       .savedStatus = saved.status,
+                       .settingsPath = *settings});
     }
-    return {std::move(saved.password), {}};
+    return {.password = std::move(saved.password)};
 }
 
-PasswordResult KeyedFromUtf8(const ReadOutcome& typed) {
-    if (!typed.error.empty()) {
-        return {{}, typed.error};
+PasswordResult KeyedFromUtf8(ReadOutcome typed) {
+    if (typed.failure.problem != PasswordProblem::None) {
+        return Failed(std::move(typed.failure));
     }
     if (typed.text.find('\0') != std::string::npos) {
-        return {{}, Translate(Text::PasswordHoldsZeroByte)};
+        return Failed(PasswordProblem::HoldsZeroByte);
     }
     std::optional<std::string> keyed = platform::Utf8ToGb18030(typed.text);
     if (!keyed) {
-        return {{}, Translate(Text::PasswordNotUtf8)};
+        return Failed(PasswordProblem::NotUtf8);
     }
-    PasswordResult result{std::move(*keyed), {}};
-    result.beyondWindow = password::PasswordBoxLength(typed.text) > password::kPasswordBoxLimit;
-    return result;
+    return {.password = std::move(*keyed),
+            .beyondWindow = password::PasswordBoxLength(typed.text) > password::kPasswordBoxLimit};
 }
 
 PasswordResult Read(const Options& options) {
@@ -183,7 +199,7 @@ std::string_view StripOneLineEnd(std::string_view text) {
 PasswordResult ObtainPassword(const Options& options) {
     PasswordResult result = Read(options);
     if (result.ok() && result.password.empty() && options.command == Command::Encrypt) {
-        result.error = Translate(Text::EmptyPasswordRefused);
+        result.failure.problem = PasswordProblem::Empty;
     }
     return result;
 }

@@ -12,9 +12,12 @@
 #include "ruvo/cli/own_files.h"
 #include "ruvo/cli/password_source.h"
 #include "ruvo/cli/progress_bar.h"
+#include "ruvo/cli/strong_password_problem.h"
 #include "ruvo/cli/terminal.h"
 #include "ruvo/cli/words.h"
 #include "ruvo/documents/document_batch.h"
+#include "ruvo/documents/strong_keys.h"
+#include "ruvo/table_row.h"
 
 #ifndef RUVO_VERSION
 #define RUVO_VERSION "unknown"
@@ -97,7 +100,49 @@ private:
     bool hasFailures_ = false;
 };
 
-int HandleDocuments(const Options& options, Output& output) {
+// What each command does with documents; help and the version handle none.
+struct CommandOperation {
+    Command command;
+    std::optional<documents::Operation> operation;
+};
+
+constexpr CommandOperation kCommandOperations[] = {
+    {Command::Encrypt, documents::Operation::Encryption},
+    {Command::Decrypt, documents::Operation::Decryption},
+    {Command::Verify, documents::Operation::Verification},
+    {Command::Help, {}},
+    {Command::Version, {}},
+};
+
+static_assert(HasRowPerValue(kCommandOperations, &CommandOperation::command));
+
+// The run's password and the format its encryptions write.
+struct RunPassword {
+    std::string password;
+    documents::Format format = documents::Format::Exchange;
+};
+
+// The password, or nothing once the reason it cannot be used is printed. A strong encryption's
+// password is checked before any document is touched.
+std::optional<RunPassword> ObtainRunPassword(const Options& options, Output& output) {
+    PasswordResult obtained = ObtainPassword(options);
+    RunPassword run{std::move(obtained.password)};
+    if (obtained.ok() && options.command == Command::Encrypt &&
+        (options.strong || obtained.strongChoice)) {
+        run.format = documents::Format::Strong;
+        obtained.failure.problem = StrongPasswordProblem(run.password);
+    }
+    if (!obtained.ok()) {
+        PrintError(output, PasswordProblemLine(obtained.failure, options.passwordFile));
+        return std::nullopt;
+    }
+    if (obtained.beyondWindow) {
+        PrintError(output, Translate(wording::Text::PasswordBeyondWindow));
+    }
+    return run;
+}
+
+int HandleDocuments(const Options& options, documents::Operation operation, Output& output) {
     std::vector<DocumentItem> items = ListDocuments(options.paths, options.recursive);
     const std::vector<OwnFilePath> own = FindOwnFiles(options);
     SetAsideOwnFiles(own, items);
@@ -111,17 +156,13 @@ int HandleDocuments(const Options& options, Output& output) {
         }
     }
 
-    std::string password;
+    RunPassword password;
     if (!places.empty()) {
-        PasswordResult obtained = ObtainPassword(options);
-        if (!obtained.ok()) {
-            PrintError(output, obtained.error);
+        std::optional<RunPassword> obtained = ObtainRunPassword(options, output);
+        if (!obtained) {
             return kExitUsage;
         }
-        if (obtained.beyondWindow) {
-            PrintError(output, Translate(wording::Text::PasswordBeyondWindow));
-        }
-        password = std::move(obtained.password);
+        password = std::move(*obtained);
     }
 
     BatchPrinter printer(options, output, !options.quiet && IsTerminal(stderr));
@@ -141,17 +182,19 @@ int HandleDocuments(const Options& options, Output& output) {
                 printed = positions[handled] + 1;
             },
     };
+    // One set of strong keys for the whole run: its encryptions derive their key once, and a
+    // batch of copies one run wrote opens with one derivation too.
+    documents::StrongKeys strongKeys;
     const documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
-                                      .replaceExisting = options.overwrite};
+                                      .replaceExisting = options.overwrite,
+                                      .format = password.format,
+                                      .strongKeys = &strongKeys};
     // Nor is a copy put in the place of one of them, --overwrite or not.
     std::vector<std::string> keep;
     for (const OwnFilePath& file : own) {
         keep.push_back(file.path);
     }
-    documents::HandleDocuments(options.command == Command::Encrypt
-                                   ? documents::Operation::Encryption
-                                   : documents::Operation::Decryption,
-                               places, password, flow, callbacks, keep);
+    documents::HandleDocuments(operation, places, password.password, flow, callbacks, keep);
     refusalsBefore(items.size());
     return printer.HasFailures() ? kExitSomeFailed : kExitSuccess;
 }
@@ -164,18 +207,16 @@ int RunCommand(const std::vector<std::string_view>& args, Output& output) {
         return kExitUsage;
     }
     const Options& options = *parsed.options;
-    switch (options.command) {
-        case Command::Help:
-            output.Write(Stream::Out, HelpText());
-            return kExitSuccess;
-        case Command::Version:
-            output.WriteLine(Stream::Out, std::string(kProgramName) + " " + RUVO_VERSION);
-            return kExitSuccess;
-        case Command::Encrypt:
-        case Command::Decrypt:
-            break;
+    if (const std::optional<documents::Operation> operation =
+            RowOf(kCommandOperations, options.command).operation) {
+        return HandleDocuments(options, *operation, output);
     }
-    return HandleDocuments(options, output);
+    if (options.command == Command::Version) {
+        output.WriteLine(Stream::Out, std::string(kProgramName) + " " + RUVO_VERSION);
+    } else {
+        output.Write(Stream::Out, HelpText());
+    }
+    return kExitSuccess;
 }
 
 }  // namespace

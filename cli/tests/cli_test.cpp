@@ -288,6 +288,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"encrypt", "--password-stdin", "a.txt"}, Row(Text::EmptyPasswordRefused)},
         {{"encrypt", "a.txt"}, Row(Text::NoTerminal)},
         {{"decrypt", "--saved-password", "a.txt"}, Row(Text::SavedPasswordMissing)},
+        {{"decrypt", "--strong", "a.txt"}, Row(Text::OptionNotForCommand, {"--strong", "decrypt"})},
+        {{"verify", "--strong", "a.txt"}, Row(Text::OptionNotForCommand, {"--strong", "verify"})},
+        {{"verify", "--delete", "a.txt"}, Row(Text::OptionNotForCommand, {"--delete", "verify"})},
+        {{"verify", "--overwrite", "a.txt"},
+         Row(Text::OptionNotForCommand, {"--overwrite", "verify"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -342,8 +347,8 @@ TEST_F(CliTest, HelpAndVersion) {
     ToolRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--recursive", "--delete", "--overwrite", "--quiet", "--password-file",
-          "--password-stdin", "--saved-password", "--help", "--version"}) {
+         {"--recursive", "--strong", "--delete", "--overwrite", "--quiet", "--password-file",
+          "--password-stdin", "--saved-password", "--help", "--version", "ruvo-cli verify"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     ToolRun version = Run({"--version"});

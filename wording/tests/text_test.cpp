@@ -159,12 +159,13 @@ constexpr Golden kGolden[] = {
      "FILE、--password-stdin、--saved-password，或在询问时输入"},
     {Text::PasswordFileNameMissing, "--password-file 需要一个文件名"},
     {Text::UnknownOption, "%1：未知选项；以 - 开头的文件名请放在 -- 之后"},
-    {Text::CommandMissing, "缺少命令：encrypt 或 decrypt"},
-    {Text::UnknownCommand, "未知命令“%1”：请用 encrypt 或 decrypt"},
+    {Text::CommandMissing, "缺少命令：encrypt、decrypt 或 verify"},
+    {Text::UnknownCommand, "未知命令“%1”：请用 encrypt、decrypt 或 verify"},
     {Text::SeveralPasswordSources,
      "--password-file、--password-stdin 和 --saved-password 只能选用一个"},
     {Text::NoDocumentGiven, "没有给出文件"},
     {Text::HelpHint, "运行“ruvo-cli --help”查看详细说明。"},
+    {Text::OptionNotForCommand, "%1 不能与 %2 一起使用"},
     {Text::PasswordPrompt, "密码："},
     {Text::PasswordPromptAgain, "再次输入密码："},
     {Text::NoTerminal,
@@ -178,6 +179,14 @@ constexpr Golden kGolden[] = {
     {Text::PasswordNotUtf8, "密码不是有效的 UTF-8 文本"},
     {Text::EmptyPasswordRefused, "不能用空密码加密"},
     {Text::NoHomeFolder, "没有主文件夹，无法找到已保存的密码"},
+    {Text::StrongDefaultPassword,
+     "强加密不用默认密码，人人都可能知道它；请用您自己的密码，或 Ruvo 窗口给出的随机密码"},
+    {Text::StrongPasswordUnassigned, "密码含有 Unicode 尚未分配的字符，不能用于强加密"},
+    {Text::StrongPasswordControl, "密码含有控制字符（制表符、换行等），不能用于强加密"},
+    {Text::StrongPasswordReplacement, "密码含有替换字符 U+FFFD（有字符已丢失），不能用于强加密"},
+    {Text::KeptPasswordUnavailable, "已开启强加密，但系统的密钥存储不可用，无法取得窗口保存的密码"},
+    {Text::KeptPasswordMissing,
+     "已开启强加密，但系统的密钥存储中没有窗口保存的密码（窗口在选定密码时保存）"},
     {Text::SavedPasswordMissing, "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）："},
     {Text::SettingsUnreadable, "无法读取已保存的密码，设置文件不能读取："},
     {Text::SettingsIsFolder, "无法读取已保存的密码，设置文件是文件夹："},
@@ -193,16 +202,22 @@ constexpr Golden kGolden[] = {
     {Text::SettingsFolderWritableByOthers, "其他用户可以修改设置文件夹，未使用其中保存的密码："},
     {Text::HelpUsage,
      "用法：ruvo-cli encrypt [选项] 路径...\n"
-     "      ruvo-cli decrypt [选项] 路径..."},
+     "      ruvo-cli decrypt [选项] 路径...\n"
+     "      ruvo-cli verify [选项] 路径..."},
     {Text::HelpDescription,
      "用密码加密或解密文件，与拖放到 Ruvo 窗口上完全相同：每个副本写在原文件\n"
      "旁边，名称与窗口所起的相同（报表.xlsx -> 报表-加密-.xlsx ->\n"
      "报表_解密_.xlsx），因此两个工具能读取对方的副本。每次同时处理两个文件；\n"
-     "每个文件输出一行，按给出的顺序说明结果。"},
+     "每个文件输出一行，按给出的顺序说明结果。\n"
+     "\n"
+     "encrypt --strong 写出强加密格式：只有 Ruvo 能解密，能抵御有决心的攻击者，\n"
+     "任何改动都会被发现。decrypt 按文件开头自行识别两种格式。verify 用密码检查\n"
+     "加密文件能否解开、是否完好（交换格式只能检查长度和填充），不写出任何文件。"},
     {Text::HelpOptions,
      "选项：\n"
      "  -r, --recursive          处理所给文件夹中的每个普通文件（跳过符号\n"
      "                           链接）；不加此选项时拒绝处理文件夹\n"
+     "      --strong             按强加密格式加密（仅用于 encrypt）\n"
      "      --delete             副本完整并校验无误后删除原文件\n"
      "      --overwrite          替换您自己的、与副本同名的文件；不加此选项\n"
      "                           时拒绝处理该文件并保留同名文件（只读文件、\n"
@@ -211,7 +226,9 @@ constexpr Golden kGolden[] = {
      "  -q, --quiet              只输出失败\n"
      "      --password-file FILE 从 FILE 读取密码\n"
      "      --password-stdin     从标准输入读取密码\n"
-     "      --saved-password     使用 Ruvo 窗口为本用户保存的密码\n"
+     "      --saved-password     使用 Ruvo 窗口为本用户保存的密码；窗口选了\n"
+     "                           强加密时，密码取自系统的密钥存储，加密也按\n"
+     "                           强加密格式\n"
      "  -h, --help               显示本说明\n"
      "  -V, --version            显示版本"},
     {Text::HelpPassword,
@@ -220,7 +237,8 @@ constexpr Golden kGolden[] = {
      "中一样按 GB18030 作为密钥。从文件或标准输入读取时，开头的 UTF-8 字节\n"
      "顺序标记（记事本会写入）和末尾的一个换行不算密码的一部分。加密时拒绝\n"
      "空密码。超过窗口密码框长度（38 个字符）的密码照常使用，但会给出警告：\n"
-     "在窗口中无法输入该密码。"},
+     "在窗口中无法输入该密码。强加密拒绝默认密码，以及含控制字符或 Unicode\n"
+     "尚未分配的字符的密码；全角字母和数字与半角的相同（NFKC）。"},
     {Text::HelpOwnFiles,
      "一次运行从不处理它自己的密码文件和窗口的设置文件，无论以何种方式遇到；\n"
      "它们各有一行说明。"},

@@ -10,6 +10,7 @@ namespace ruvo::cli {
 enum class Command {
     Encrypt,
     Decrypt,
+    Verify,  // reads encrypted documents through under the password and writes nothing
     Help,
     Version,
 };
@@ -27,6 +28,7 @@ struct Options {
     PasswordSource passwordSource = PasswordSource::Terminal;
     std::string passwordFile;
     bool recursive = false;
+    bool strong = false;  // encrypt in the strong format
     bool deleteOriginals = false;
     bool overwrite = false;  // replace a file of the user's that has the copy's name
     bool quiet = false;

@@ -13,9 +13,10 @@ struct OutcomeLine {
     bool ok = false;
 };
 
-// The status texts the window would show, with the copy's path; or the failure text with
-// its reason; or the refusal. A copy whose original could not be deleted as asked counts as
-// a failure, so that a script notices the document still there, and its line says why.
+// The status texts the window would show, with the copy's path (the document's, for a
+// verification, which writes none); or the failure text with its reason; or the refusal. A copy
+// whose original could not be deleted as asked counts as a failure, so that a script notices
+// the document still there, and its line says why.
 // Names are printed as PrintableName gives them.
 [[nodiscard]] OutcomeLine DescribeOutcome(const std::string& path,
                                           const documents::DocumentOutcome& outcome);

@@ -169,6 +169,8 @@ enum class Text {
     SeveralPasswordSources,
     NoDocumentGiven,
     HelpHint,
+    // The command-line tool's strong format and verification.
+    OptionNotForCommand,
     // Where the command-line tool's password comes from, and why it could not be had.
     PasswordPrompt,
     PasswordPromptAgain,
@@ -182,6 +184,13 @@ enum class Text {
     PasswordNotUtf8,
     EmptyPasswordRefused,
     NoHomeFolder,
+    // The command-line tool's strong format and verification.
+    StrongDefaultPassword,
+    StrongPasswordUnassigned,
+    StrongPasswordControl,
+    StrongPasswordReplacement,
+    KeptPasswordUnavailable,
+    KeptPasswordMissing,
     // Why the saved password is not used; the settings file's path follows each.
     SavedPasswordMissing,
     SettingsUnreadable,
