@@ -209,12 +209,60 @@ def interop(tool):
     return 0
 
 
+def interop_cli(tool):
+    """Documents go from the model to the command-line tool and back, as a user would pass them:
+    Chinese names, a Chinese password with full-width digits typed into a password file that ends
+    in CR LF. The format keys with the password's NFKC form, which the model takes here."""
+    import subprocess
+    import tempfile
+    import unicodedata
+    typed = "密码１２３"
+    password = unicodedata.normalize("NFKC", typed).encode()
+    documents = [b"", "报表内容".encode(), os.urandom(2 * CHUNK + 5)]
+    with tempfile.TemporaryDirectory() as folder:
+        def path(name):
+            return os.path.join(folder, name)
+
+        with open(path("密码.txt"), "wb") as f:
+            f.write(typed.encode() + b"\r\n")
+
+        def ruvo(*arguments):
+            return subprocess.run([tool, *arguments, "--password-file", path("密码.txt"),
+                                   "--quiet"], capture_output=True, check=False).returncode
+
+        for number, document in enumerate(documents):
+            # The model writes, the tool reads.
+            with open(path("报表%d-加密-.bin" % number), "wb") as f:
+                f.write(write(password, document, os.urandom(16), os.urandom(32), os.urandom(24)))
+            if ruvo("decrypt", path("报表%d-加密-.bin" % number)) != 0:
+                print("document %d: the tool refused the model's file" % number)
+                return 1
+            with open(path("报表%d_解密_.bin" % number), "rb") as f:
+                if f.read() != document:
+                    print("document %d: the tool read the model's file wrong" % number)
+                    return 1
+            # The tool writes, the model reads.
+            with open(path("文档%d.bin" % number), "wb") as f:
+                f.write(document)
+            if ruvo("encrypt", "--strong", path("文档%d.bin" % number)) != 0:
+                print("document %d: the tool did not write" % number)
+                return 1
+            with open(path("文档%d-加密-.bin" % number), "rb") as f:
+                if read(password, f.read()) != document:
+                    print("document %d: the model read the tool's file wrong" % number)
+                    return 1
+    print("%d documents both ways through the command-line tool" % len(documents))
+    return 0
+
+
 def main(argv):
     if argv[1:2] == ["vectors"]:
         vectors()
         return 0
     if len(argv) == 3 and argv[1] == "interop":
         return interop(argv[2])
+    if len(argv) == 3 and argv[1] == "interop-cli":
+        return interop_cli(argv[2])
     if len(argv) == 5 and argv[1] in ("encrypt", "decrypt"):
         password = bytes.fromhex(argv[2])
         with open(argv[3], "rb") as f:
