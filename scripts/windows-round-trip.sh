@@ -9,7 +9,8 @@
 #   scripts/windows-round-trip.sh WINDOWS_CLI LINUX_CLI
 #
 # Runs Wine in WINEPREFIX when it is set, else in the Windows build's own prefix
-# (build/windows/wine-prefix). Exits 1 at the first difference.
+# (build/windows/wine-prefix). Exits 1 at the first difference. Then the same both ways in the
+# strong format.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -95,3 +96,31 @@ set_aside_originals from-linux
     wine "$windows_cli" decrypt -q -r --password-stdin "$folder") ||
     fail "ruvo-cli.exe could not decrypt what ruvo-cli encrypted"
 compare_decrypted from-linux "from Linux to Windows"
+
+# The strong format: each copy has keys of its own, so the two systems' copies differ; what one
+# writes the other reads. The password has full-width digits, typed into the file and ASCII on
+# standard input: both key with its NFKC form. One document crosses a chunk of the format.
+strong_password='强口令 Ruvo１２３'
+strong_typed='强口令 Ruvo123'
+rm -rf strong-windows strong-linux checked
+make_documents strong-windows
+head -c $(((4 << 20) + 1)) /dev/urandom >"strong-windows/$folder/大文档.bin"
+cp -r strong-windows strong-linux
+printf '%s\r\n' "$strong_password" >强口令.txt
+
+echo "== strong copies made on Windows, read on Linux"
+(cd strong-windows && wine "$windows_cli" encrypt --strong -q -r --password-file ../强口令.txt \
+    "$folder" </dev/null) || fail "ruvo-cli.exe could not write strong copies"
+set_aside_originals strong-windows
+(cd strong-windows && printf '%s\n' "$strong_typed" | "$linux_cli" decrypt -q -r \
+    --password-stdin "$folder") || fail "ruvo-cli could not read what ruvo-cli.exe wrote"
+compare_decrypted strong-windows "strong, from Windows to Linux"
+
+echo "== strong copies made on Linux, read on Windows"
+(cd strong-linux && "$linux_cli" encrypt --strong -q -r --password-file ../强口令.txt "$folder") ||
+    fail "ruvo-cli could not write strong copies"
+set_aside_originals strong-linux
+(cd strong-linux && printf '%s\n' "$strong_typed" |
+    wine "$windows_cli" decrypt -q -r --password-stdin "$folder") ||
+    fail "ruvo-cli.exe could not read what ruvo-cli wrote"
+compare_decrypted strong-linux "strong, from Linux to Windows"
