@@ -4,16 +4,8 @@
 #include <array>
 
 namespace ruvo::documents {
-namespace {
 
 namespace strong = cipher::strong;
-
-// The chunks a piece of plain bytes fills: an empty document still has its one empty chunk.
-std::uint64_t ChunksOf(std::size_t plainSize) {
-    return plainSize == 0 ? 1 : (plainSize + strong::kChunkSize - 1) / strong::kChunkSize;
-}
-
-}  // namespace
 
 SealedCopyCheck::SealedCopyCheck(const platform::AtomicFileWriter& copy,
                                  const strong::PasswordKey& passwordKey,
@@ -44,7 +36,7 @@ void SealedCopyCheck::TakePreamble() {
 }
 
 void SealedCopyCheck::TakeSealedPiece(ByteView plain, std::uint64_t firstChunk, bool lastPiece) {
-    const std::uint64_t chunks = ChunksOf(plain.size());
+    const std::uint64_t chunks = strong::ChunkCount(plain.size());
     for (std::uint64_t i = 0; passing_ && i < chunks; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * strong::kChunkSize;
         const std::size_t size = std::min(strong::kChunkSize, plain.size() - at);

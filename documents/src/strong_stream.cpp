@@ -65,9 +65,7 @@ void TwoAtOnce(FlowWorkspace& workspace, std::uint64_t parts, Work work) {
 // Where a document's chunks fall into pieces.
 struct PlainLayout {
     std::uint64_t size;
-    [[nodiscard]] std::uint64_t chunks() const {
-        return size == 0 ? 1 : (size + strong::kChunkSize - 1) / strong::kChunkSize;
-    }
+    [[nodiscard]] std::uint64_t chunks() const { return strong::ChunkCount(size); }
     [[nodiscard]] std::uint64_t pieces() const {
         return (chunks() + kChunksPerPiece - 1) / kChunksPerPiece;
     }
@@ -79,8 +77,7 @@ struct PlainLayout {
 // Seals the chunks of one piece into out, the two at once; false when the codec refused.
 bool SealPiece(const strong::Sealer& sealer, FlowWorkspace& workspace, std::uint64_t firstChunk,
                bool lastPiece, ByteView plain, std::span<std::uint8_t> out) {
-    const std::uint64_t chunks =
-        plain.empty() ? 1 : (plain.size() + strong::kChunkSize - 1) / strong::kChunkSize;
+    const std::uint64_t chunks = strong::ChunkCount(plain.size());
     std::array<bool, kChunksPerPiece> sealed{};
     TwoAtOnce(workspace, chunks, [&](std::uint64_t i) {
         const std::size_t at = static_cast<std::size_t>(i) * strong::kChunkSize;
@@ -106,7 +103,9 @@ FlowFailure Seal(const Stream& stream, const CopyTarget& target) {
     const PlainLayout layout{document.size()};
     const std::size_t pieceSize = std::max<std::size_t>(1, layout.PieceSize(0));
     BufferRing input = Inputs(workspace, pieceSize, target.readBack);
-    BufferRing output = Outputs(workspace, pieceSize + kChunksPerPiece * strong::kTagSize);
+    // The first piece goes out behind the preamble, in one write.
+    BufferRing output =
+        Outputs(workspace, strong::kPreambleSize + pieceSize + kChunksPerPiece * strong::kTagSize);
     AtomicFileWriter copy = AtomicFileWriter::Create(target.folder, target.name, target.options);
     if (copy.error() != FileError::None) {
         return WriteFailure(copy.error());
@@ -120,11 +119,6 @@ FlowFailure Seal(const Stream& stream, const CopyTarget& target) {
     OverlappedWriter writer(copy, OverlapOn(workspace.writes(), severalPieces),
                             OverlapOn(workspace.checks(), severalPieces));
     OverlappedReader reader(document, OverlapOn(workspace.reads(), severalPieces));
-    if (const FlowFailure handed =
-            WritePiece(writer, check, sealer.preamble(), [&check] { check->TakePreamble(); });
-        Stopped(handed)) {
-        return handed;
-    }
     std::span<std::uint8_t> reading = input.Next().first(layout.PieceSize(0));
     reader.Start(reading);
     std::uint64_t read = 0;
@@ -144,17 +138,22 @@ FlowFailure Seal(const Stream& stream, const CopyTarget& target) {
             reader.Start(reading);
         }
         const std::span<std::uint8_t> out = output.Next();
+        const bool first = piece == 0;
+        const std::size_t head = first ? strong::kPreambleSize : 0;
+        std::copy_n(sealer.preamble().begin(), head, out.begin());
         const std::uint64_t firstChunk = piece * kChunksPerPiece;
-        if (!SealPiece(sealer, workspace, firstChunk, lastPiece, data, out)) {
+        if (!SealPiece(sealer, workspace, firstChunk, lastPiece, data, out.subspan(head))) {
             return CodecFailure(strong::Fault::ShortOutput);
         }
-        const std::size_t stored =
-            data.size() +
-            strong::kTagSize * (data.empty() ? 1 : (data.size() - 1) / strong::kChunkSize + 1);
-        const auto checkPiece = [&check, data, firstChunk, lastPiece] {
+        const std::size_t stored = data.size() + strong::kTagSize * strong::ChunkCount(data.size());
+        const auto checkPiece = [&check, data, firstChunk, lastPiece, first] {
+            if (first) {
+                check->TakePreamble();
+            }
             check->TakeSealedPiece(data, firstChunk, lastPiece);
         };
-        if (const FlowFailure handed = WritePiece(writer, check, out.first(stored), checkPiece);
+        if (const FlowFailure handed =
+                WritePiece(writer, check, out.first(head + stored), checkPiece);
             Stopped(handed)) {
             return handed;
         }

@@ -20,11 +20,69 @@ void PutLittleEndian(std::uint64_t value, crypto_generichash_state& state) {
     crypto_generichash_update(&state, bytes.data(), bytes.size());
 }
 
+// Locked memory is dear to get: each block takes several system calls and guard pages of its
+// own, and a batch seals thousands of files with two keys each. A thread keeps a few wiped
+// blocks for the next keys it makes; a key let go on another thread joins that thread's.
+class KeyPool {
+public:
+    KeyPool() = default;
+    KeyPool(const KeyPool&) = delete;
+    KeyPool& operator=(const KeyPool&) = delete;
+    ~KeyPool();
+
+    std::uint8_t* Take() {
+        if (count_ > 0) {
+            return kept_[--count_];
+        }
+        return static_cast<std::uint8_t*>(sodium_malloc(kKeySize));
+    }
+    // Takes a block already wiped.
+    void Give(std::uint8_t* block) {
+        if (count_ < kept_.size()) {
+            kept_[count_++] = block;
+        } else {
+            sodium_free(block);
+        }
+    }
+
+private:
+    std::array<std::uint8_t*, 8> kept_{};
+    std::size_t count_ = 0;
+};
+
+// Whether this thread's pool has gone: keys that outlive it (those of static objects, at exit)
+// are freed at once.
+thread_local bool poolGone = false;
+thread_local KeyPool pool;
+
+KeyPool::~KeyPool() {
+    for (std::size_t i = 0; i < count_; ++i) {
+        sodium_free(kept_[i]);
+    }
+    poolGone = true;
+}
+
+std::uint8_t* TakeBlock() {
+    return poolGone ? static_cast<std::uint8_t*>(sodium_malloc(kKeySize)) : pool.Take();
+}
+
+void GiveBlock(std::uint8_t* block) {
+    if (block == nullptr) {
+        return;
+    }
+    sodium_memzero(block, kKeySize);
+    if (poolGone) {
+        sodium_free(block);
+    } else {
+        pool.Give(block);
+    }
+}
+
 }  // namespace
 
 SecretKey::SecretKey() {
     detail::EnsureSodium();
-    bytes_ = static_cast<std::uint8_t*>(sodium_malloc(kKeySize));
+    bytes_ = TakeBlock();
     if (bytes_ != nullptr) {
         sodium_memzero(bytes_, kKeySize);
     }
@@ -34,14 +92,13 @@ SecretKey::SecretKey(SecretKey&& other) noexcept : bytes_(std::exchange(other.by
 
 SecretKey& SecretKey::operator=(SecretKey&& other) noexcept {
     if (this != &other) {
-        sodium_free(std::exchange(bytes_, std::exchange(other.bytes_, nullptr)));
+        GiveBlock(std::exchange(bytes_, std::exchange(other.bytes_, nullptr)));
     }
     return *this;
 }
 
-// sodium_free wipes the bytes before it lets the memory go.
 SecretKey::~SecretKey() {
-    sodium_free(bytes_);
+    GiveBlock(bytes_);
 }
 
 std::span<std::uint8_t, kKeySize> SecretKey::bytes() const {

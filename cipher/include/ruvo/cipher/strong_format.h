@@ -55,11 +55,15 @@ static_assert(AreAcceptable(kWrittenParameters));
 // Whether data starts with the format's magic; files without it are in the exchange format.
 [[nodiscard]] bool HasMagic(ByteView data);
 
+// The chunks a document of the given length is cut into: an empty one still has its one empty
+// chunk.
+[[nodiscard]] constexpr std::uint64_t ChunkCount(std::uint64_t documentLength) {
+    return documentLength == 0 ? 1 : (documentLength + kChunkSize - 1) / kChunkSize;
+}
+
 // The size of the file that holds a document of the given length.
 [[nodiscard]] constexpr std::uint64_t FileSize(std::uint64_t documentLength) {
-    const std::uint64_t chunks =
-        documentLength == 0 ? 1 : (documentLength + kChunkSize - 1) / kChunkSize;
-    return kPreambleSize + documentLength + chunks * kTagSize;
+    return kPreambleSize + documentLength + ChunkCount(documentLength) * kTagSize;
 }
 
 }  // namespace ruvo::cipher::strong
