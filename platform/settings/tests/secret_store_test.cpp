@@ -5,30 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "ruvo/testing/scoped_env.h"
+#include "ruvo/testing/secret_store_session.h"
 #include "ruvo/testing/temp_folder.h"
 
 namespace ruvo::platform {
 namespace {
 
 using testing::ScopedEnv;
+using testing::SecretStoreRuns;
 using testing::TempFolder;
-
-bool StoreExpected() {
-#ifdef _WIN32
-    return true;
-#else
-    const char* store = std::getenv("RUVO_TEST_SECRET_STORE");
-    return store != nullptr && std::string(store) == "running";
-#endif
-}
 
 // Kept, found, replaced and forgotten, in Chinese and with full-width digits as typed.
 TEST(SecretStoreTest, KeepsFindsReplacesAndForgets) {
-    if (!StoreExpected()) {
+    if (!SecretStoreRuns()) {
         GTEST_SKIP() << "no private secret store in this run";
     }
     const TempFolder home;
@@ -49,7 +41,7 @@ TEST(SecretStoreTest, KeepsFindsReplacesAndForgets) {
 #ifndef _WIN32
 // Without a Secret Service on the bus nothing is kept, and nothing pretends it was.
 TEST(SecretStoreTest, NoServiceKeepsNothing) {
-    if (StoreExpected()) {
+    if (SecretStoreRuns()) {
         GTEST_SKIP() << "a secret store runs in this run";
     }
     const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ruvo-test-bus");
