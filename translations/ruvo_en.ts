@@ -870,6 +870,10 @@ Exit status: 0 once the window is closed; 2 for a usage error, when no window op
         <translation>No secret store: the password is not kept</translation>
     </message>
     <message>
+        <source>另一个窗口已在系统密钥库中保存了其他密码，本窗口的密码不会覆盖它，用本窗口的密码加密后不会删除原文件。</source>
+        <translation>Another window has kept another password in the secret store. This window's password does not replace it, and originals encrypted with it are not deleted.</translation>
+    </message>
+    <message>
         <source>勾选后，加密写出只有 Ruvo 能解密的强加密格式，密码保存在系统密钥库中</source>
         <translation>When ticked, encryption writes the strong format, which only Ruvo decrypts, and the password is kept in the system's secret store</translation>
     </message>

@@ -410,20 +410,28 @@ password::KeepResult MainWindow::KeepPassword() {
 }
 
 bool MainWindow::PasswordKept(const std::string& password) {
-    return Strong() ? KeepInSecretStore(password) : keeper_.Keep(password).kept();
+    return Strong() ? KeepInSecretStore(password).kept() : keeper_.Keep(password).kept();
 }
 
-bool MainWindow::KeepInSecretStore(const std::string& password) {
-    secretStatus_ = password::KeepPassword(password);
+password::SecretKeepResult MainWindow::KeepInSecretStore(const std::string& password) {
+    const password::SecretKeepResult result = secretKeeper_.Keep(password);
+    secretStatus_ = result.status;
     static_cast<void>(keeper_.Keep({}));
     RenderStrongChoice();
-    return secretStatus_ == platform::SecretStatus::Kept;
+    return result;
+}
+
+void MainWindow::KeepInSecretStoreTelling(const std::string& password) {
+    // The settings page says when no secret store answers; a box at every choice would not.
+    if (KeepInSecretStore(password).outcome == password::KeepOutcome::Overtaken) {
+        ShowWarning(Translate(wording::Text::SecretKeptByOtherWindow),
+                    Translate(wording::Text::UntrustedSettingsTitle));
+    }
 }
 
 void MainWindow::KeepChosenPassword() {
-    // The settings page says when no secret store answers; a box at every choice would not.
     if (Strong()) {
-        static_cast<void>(KeepInSecretStore(Password()));
+        KeepInSecretStoreTelling(Password());
         return;
     }
     if (const std::optional<wording::Text> why = wording::NotKeptWords(KeepPassword().outcome)) {
@@ -442,7 +450,7 @@ void MainWindow::SavePasswordNow() {
 }
 
 void MainWindow::RestoreKeptPassword() {
-    const password::KeptPassword kept = password::LoadKeptPassword();
+    const password::KeptPassword kept = secretKeeper_.Load();
     secretStatus_ = kept.status;
     if (kept.status == platform::SecretStatus::Kept) {
         SetPassword(kept.password);
@@ -465,7 +473,12 @@ void MainWindow::OnStrongChoiceToggled(bool strong) {
         return;
     }
     if (strong) {
-        static_cast<void>(KeepInSecretStore(PasswordInUse()));
+        // With no other window running, a password the store holds was left by an earlier
+        // session of this user's, and is this window's to replace.
+        if (windowSign_) {
+            static_cast<void>(secretKeeper_.Load());
+        }
+        KeepInSecretStoreTelling(PasswordInUse());
         return;
     }
     secretStatus_.reset();

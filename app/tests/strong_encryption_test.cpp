@@ -24,14 +24,12 @@
 #include "ruvo/app/function_tab_widget.h"
 #include "ruvo/password/password_store.h"
 #include "ruvo/platform/encoding.h"
-#include "ruvo/testing/scoped_env.h"
 #include "ruvo/testing/secret_store_session.h"
 #include "ruvo/testing/settings_home.h"
 
 namespace ruvo::app::testing {
 namespace {
 
-using ruvo::testing::ScopedEnv;
 using ruvo::testing::SecretStoreRuns;
 
 constexpr int kSettingsPage = 3;
@@ -41,8 +39,7 @@ protected:
     void SetUp() override {
         DropTest::SetUp();
         if (!SecretStoreRuns()) {
-            bus_.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ruvo-test-bus");
-            display_.emplace("DISPLAY", nullptr);
+            noStore_.emplace();
         }
     }
 
@@ -76,8 +73,7 @@ protected:
     }
 
 private:
-    std::optional<ScopedEnv> bus_;
-    std::optional<ScopedEnv> display_;
+    std::optional<ruvo::testing::NoSecretStore> noStore_;
 };
 
 // The choice is saved at once and restored at the next start. While it is on, the settings file
@@ -117,6 +113,29 @@ TEST_F(StrongEncryptionTest, ChoiceIsSavedAndThePasswordKeptOutOfTheSettingsFile
     EXPECT_EQ(Saved(), second.Password());
     EXPECT_FALSE(Control<QLabel>(second, "secretStoreNoteLabel")->isVisible());
     CloseWindow(second);
+}
+
+// Two windows share the secret store as they share the settings file: a window never writes
+// over a password another window kept there since, and says so.
+TEST_F(StrongEncryptionTest, AnotherWindowsKeptPasswordIsNeverWrittenOver) {
+    if (!SecretStoreRuns()) {
+        GTEST_SKIP() << "no secret store in this run";
+    }
+    MainWindow& first = StartWindow();
+    ChooseStrong(first, true);
+    PressRandom(first);
+    MainWindow& second = StartWindow();
+    ASSERT_TRUE(StrongCheck(second)->isChecked());
+    EXPECT_EQ(second.Password(), first.Password());
+    PressRandom(second);
+    const std::string secondPassword = second.Password();
+    ASSERT_EQ(password::LoadKeptPassword().password, secondPassword);
+
+    shown_.clear();
+    PressRandom(first);
+    EXPECT_EQ(password::LoadKeptPassword().password, secondPassword);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_.front().request.text, Row(Text::SecretKeptByOtherWindow));
 }
 
 // With strong encryption on, 随机加解密码 gives three groups of six characters that cannot be

@@ -124,6 +124,11 @@ constexpr Entry kTable[] = {
                          "密码含有替换字符 U+FFFD（表示已丢失的字符），不能用于强加密。")},
     {Text::SecretStoreUnavailable,
      RUVO_TRANSLATE_NOOP("Wording", "系统密钥库不可用，密码不会保存")},
+    {Text::SecretKeptByOtherWindow,
+     RUVO_TRANSLATE_NOOP(
+         "Wording",
+         "另一个窗口已在系统密钥库中保存了其他密码，本窗口的密码不会覆盖它，用本窗口"
+         "的密码加密后不会删除原文件。")},
 
     {Text::Ready, RUVO_TRANSLATE_NOOP("Wording", "准备就绪......")},
     {Text::WelcomeTitle, RUVO_TRANSLATE_NOOP("Wording", "欢迎使用‘加/解密软件’")},

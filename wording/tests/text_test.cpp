@@ -103,6 +103,10 @@ constexpr Golden kGolden[] = {
     {Text::StrongPasswordReplacement,
      "密码含有替换字符 U+FFFD（表示已丢失的字符），不能用于强加密。"},
     {Text::SecretStoreUnavailable, "系统密钥库不可用，密码不会保存"},
+    {Text::SecretKeptByOtherWindow,
+     "另一个窗口已在系统密钥库中保存了其他密码，本窗口的密码不会覆盖它，用本窗口的密码加密后不会删"
+     "除"
+     "原文件。"},
     {Text::Ready, "准备就绪......"},
     {Text::WelcomeTitle, "欢迎使用‘加/解密软件’"},
     {Text::EncryptionChosen, "已选择加密功能..."},

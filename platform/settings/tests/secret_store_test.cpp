@@ -44,8 +44,7 @@ TEST(SecretStoreTest, NoServiceKeepsNothing) {
     if (SecretStoreRuns()) {
         GTEST_SKIP() << "a secret store runs in this run";
     }
-    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ruvo-test-bus");
-    const ScopedEnv display("DISPLAY", nullptr);
+    const testing::NoSecretStore noStore;
     EXPECT_EQ(KeepSecret("x"), SecretStatus::Unavailable);
     EXPECT_EQ(LoadSecret().status, SecretStatus::Unavailable);
 }

@@ -19,6 +19,7 @@
 #include "ruvo/password/password_controls.h"
 #include "ruvo/password/password_keeper.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/secret_keeper.h"
 #include "ruvo/platform/secret_store.h"
 #include "ruvo/wording/outcome_words.h"
 
@@ -188,7 +189,9 @@ private:
     [[nodiscard]] bool PasswordKept(const std::string& password);
     // With strong encryption: the password in the secret store, and nothing of it in the
     // settings file, which holds the default password's form instead.
-    [[nodiscard]] bool KeepInSecretStore(const std::string& password);
+    [[nodiscard]] password::SecretKeepResult KeepInSecretStore(const std::string& password);
+    // The same, telling the user when another window's password there was left in its place.
+    void KeepInSecretStoreTelling(const std::string& password);
     // The same for a password the user has just chosen, telling the user when it was not kept.
     void KeepChosenPassword();
     // The password in use: during own-password entry, the one from before it began.
@@ -214,6 +217,7 @@ private:
     TypingLimit* typingLimit_ = nullptr;
     password::PasswordControls passwordControls_;
     password::PasswordKeeper keeper_;
+    password::SecretKeeper secretKeeper_{keeper_.SettingsPath()};
     // The password in use when own-password entry began, while it goes on.
     std::string passwordBeforeEntry_;
     // Held while this window runs, so that another one started meanwhile can tell.

@@ -19,4 +19,17 @@ namespace ruvo::testing {
 #endif
 }
 
+// For one scope no Secret Service answers, and none is started: the session bus points nowhere
+// and there is no display to start one on.
+class NoSecretStore {
+public:
+    NoSecretStore()
+        : bus_("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ruvo-test-bus"),
+          display_("DISPLAY", nullptr) {}
+
+private:
+    ScopedEnv bus_;
+    ScopedEnv display_;
+};
+
 }  // namespace ruvo::testing

@@ -109,6 +109,7 @@ enum class Text {
     StrongPasswordControl,
     StrongPasswordReplacement,
     SecretStoreUnavailable,
+    SecretKeptByOtherWindow,
     // The window's status line and the title it gives each page.
     Ready,
     WelcomeTitle,
