@@ -19,7 +19,7 @@ include(GoogleTest)
 set(RUVO_WINDOWS_TESTS ruvo_cipher_tests ruvo_strong_tests ruvo_platform_text_tests
     ruvo_platform_file_tests ruvo_documents_tests ruvo_password_rules_tests
     ruvo_platform_settings_windows_tests ruvo_core_words_test ruvo_cli_tests
-    ruvo_base_tests ruvo_wording_tests ruvo_language_tests ruvo_app_tests)
+    ruvo_base_tests ruvo_wording_tests ruvo_language_tests ruvo_app_tests ruvo_secret_keeper_tests)
 
 # The label of the cases that run several threads; the tsan test preset runs exactly these.
 set(RUVO_THREADS_LABEL threads)

@@ -70,6 +70,10 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <source>格式：        请自填格式；如：.txt .xlsx</source>
         <translation>Type:        of the last dropped file</translation>
     </message>
+    <message>
+        <source>强加密（仅 Ruvo 可解密）</source>
+        <translation>Strong encryption (Ruvo only)</translation>
+    </message>
 </context>
 <context>
     <name>Wording</name>
@@ -889,6 +893,30 @@ Exit status: 0 once the window is closed; 2 for a usage error, when no window op
     <message>
         <source>密码含有不能用于强加密的字符</source>
         <translation>The password has characters strong encryption cannot use</translation>
+    </message>
+    <message>
+        <source>正在计算强加密密钥……</source>
+        <translation>Deriving the strong encryption key…</translation>
+    </message>
+    <message>
+        <source>强加密不使用默认密码。请先在“安全设置”页选择随机密码或自设密码。</source>
+        <translation>Strong encryption does not use the default password. Choose a random password or your own on the Settings page first.</translation>
+    </message>
+    <message>
+        <source>系统密钥库不可用，密码不会保存</source>
+        <translation>No secret store: the password is not kept</translation>
+    </message>
+    <message>
+        <source>另一个窗口已在系统密钥库中保存了其他密码，本窗口的密码不会覆盖它，用本窗口的密码加密后不会删除原文件。</source>
+        <translation>Another window has kept another password in the secret store. This window's password does not replace it, and originals encrypted with it are not deleted.</translation>
+    </message>
+    <message>
+        <source>勾选后，加密写出只有 Ruvo 能解密的强加密格式，密码保存在系统密钥库中</source>
+        <translation>When ticked, encryption writes the strong format, which only Ruvo decrypts, and the password is kept in the system's secret store</translation>
+    </message>
+    <message>
+        <source>在密码框中换上由三组六个字母和数字组成的随机密码</source>
+        <translation>Puts a random password of three groups of six letters and digits in the password box</translation>
     </message>
 </context>
 </TS>

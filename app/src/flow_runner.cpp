@@ -45,6 +45,7 @@ void FlowRunner::Start(Flow flow, Request request) {
     // The flow holds its token as long as it runs, whatever becomes of the runner's.
     cancel_ = std::make_shared<documents::CancelToken>();
     request.options.cancel = cancel_.get();
+    request.options.strongKeys = &strongKeys_;
     watcher_.setFuture(
         QtConcurrent::run([flow = std::move(flow), request = std::move(request),
                            token = cancel_](QPromise<documents::DocumentOutcome>& promise) mutable {

@@ -19,6 +19,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,7 @@
 #include "ruvo/documents/copy_plan.h"
 #include "ruvo/documents/document_flow.h"
 #include "ruvo/documents/name_rules.h"
+#include "ruvo/documents/strong_password.h"
 #include "ruvo/language/catalogue.h"
 #include "ruvo/password/password_box.h"
 #include "ruvo/password/password_store.h"
@@ -44,6 +46,7 @@
 #include "ruvo/platform/settings_file.h"
 #include "ruvo/platform/settings_location.h"
 #include "ruvo/wording/saved_password_words.h"
+#include "ruvo/wording/strong_password_words.h"
 #include "ui_main_window.h"
 
 // The picture lives in a static library; its resources must be registered by name.
@@ -172,9 +175,9 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
 
     // The labels over the settings page's boxes let clicks through to them. The status line
     // keeps the mouse, for the tooltip that shows a text too long for it.
-    for (QLabel* label :
-         std::initializer_list<QLabel*>{ui_->passwordCoverLabel, ui_->ownPasswordHintLabel,
-                                        ui_->extensionHintLabel, ui_->creditsLabel}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{
+             ui_->passwordCoverLabel, ui_->ownPasswordHintLabel, ui_->secretStoreNoteLabel,
+             ui_->extensionHintLabel, ui_->creditsLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // The format hint's gap holds the extension box, with a little air after it.
@@ -188,6 +191,7 @@ MainWindow::MainWindow(MessagePresenter presenter, QWidget* parent)
     // the form holds them only for the designer's view.
     setWindowTitle(Translate(wording::Text::WelcomeTitle));
     SetStatus(Translate(wording::Text::Ready));
+    ui_->secretStoreNoteLabel->setText(Translate(wording::Text::SecretStoreUnavailable));
 
     encryptionTarget_ = new DropTarget(QStringLiteral("encryptDropTarget"), ui_->encryptDropGroup);
     decryptionTarget_ = new DropTarget(QStringLiteral("decryptDropTarget"), ui_->decryptDropGroup);
@@ -274,6 +278,7 @@ void MainWindow::SetUpAccessibleTexts() {
         {ui_->statusLabel, std::nullopt, Text::StatusLineDescription},
         {ui_->deleteAfterEncryptCheck, std::nullopt, Text::DeleteAfterEncryptDescription},
         {ui_->deleteAfterDecryptCheck, std::nullopt, Text::DeleteAfterDecryptDescription},
+        {ui_->strongEncryptionCheck, std::nullopt, Text::StrongEncryptionDescription},
         {ui_->randomPasswordButton, std::nullopt, Text::RandomPasswordDescription},
         {ui_->ownPasswordButton, std::nullopt, Text::OwnPasswordDescription},
         {ui_->lockButton, std::nullopt, Text::LockDescription},
@@ -299,6 +304,8 @@ void MainWindow::ConnectHandlers() {
             &MainWindow::OnShowPasswordClicked);
     connect(ui_->ownPasswordButton, &QPushButton::clicked, this, &MainWindow::OnOwnPasswordClicked);
     connect(ui_->lockButton, &QPushButton::clicked, this, &MainWindow::OnLockClicked);
+    connect(ui_->strongEncryptionCheck, &QCheckBox::toggled, this,
+            &MainWindow::OnStrongChoiceToggled);
     connect(&nextDocument_, &QTimer::timeout, this, &MainWindow::RunNextDocument);
     connect(encryptionTarget_, &DropTarget::filesDropped, this,
             [this](const std::vector<std::string>& paths) {
@@ -320,16 +327,28 @@ void MainWindow::OnMainWindowCreated() {
     presenter_(WelcomeNotice());
     ui_->functionTabs->setCurrentIndex(kWelcomePage);
     const password::SavedPassword saved = keeper_.Load();
-    if (saved.Restores()) {
+    const std::optional<std::string>& path = keeper_.SettingsPath();
+    const bool strong = path && password::LoadStrongChoice(*path);
+    {
+        const QSignalBlocker restoring(ui_->strongEncryptionCheck);
+        ui_->strongEncryptionCheck->setChecked(strong);
+    }
+    if (strong) {
+        RestoreKeptPassword();
+    } else if (saved.Restores()) {
         SetPassword(saved.password);
     }
     // The password in use is saved at once: a drop may encrypt with it and delete the original
     // before the window closes, and the window may never close normally. An empty one is none.
-    // Written even when the file holds it, so that a file that takes no write is said now.
+    // Written even when the file holds it, so that a file that takes no write is said now. With
+    // strong encryption the secret store holds it already, and the file only the default's form,
+    // whatever it held before.
     std::optional<password::KeepResult> startKeep;
     if (!Password().empty()) {
-        startKeep = keeper_.Keep(Password(), password::HeldPassword::Rewritten);
+        startKeep =
+            keeper_.Keep(strong ? std::string() : Password(), password::HeldPassword::Rewritten);
     }
+    RenderStrongChoice();
     WarnAboutSettings(saved, startKeep);
     WarnAboutOtherWindow();
 }
@@ -390,16 +409,92 @@ password::KeepResult MainWindow::KeepPassword() {
     return keeper_.Keep(Password());
 }
 
+bool MainWindow::PasswordKept(const std::string& password) {
+    return Strong() ? KeepInSecretStore(password).kept() : keeper_.Keep(password).kept();
+}
+
+password::SecretKeepResult MainWindow::KeepInSecretStore(const std::string& password) {
+    const password::SecretKeepResult result = secretKeeper_.Keep(password);
+    secretStatus_ = result.status;
+    static_cast<void>(keeper_.Keep({}));
+    RenderStrongChoice();
+    return result;
+}
+
+void MainWindow::KeepInSecretStoreTelling(const std::string& password) {
+    // The settings page says when no secret store answers; a box at every choice would not.
+    if (KeepInSecretStore(password).outcome == password::KeepOutcome::Overtaken) {
+        ShowWarning(Translate(wording::Text::SecretKeptByOtherWindow),
+                    Translate(wording::Text::UntrustedSettingsTitle));
+    }
+}
+
 void MainWindow::KeepChosenPassword() {
+    if (Strong()) {
+        KeepInSecretStoreTelling(Password());
+        return;
+    }
     if (const std::optional<wording::Text> why = wording::NotKeptWords(KeepPassword().outcome)) {
         ShowWarning(WithSettingsPath(*why), Translate(wording::Text::UntrustedSettingsTitle));
     }
 }
 
-void MainWindow::SavePasswordNow() {
+std::string MainWindow::PasswordInUse() const {
     // Half typed, an own password is not yet the one in use: what encrypted the documents so
     // far is kept rather than replaced by it (or, for an empty box, by the default).
-    static_cast<void>(keeper_.Keep(passwordControls_.entering ? passwordBeforeEntry_ : Password()));
+    return passwordControls_.entering ? passwordBeforeEntry_ : Password();
+}
+
+void MainWindow::SavePasswordNow() {
+    static_cast<void>(PasswordKept(PasswordInUse()));
+}
+
+void MainWindow::RestoreKeptPassword() {
+    const password::KeptPassword kept = secretKeeper_.Load();
+    secretStatus_ = kept.status;
+    if (kept.status == platform::SecretStatus::Kept) {
+        SetPassword(kept.password);
+    }
+}
+
+bool MainWindow::Strong() const {
+    return ui_->strongEncryptionCheck->isChecked();
+}
+
+void MainWindow::OnStrongChoiceToggled(bool strong) {
+    // A choice the settings file does not take would be lost at the next start, and with it
+    // the place the password is kept: the box goes back to what the file says.
+    const std::optional<std::string>& path = keeper_.SettingsPath();
+    if (!path || password::SaveStrongChoice(*path, strong) != platform::FileError::None) {
+        const QSignalBlocker undoing(ui_->strongEncryptionCheck);
+        ui_->strongEncryptionCheck->setChecked(!strong);
+        ShowWarning(WithSettingsPath(wording::Text::SettingsNotWritable),
+                    Translate(wording::Text::UntrustedSettingsTitle));
+        return;
+    }
+    if (strong) {
+        // With no other window running, a password the store holds was left by an earlier
+        // session of this user's, and is this window's to replace.
+        if (windowSign_) {
+            static_cast<void>(secretKeeper_.Load());
+        }
+        KeepInSecretStoreTelling(PasswordInUse());
+        return;
+    }
+    secretStatus_.reset();
+    RenderStrongChoice();
+    if (const std::optional<wording::Text> why =
+            wording::NotKeptWords(keeper_.Keep(PasswordInUse()).outcome)) {
+        ShowWarning(WithSettingsPath(*why), Translate(wording::Text::UntrustedSettingsTitle));
+    }
+}
+
+void MainWindow::RenderStrongChoice() {
+    const bool notKept = Strong() && secretStatus_ == platform::SecretStatus::Unavailable;
+    ui_->secretStoreNoteLabel->setVisible(notKept && !passwordControls_.entering);
+    ui_->randomPasswordButton->setAccessibleDescription(
+        Translate(Strong() ? wording::Text::StrongRandomPasswordDescription
+                           : wording::Text::RandomPasswordDescription));
 }
 
 void MainWindow::EndRun() {
@@ -515,11 +610,41 @@ bool MainWindow::RefusedForEmptyPassword(documents::Operation operation,
     if (operation != documents::Operation::Encryption || !password.empty()) {
         return false;
     }
-    DropDocumentsToRun();
-    ShowWarning(Translate(wording::Text::EncryptionNeedsPassword),
-                Translate(wording::Text::EmptyPasswordTitle));
-    ui_->functionTabs->Choose(kSettingsPage);
+    RefuseEncryption(wording::Text::EncryptionNeedsPassword);
     return true;
+}
+
+bool MainWindow::RefusedForStrongEncryption(documents::Operation operation,
+                                            const std::string& password) {
+    if (operation != documents::Operation::Encryption || !Strong()) {
+        return false;
+    }
+    // The default password stands in every copy of the program: a strong copy under it would
+    // be strong against nobody.
+    std::optional<wording::Text> why;
+    // Its full-width spelling keys alike, and is as well known.
+    if (documents::KeysAlike(password, password::kBuiltInDefaultPassword) ||
+        documents::KeysAlike(password, DefaultPassword())) {
+        why = wording::Text::StrongNeedsOwnPassword;
+    } else {
+        why = wording::StrongPasswordWords(documents::StrongPasswordBytes(password).refusal);
+    }
+    if (!why) {
+        return false;
+    }
+    RefuseEncryption(*why);
+    return true;
+}
+
+void MainWindow::RefuseEncryption(wording::Text why) {
+    DropDocumentsToRun();
+    ShowWarning(Translate(why), Translate(wording::Text::EmptyPasswordTitle));
+    ui_->functionTabs->Choose(kSettingsPage);
+}
+
+std::string MainWindow::DefaultPassword() const {
+    const std::optional<std::string>& path = keeper_.SettingsPath();
+    return path ? password::DefaultPassword(*path) : std::string(password::kBuiltInDefaultPassword);
 }
 
 bool MainWindow::RefusedWhileEnteringPassword() {
@@ -550,14 +675,18 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
     // a long flow runs.
     ShowNameParts(request.path);
     request.password = Password();
-    if (RefusedForEmptyPassword(operation, request.password)) {
+    if (RefusedForEmptyPassword(operation, request.password) ||
+        RefusedForStrongEncryption(operation, request.password)) {
         return;
     }
+    const bool strongEncryption = operation == documents::Operation::Encryption && Strong();
+    request.options.format =
+        strongEncryption ? documents::Format::Strong : documents::Format::Exchange;
     request.options.deleteOriginal = deleteOption.isChecked();
     // The password that encrypts a document is saved before the document may go: a document
     // is deleted only where its password can be found again.
     deletionWithheld_ = false;
-    if (operation == documents::Operation::Encryption && !KeepPassword().kept() &&
+    if (operation == documents::Operation::Encryption && !PasswordKept(request.password) &&
         request.options.deleteOriginal) {
         request.options.deleteOriginal = false;
         deletionWithheld_ = true;
@@ -575,6 +704,7 @@ void MainWindow::RunDropFlow(documents::Operation operation, const FlowRunner::F
     // outcome is shown.
     SetBusy(true);
     runningOperation_ = operation;
+    runningStrong_ = strongEncryption;
     runningDocument_ = FileName(request.path);
     flowRunner_->Start(flow, std::move(request));
 }
@@ -621,6 +751,12 @@ void MainWindow::CancelRun() {
 }
 
 void MainWindow::ShowProgress(int percent) {
+    // Nothing of a strong encryption is done while its key is derived from the password, the
+    // first time the password is used: a second or so.
+    if (runningStrong_ && percent == 0) {
+        SetStatus(Translate(wording::Text::DerivingKey));
+        return;
+    }
     const QString words = Translate(wording::RunningWords(runningOperation_));
     const QString done = QString::number(percent);
     SetStatus(ProgressLine(*ui_->statusLabel, words, runningDocument_, done));
@@ -717,7 +853,9 @@ void MainWindow::OnRandomPasswordClicked() {
     }
     // The system source does not fail on a working system; if it ever does, the box keeps
     // its password rather than receiving a weak one.
-    if (const auto password = password::MakeRandomPassword()) {
+    const std::optional<std::string> password =
+        Strong() ? password::MakeStrongRandomPassword() : password::MakeRandomPassword();
+    if (password) {
         SetPassword(*password);
         KeepChosenPassword();
     }
@@ -776,6 +914,7 @@ void MainWindow::RenderPasswordControls() {
     ui_->ownPasswordButton->setText(
         Translate(state.entering ? wording::Text::SaveOwnPassword : wording::Text::OwnPassword));
     ui_->lockButton->setText(Translate(state.locked ? wording::Text::Unlock : wording::Text::Lock));
+    RenderStrongChoice();
 }
 
 void MainWindow::ShowWarning(const QString& text, const QString& title) {

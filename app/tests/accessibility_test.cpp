@@ -48,6 +48,7 @@ TEST_F(AccessibilityTest, ControlsHaveNamesAndDescriptionsInBothLanguages) {
             {"statusLabel", Text::StatusLineDescription},
             {"deleteAfterEncryptCheck", Text::DeleteAfterEncryptDescription},
             {"deleteAfterDecryptCheck", Text::DeleteAfterDecryptDescription},
+            {"strongEncryptionCheck", Text::StrongEncryptionDescription},
             {"encryptDropGroup", Text::DropAreaDescription},
         };
         for (const auto& [name, description] : described) {

@@ -264,7 +264,7 @@ TEST_P(LanguageFitTest, StatusesFitTheStatusLine) {
         for (const Text text :
              {Text::Encrypted, Text::EncryptFailed, Text::OriginalDeleted, Text::OriginalNotDeleted,
               Text::Decrypted, Text::DecryptFailed, Text::EncryptedOriginalDeleted,
-              Text::EncryptedOriginalNotDeleted}) {
+              Text::EncryptedOriginalNotDeleted, Text::StrongEncrypted, Text::DerivingKey}) {
             texts << QString::fromStdString(language::Translate(text));
         }
         for (const QString& text : texts) {

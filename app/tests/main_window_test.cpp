@@ -203,8 +203,9 @@ TEST_F(MainWindowTest, TabFollowsTheVisualOrderOfVisibleControls) {
         {headers, QStringLiteral("decryptDropGroup"), name},
         {headers, QStringLiteral("passwordEdit"), QStringLiteral("showPasswordButton"),
          QStringLiteral("randomPasswordButton"), QStringLiteral("ownPasswordButton"),
-         QStringLiteral("lockButton"), QStringLiteral("deleteAfterEncryptCheck"),
-         QStringLiteral("deleteAfterDecryptCheck"), QStringLiteral("extensionEdit"), name},
+         QStringLiteral("lockButton"), QStringLiteral("strongEncryptionCheck"),
+         QStringLiteral("deleteAfterEncryptCheck"), QStringLiteral("deleteAfterDecryptCheck"),
+         QStringLiteral("extensionEdit"), name},
     };
     for (int page = 0; page < 4; ++page) {
         Tabs(window)->setCurrentIndex(page);
@@ -229,12 +230,15 @@ TEST_F(MainWindowTest, PageControlsStandWhereTheTablePutsThem) {
         {0, "welcomePicture", {75, 92, 103, 85}},
         {1, "encryptDropGroup", {8, 30, 240, 152}},
         {2, "decryptDropGroup", {8, 30, 240, 152}},
-        {3, "passwordEdit", {8, 32, 240, 24}},
-        {3, "passwordCoverLabel", {-7, 24, 269, 48}},
-        {3, "randomPasswordButton", {135, 72, 88, 24}},
-        {3, "deleteAfterDecryptCheck", {129, 143, 120, 16}},
-        {3, "extensionHintLabel", {7, 164, 242, 19}},
-        {3, "extensionEdit", {44, 164, 43, 19}},
+        {3, "passwordEdit", {8, 28, 240, 24}},
+        {3, "passwordCoverLabel", {-7, 20, 269, 48}},
+        {3, "secretStoreNoteLabel", {-6, 50, 268, 17}},
+        {3, "randomPasswordButton", {135, 66, 88, 24}},
+        {3, "lockButton", {136, 97, 88, 24}},
+        {3, "strongEncryptionCheck", {6, 127, 243, 16}},
+        {3, "deleteAfterDecryptCheck", {129, 147, 120, 16}},
+        {3, "extensionHintLabel", {7, 166, 242, 19}},
+        {3, "extensionEdit", {44, 166, 43, 19}},
     };
     FunctionTabWidget* tabs = Tabs(window);
     for (const auto& c : cases) {

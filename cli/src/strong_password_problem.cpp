@@ -28,14 +28,9 @@ constexpr RefusalProblem kRefusalProblems[] = {
 static_assert(HasRowPerValue(kRefusalProblems, &RefusalProblem::refusal));
 
 // The same key as one of the default passwords: the built-in one and the one the settings name.
-bool KeysAsDefault(const std::string& keyBytes) {
-    for (const std::string& defaultPassword :
-         {std::string(password::kBuiltInDefaultPassword), password::DefaultPassword()}) {
-        if (documents::StrongPasswordBytes(defaultPassword).bytes == keyBytes) {
-            return true;
-        }
-    }
-    return false;
+bool KeysAsDefault(std::string_view password) {
+    return documents::KeysAlike(password, password::kBuiltInDefaultPassword) ||
+           documents::KeysAlike(password, password::DefaultPassword());
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ PasswordProblem StrongPasswordProblem(std::string_view password) {
     if (strong.refusal != StrongPasswordRefusal::None) {
         return RowOf(kRefusalProblems, strong.refusal).problem;
     }
-    return KeysAsDefault(strong.bytes) ? PasswordProblem::StrongDefault : PasswordProblem::None;
+    return KeysAsDefault(password) ? PasswordProblem::StrongDefault : PasswordProblem::None;
 }
 
 }  // namespace ruvo::cli

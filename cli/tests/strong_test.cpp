@@ -163,7 +163,7 @@ TEST_F(CliTest, SavedPasswordFollowsTheWindowsStrongChoice) {
     WriteTestFile(folder / "季度报表.docx", SampleContent());
     const std::vector<std::string> args = {"encrypt", "--saved-password", "季度报表.docx"};
 
-    if (!testing::PrivateSecretStoreRuns()) {
+    if (!testing::SecretStoreRuns()) {
         const testing::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS",
                                      "unix:path=/nonexistent/ruvo-test-bus");
         const testing::ScopedEnv display("DISPLAY", nullptr);

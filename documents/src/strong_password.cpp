@@ -44,4 +44,11 @@ StrongPassword StrongPasswordBytes(std::string_view gb18030) {
     return {.bytes = std::move(stable.utf8)};
 }
 
+bool KeysAlike(std::string_view first, std::string_view second) {
+    const StrongPassword one = StrongPasswordBytes(first);
+    const StrongPassword other = StrongPasswordBytes(second);
+    return one.refusal == StrongPasswordRefusal::None &&
+           other.refusal == StrongPasswordRefusal::None && one.bytes == other.bytes;
+}
+
 }  // namespace ruvo::documents

@@ -32,6 +32,7 @@ constexpr Entry kTable[] = {
     {Text::VerifyFailed, RUVO_TRANSLATE_NOOP("Wording", "校验文件失败！")},
     {Text::Verifying, RUVO_TRANSLATE_NOOP("Wording", "正在校验 %1 … %2%")},
     {Text::VerificationCancelled, RUVO_TRANSLATE_NOOP("Wording", "已取消校验 %1")},
+    {Text::DerivingKey, RUVO_TRANSLATE_NOOP("Wording", "正在计算强加密密钥……")},
 
     {Text::RefusalTitle, RUVO_TRANSLATE_NOOP("Wording", "提示：")},
     {Text::AlreadyEncrypted,
@@ -110,6 +111,17 @@ constexpr Entry kTable[] = {
                          "密码为空，不能加密。请先在“安全设置”页选择随机密码或自设密码。")},
     {Text::PasswordNotSavedOriginalKept,
      RUVO_TRANSLATE_NOOP("Wording", "密码未能保存，原文件未删除")},
+    // The window's strong encryption.
+    {Text::StrongNeedsOwnPassword,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "强加密不使用默认密码。请先在“安全设置”页选择随机密码或自设密码。")},
+    {Text::SecretStoreUnavailable,
+     RUVO_TRANSLATE_NOOP("Wording", "系统密钥库不可用，密码不会保存")},
+    {Text::SecretKeptByOtherWindow,
+     RUVO_TRANSLATE_NOOP(
+         "Wording",
+         "另一个窗口已在系统密钥库中保存了其他密码，本窗口的密码不会覆盖它，用本窗口"
+         "的密码加密后不会删除原文件。")},
 
     {Text::Ready, RUVO_TRANSLATE_NOOP("Wording", "准备就绪......")},
     {Text::WelcomeTitle, RUVO_TRANSLATE_NOOP("Wording", "欢迎使用‘加/解密软件’")},
@@ -177,6 +189,12 @@ constexpr Entry kTable[] = {
     {Text::ChooseDocumentToDecrypt, RUVO_TRANSLATE_NOOP("Wording", "选择要解密的文档")},
     {Text::DropAreaDescription,
      RUVO_TRANSLATE_NOOP("Wording", "将文档拖放到窗口上，或按回车键或 Ctrl+O 选择文档")},
+    // The window's strong encryption.
+    {Text::StrongEncryptionDescription,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "勾选后，加密写出只有 Ruvo 能解密的强加密格式，密码保存在系统密钥库中")},
+    {Text::StrongRandomPasswordDescription,
+     RUVO_TRANSLATE_NOOP("Wording", "在密码框中换上由三组六个字母和数字组成的随机密码")},
 
     {Text::OutputLost, RUVO_TRANSLATE_NOOP("Wording", "无法写入标准输出")},
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).

@@ -15,11 +15,12 @@ namespace ruvo::platform {
 namespace {
 
 using testing::ScopedEnv;
+using testing::SecretStoreRuns;
 using testing::TempFolder;
 
 // Kept, found, replaced and forgotten, in Chinese and with full-width digits as typed.
 TEST(SecretStoreTest, KeepsFindsReplacesAndForgets) {
-    if (!testing::PrivateSecretStoreRuns()) {
+    if (!SecretStoreRuns()) {
         GTEST_SKIP() << "no private secret store in this run";
     }
     const TempFolder home;
@@ -40,11 +41,10 @@ TEST(SecretStoreTest, KeepsFindsReplacesAndForgets) {
 #ifndef _WIN32
 // Without a Secret Service on the bus nothing is kept, and nothing pretends it was.
 TEST(SecretStoreTest, NoServiceKeepsNothing) {
-    if (testing::PrivateSecretStoreRuns()) {
+    if (SecretStoreRuns()) {
         GTEST_SKIP() << "a secret store runs in this run";
     }
-    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ruvo-test-bus");
-    const ScopedEnv display("DISPLAY", nullptr);
+    const testing::NoSecretStore noStore;
     EXPECT_EQ(KeepSecret("x"), SecretStatus::Unavailable);
     EXPECT_EQ(LoadSecret().status, SecretStatus::Unavailable);
 }

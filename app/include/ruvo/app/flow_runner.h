@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/documents/strong_keys.h"
 
 class QProgressBar;
 
@@ -16,7 +17,8 @@ namespace ruvo::app {
 
 // Runs a drop's document flow on a pool thread and hands its outcome back to the window's
 // thread; the window's event loop goes on meanwhile. A flow that lasts longer than a moment
-// shows its progress in the window's progress bar, and can be cancelled.
+// shows its progress in the window's progress bar, and can be cancelled. Every flow it runs
+// shares the runner's strong-format keys, so a window session derives a password's key once.
 class FlowRunner : public QObject {
     Q_OBJECT
 
@@ -41,7 +43,8 @@ public:
     FlowRunner& operator=(const FlowRunner&) = delete;
 
     // Starts flow(request) and returns at once; finished() follows. Not called while a flow
-    // runs: the window takes no drop until then.
+    // runs: the window takes no drop until then. The request's strong-format keys are the
+    // runner's.
     void Start(Flow flow, Request request);
     // From Start until finished() has been emitted.
     [[nodiscard]] bool IsRunning() const { return running_; }
@@ -63,6 +66,8 @@ private:
 
     QProgressBar& bar_;
     QTimer progressDelay_;
+    // Wiped when the runner goes, after the last flow has ended.
+    documents::StrongKeys strongKeys_;
     QFutureWatcher<documents::DocumentOutcome> watcher_;
     // The last flow's, set to stop it.
     std::shared_ptr<documents::CancelToken> cancel_;

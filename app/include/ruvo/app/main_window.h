@@ -19,6 +19,8 @@
 #include "ruvo/password/password_controls.h"
 #include "ruvo/password/password_keeper.h"
 #include "ruvo/password/password_store.h"
+#include "ruvo/password/secret_keeper.h"
+#include "ruvo/platform/secret_store.h"
 #include "ruvo/wording/outcome_words.h"
 
 class QCheckBox;
@@ -141,6 +143,17 @@ private:
     // written, the documents still to come are dropped, and the settings page is shown.
     [[nodiscard]] bool RefusedForEmptyPassword(documents::Operation operation,
                                                const std::string& password);
+    // The same for a strong encryption with the default password, which anyone can look up,
+    // or with a password the strong format cannot key with.
+    [[nodiscard]] bool RefusedForStrongEncryption(documents::Operation operation,
+                                                  const std::string& password);
+    // Says why no document is encrypted, drops the documents still to come and shows the
+    // settings page, where the password is chosen.
+    void RefuseEncryption(wording::Text why);
+    // Whether strong encryption is chosen on the settings page.
+    [[nodiscard]] bool Strong() const;
+    // The default password as the settings file names it, or the built-in one.
+    [[nodiscard]] std::string DefaultPassword() const;
     void RefuseSeveralDocuments(documents::Operation operation,
                                 const std::vector<std::string>& paths);
     void OnFlowFinished(const documents::DocumentOutcome& outcome);
@@ -171,8 +184,25 @@ private:
     void OnLockClicked();
     // Saves the password in use, unless the settings file holds it or another window's.
     [[nodiscard]] password::KeepResult KeepPassword();
+    // Keeps the password where the strong choice says: the settings file, or with strong
+    // encryption the system's secret store. Whether it can be found again.
+    [[nodiscard]] bool PasswordKept(const std::string& password);
+    // With strong encryption: the password in the secret store, and nothing of it in the
+    // settings file, which holds the default password's form instead.
+    [[nodiscard]] password::SecretKeepResult KeepInSecretStore(const std::string& password);
+    // The same, telling the user when another window's password there was left in its place.
+    void KeepInSecretStoreTelling(const std::string& password);
     // The same for a password the user has just chosen, telling the user when it was not kept.
     void KeepChosenPassword();
+    // The password in use: during own-password entry, the one from before it began.
+    [[nodiscard]] std::string PasswordInUse() const;
+    // At start with strong encryption on: the password the secret store keeps, if any.
+    void RestoreKeptPassword();
+    void OnStrongChoiceToggled(bool strong);
+    // The settings page's line under the password box, shown while strong encryption is on and
+    // no secret store keeps the password (the entry hint takes its place during entry), and
+    // the random password button's description.
+    void RenderStrongChoice();
     // Shows the password controls as their state says.
     void RenderPasswordControls();
     // UTF-8 texts.
@@ -187,6 +217,7 @@ private:
     TypingLimit* typingLimit_ = nullptr;
     password::PasswordControls passwordControls_;
     password::PasswordKeeper keeper_;
+    password::SecretKeeper secretKeeper_{keeper_.SettingsPath()};
     // The password in use when own-password entry began, while it goes on.
     std::string passwordBeforeEntry_;
     // Held while this window runs, so that another one started meanwhile can tell.
@@ -202,8 +233,12 @@ private:
     DocumentChooser chooseDocument_ = &ChooseDocument;
     FolderOpener openFolder_;
     QShortcut* cancelShortcut_ = nullptr;
-    // The running flow's operation and the name of its document.
+    // The running flow's operation and the name of its document, and whether it is a strong
+    // encryption, whose key derivation shows no progress while it runs.
     documents::Operation runningOperation_ = documents::Operation::Encryption;
+    bool runningStrong_ = false;
+    // What the secret store answered last, while strong encryption is on.
+    std::optional<platform::SecretStatus> secretStatus_;
     QString runningDocument_;
     // The folder of the copy the status line reports; empty when it reports none.
     QString copyFolder_;

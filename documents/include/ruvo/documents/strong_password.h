@@ -28,4 +28,8 @@ struct StrongPassword {
 // The key bytes of a password given as the GB18030 bytes the front ends hand the flows.
 [[nodiscard]] StrongPassword StrongPasswordBytes(std::string_view gb18030);
 
+// Whether two passwords (GB18030 bytes) give the same strong key: both have key bytes, and they
+// are equal, as a password and its full-width spelling are.
+[[nodiscard]] bool KeysAlike(std::string_view first, std::string_view second);
+
 }  // namespace ruvo::documents

@@ -35,6 +35,8 @@ enum class Text {
     VerifyFailed,
     Verifying,
     VerificationCancelled,
+    // The window's status while a strong encryption derives its key from the password.
+    DerivingKey,
     // The message box of a document the name rules turn away.
     RefusalTitle,
     AlreadyEncrypted,
@@ -100,6 +102,11 @@ enum class Text {
     OtherWindowRunning,
     EncryptionNeedsPassword,
     PasswordNotSavedOriginalKept,
+    // The window's strong encryption: why a password is refused for it, and the settings
+    // page's line when no secret store keeps its password.
+    StrongNeedsOwnPassword,
+    SecretStoreUnavailable,
+    SecretKeptByOtherWindow,
     // The window's status line and the title it gives each page.
     Ready,
     WelcomeTitle,
@@ -151,6 +158,9 @@ enum class Text {
     ChooseDocumentToEncrypt,
     ChooseDocumentToDecrypt,
     DropAreaDescription,
+    // The window's strong encryption check box, and the random password button while it is on.
+    StrongEncryptionDescription,
+    StrongRandomPasswordDescription,
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
