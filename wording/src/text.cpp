@@ -170,6 +170,8 @@ constexpr Entry kTable[] = {
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).
     {Text::PasswordBeyondWindow,
      RUVO_TRANSLATE_NOOP("Wording", "密码超过38个字符，窗口的密码框无法输入该密码")},
+    {Text::RunInterrupted,
+     RUVO_TRANSLATE_NOOP("Wording", "运行被中断：未完成的副本已丢弃，其后的文档未处理")},
 
     {Text::FolderNotRecursive,
      RUVO_TRANSLATE_NOOP("Wording", "是文件夹；加上 --recursive 才处理其中的文件")},
@@ -213,7 +215,8 @@ constexpr Entry kTable[] = {
     {Text::NoHomeFolder, RUVO_TRANSLATE_NOOP("Wording", "没有主文件夹，无法找到已保存的密码")},
 
     {Text::SavedPasswordMissing,
-     RUVO_TRANSLATE_NOOP("Wording", "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：")},
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "没有已保存的密码，设置文件不存在（窗口在启动和选定密码时保存密码）：")},
     {Text::SettingsUnreadable,
      RUVO_TRANSLATE_NOOP("Wording", "无法读取已保存的密码，设置文件不能读取：")},
     {Text::SettingsIsFolder,
@@ -284,7 +287,7 @@ constexpr Entry kTable[] = {
      RUVO_TRANSLATE_NOOP("Wording",
                          "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
                          "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
-                         "任何文件）。")},
+                         "任何文件）；被 Ctrl+C 或系统中断时为 130（未完成的副本不留下）。")},
     {Text::WindowHelp,
      RUVO_TRANSLATE_NOOP(
          "Wording",

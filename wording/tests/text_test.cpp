@@ -138,6 +138,7 @@ constexpr Golden kGolden[] = {
     {Text::DropAreaDescription, "将文档拖放到窗口上，或按回车键或 Ctrl+O 选择文档"},
     {Text::OutputLost, "无法写入标准输出"},
     {Text::PasswordBeyondWindow, "密码超过38个字符，窗口的密码框无法输入该密码"},
+    {Text::RunInterrupted, "运行被中断：未完成的副本已丢弃，其后的文档未处理"},
     {Text::FolderNotRecursive, "是文件夹；加上 --recursive 才处理其中的文件"},
     {Text::PathTooLong, "路径超过系统允许的长度，不处理"},
     {Text::KindUnknown, "无法确定它是什么：%1"},
@@ -217,7 +218,7 @@ constexpr Golden kGolden[] = {
     {Text::HelpExitStatus,
      "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
      "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
-     "任何文件）。"},
+     "任何文件）；被 Ctrl+C 或系统中断时为 130（未完成的副本不留下）。"},
     {Text::WindowHelp,
      "用法：ruvo [--encrypt | --decrypt] [--] [文件...]\n"
      "\n"

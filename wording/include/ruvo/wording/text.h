@@ -141,6 +141,7 @@ enum class Text {
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
+    RunInterrupted,
     // A path the command-line tool refuses before any flow; %1 is the system's reason.
     FolderNotRecursive,
     PathTooLong,
