@@ -580,6 +580,18 @@ when a line could not be written out (every document is still handled to its end
         <translation>Decrypt with Ruvo</translation>
     </message>
     <message>
+        <source>Ruvo 正在运行。请关闭所有 Ruvo 窗口和 ruvo-cli，然后点击“重试”；点击“取消”则不安装也不卸载任何文件。</source>
+        <translation>Ruvo is running. Close every Ruvo window and ruvo-cli, then choose Retry; Cancel leaves every file as it is.</translation>
+    </message>
+    <message>
+        <source>是否保留 Ruvo 的设置和保存的密码？选择“否”将删除它们。</source>
+        <translation>Keep Ruvo&apos;s settings and saved password? No deletes them.</translation>
+    </message>
+    <message>
+        <source>为所有用户安装需要管理员权限。请以管理员身份运行安装程序，或只为自己安装。</source>
+        <translation>Installing for every user needs an administrator. Run the installer as an administrator, or install for yourself only.</translation>
+    </message>
+    <message>
         <source>准备就绪......</source>
         <translation>Ready</translation>
     </message>

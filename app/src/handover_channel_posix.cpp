@@ -16,14 +16,13 @@
 #include <string>
 #include <utility>
 
+#include "handover_frame.h"
 #include "ruvo/app/handover_channel.h"
 
 namespace ruvo::app {
 namespace {
 
-// How long either end waits for the other before it gives up on a message.
-constexpr int kWaitSeconds = 5;
-constexpr char kAcknowledgement = 'R';
+using handover_frame::kAcknowledgement;
 
 class Descriptor {
 public:
@@ -83,7 +82,7 @@ std::optional<sockaddr_un> SocketAddress(const std::string& folder) {
 }
 
 void SetTimeouts(int fd) {
-    const timeval wait{kWaitSeconds, 0};
+    const timeval wait{handover_frame::kWaitSeconds, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
 }
@@ -139,13 +138,12 @@ bool PeerIsUser(int fd) {
 }
 
 // A message is its length (four bytes, least significant first) and its bytes.
-std::optional<QByteArray> ReceiveMessage(int fd) {
-    std::array<unsigned char, 4> length{};
+std::optional<QByteArray> ReceiveFramed(int fd) {
+    handover_frame::Length length{};
     if (!ReceiveAll(fd, reinterpret_cast<char*>(length.data()), length.size())) {
         return std::nullopt;
     }
-    const std::uint32_t size = length[0] | (length[1] << 8U) | (length[2] << 16U) |
-                               (static_cast<std::uint32_t>(length[3]) << 24U);
+    const std::uint32_t size = handover_frame::DecodeLength(length);
     if (size > kHandoverMessageLimit) {
         return std::nullopt;
     }
@@ -156,12 +154,10 @@ std::optional<QByteArray> ReceiveMessage(int fd) {
     return message;
 }
 
-bool SendMessage(int fd, const QByteArray& message) {
-    const auto size = static_cast<std::uint32_t>(message.size());
-    const std::array<char, 4> length = {
-        static_cast<char>(size & 0xFFU), static_cast<char>((size >> 8U) & 0xFFU),
-        static_cast<char>((size >> 16U) & 0xFFU), static_cast<char>((size >> 24U) & 0xFFU)};
-    return SendAll(fd, length.data(), length.size()) &&
+bool SendFramed(int fd, const QByteArray& message) {
+    const handover_frame::Length length =
+        handover_frame::EncodeLength(static_cast<std::uint32_t>(message.size()));
+    return SendAll(fd, reinterpret_cast<const char*>(length.data()), length.size()) &&
            SendAll(fd, message.constData(), static_cast<std::size_t>(message.size()));
 }
 
@@ -225,7 +221,7 @@ void HandoverListener::AcceptOne() {
         return;
     }
     SetTimeouts(peer.Get());
-    const std::optional<QByteArray> message = ReceiveMessage(peer.Get());
+    const std::optional<QByteArray> message = ReceiveFramed(peer.Get());
     // The message counts only once its sender knows it arrived, so that it never both runs
     // here and opens a window of its own.
     if (message && SendAll(peer.Get(), &kAcknowledgement, 1)) {
@@ -242,7 +238,7 @@ HandoverDelivery DeliverToRunningWindow(const QByteArray& message) {
     }
     const Descriptor socket = Connect(*address);
     char answer = 0;
-    if (!socket.Valid() || !SendMessage(socket.Get(), message) ||
+    if (!socket.Valid() || !SendFramed(socket.Get(), message) ||
         !ReceiveAll(socket.Get(), &answer, 1) || answer != kAcknowledgement) {
         return HandoverDelivery::NoWindow;
     }

@@ -313,6 +313,15 @@ constexpr Entry kTable[] = {
     {Text::StartMenuEntry, RUVO_TRANSLATE_NOOP("Wording", "Ruvo 加/解密软件")},
     {Text::ExplorerEncrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 加密")},
     {Text::ExplorerDecrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 解密")},
+    {Text::InstallerRuvoRunning,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "Ruvo 正在运行。请关闭所有 Ruvo 窗口和 "
+                         "ruvo-cli，然后点击“重试”；点击“取消”则不安装也不卸载任何文件。")},
+    {Text::InstallerKeepSettings,
+     RUVO_TRANSLATE_NOOP("Wording", "是否保留 Ruvo 的设置和保存的密码？选择“否”将删除它们。")},
+    {Text::InstallerAllUsersNeedAdmin,
+     RUVO_TRANSLATE_NOOP(
+         "Wording", "为所有用户安装需要管理员权限。请以管理员身份运行安装程序，或只为自己安装。")},
 
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},

@@ -203,6 +203,10 @@ enum class Text {
     StartMenuEntry,
     ExplorerEncrypt,
     ExplorerDecrypt,
+    // What the Windows installer and uninstaller ask and say.
+    InstallerRuvoRunning,
+    InstallerKeepSettings,
+    InstallerAllUsersNeedAdmin,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,
