@@ -14,9 +14,10 @@ constexpr std::string_view kMessageHead = "ruvo-documents-1\n";
 constexpr char kEncryptionMark = 'E';
 constexpr char kDecryptionMark = 'D';
 
-// Another start may be between finding no window and listening; it is given this long to do
-// so, a few times over.
-constexpr int kAttempts = 20;
+// Another start may be between finding no window and listening: it is given this long, tried
+// now and then. A window that takes the connection but never answers costs one delivery's
+// wait on top, at most.
+constexpr std::chrono::seconds kPatience{5};
 constexpr std::chrono::milliseconds kBetweenAttempts{50};
 
 std::optional<documents::Operation> OperationMarked(char mark) {
@@ -72,7 +73,8 @@ WindowStart HandOverOrListen(const WindowCommandLine& commandLine) {
     if (commandLine.action == WindowCommandLine::Action::RunDocuments) {
         message = HandoverMessage({commandLine.operation, commandLine.paths});
     }
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (message && DeliverToRunningWindow(*message) == HandoverDelivery::Taken) {
             return {true, nullptr};
         }
