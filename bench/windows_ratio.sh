@@ -157,11 +157,13 @@ with open(f"{folder}/end-to-end") as f:
         runs.setdefault((system, what), []).append((float(wall), float(user), float(kernel)))
 def median(key, i):
     return statistics.median(run[i] for run in runs[key])
-startup = median(("wine", "start-up"), 0)
+# The least of the start-ups: Wine now and then takes a second or two more to start a program on
+# a busy machine, which is no part of any run's document.
+startup = min(run[0] for run in runs[("wine", "start-up")])
 print()
 print(f"ruvo-cli, one document of {mib} MiB; seconds wall / user / system (medians of {rounds})")
-print(f"  Wine's start-up (wine ruvo-cli.exe --version): {startup:.2f} s wall, "
-      f"{median(('wine', 'start-up'), 1):.2f} user, {median(('wine', 'start-up'), 2):.2f} system")
+print(f"  Wine's start-up (wine ruvo-cli.exe --version): {startup:.2f} s wall at least, "
+      f"{median(('wine', 'start-up'), 0):.2f} s the median")
 print(f"{'end to end':<22}  {'Linux MiB/s':>11}  {'Windows MiB/s':>13}  {'ratio':>5}"
       f"  {'Linux s (u/s)':>17}  {'Windows s (u/s)':>17}")
 end_to_end_ratios = []
