@@ -460,13 +460,16 @@ void MainWindow::OnFunctionTabClicked(int index) {
     SetStatus(Translate(wording::Text::Ready));
 }
 
-void MainWindow::RunDocuments(documents::Operation operation,
-                              const std::vector<std::string>& paths) {
+void MainWindow::RunDocuments(documents::Operation operation, const std::vector<std::string>& paths,
+                              Turn turn) {
     const bool othersFirst =
         !documentsToRun_.empty() || nextDocument_.isActive() || flowRunner_->IsRunning();
+    std::deque<DocumentToRun> given;
     for (const std::string& path : paths) {
-        documentsToRun_.push_back({operation, path});
+        given.push_back({operation, path});
     }
+    const auto place = turn == Turn::BeforeOthers ? documentsToRun_.begin() : documentsToRun_.end();
+    documentsToRun_.insert(place, given.begin(), given.end());
     // A running flow starts the next document when it ends.
     if (!othersFirst) {
         RunNextDocument();

@@ -84,8 +84,12 @@ public:
     // after another, each as a drop of it alone: each outcome stays shown for a moment before
     // the next document starts, and the window takes no other drop or click meanwhile.
     // Closing the window leaves the documents not yet started alone. Documents given while
-    // others run, or while a dialog is open, wait for them and then run on their own page.
-    void RunDocuments(documents::Operation operation, const std::vector<std::string>& paths);
+    // others run, or while a dialog is open, wait for them and then run on their own page;
+    // those of the program's own command line go before any a later start handed over while
+    // the window was starting.
+    enum class Turn { AfterOthers, BeforeOthers };
+    void RunDocuments(documents::Operation operation, const std::vector<std::string>& paths,
+                      Turn turn = Turn::AfterOthers);
 
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
