@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
-# Checks Ruvo's Windows installer as a user meets it, in a Wine prefix: a silent install puts the
-# programs, the documents, the Start-menu shortcut, Explorer's two entries and the uninstall entry
-# in place; the installed ruvo-cli.exe runs; a silent uninstall leaves the prefix as it found it
-# (the same files outside Windows' own and the temporary folders, the same registry keys).
+# Checks Ruvo's Windows installer and zip as a user meets them, in a Wine prefix:
+# - a silent install for everyone puts the programs, the documents, the Start-menu shortcut,
+#   Explorer's two entries (each shown only on the names it applies to) and the uninstall entry
+#   in place, and no portable marker; the installed ruvo-cli.exe runs;
+# - a silent install while an installed Ruvo runs fails with status 3 and writes nothing;
+# - a silent uninstall leaves the prefix as it found it (the same files outside Windows' own and
+#   the temporary folders, the same registry keys);
+# - the same for a silent install for the user alone (/CurrentUser): under %LOCALAPPDATA%, with
+#   the user's shortcut and Explorer entries;
+# - the zip holds the portable marker beside ruvo.exe.
 #
-# Usage: scripts/windows-installer-check.sh <Ruvo-version-win64.exe>
-# WINEPREFIX names a booted prefix (scripts/windows.sh sets one up). Wine's menu builder is
-# switched off, so the shortcut does not reach the desktop of the machine running the check.
+# Usage: scripts/windows-installer-check.sh <Ruvo-version-win64.exe> [<Ruvo-version-win64.zip>]
+# (the zip defaults to the one beside the installer). WINEPREFIX names a booted prefix
+# (scripts/windows.sh sets one up). Wine's menu builder is switched off, so the shortcut does
+# not reach the desktop of the machine running the check.
 set -euo pipefail
 
 installer=$(realpath "$1")
+zip=$(realpath "${2:-${installer%.exe}.zip}")
 : "${WINEPREFIX:?names the Wine prefix to install in}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 
 # Every Wine call is bounded: a program waiting on a dialog box nobody sees would hold the run.
 wine_timeout=120
-install_dir='C:\Program Files\Ruvo'
-start_menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Ruvo'
-file_verbs='HKEY_LOCAL_MACHINE\Software\Classes\*\shell'
-uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvo'
-vendor_key='HKEY_LOCAL_MACHINE\Software\The Ruvo developers'
+# The installer's status when a running Ruvo stopped it.
+exit_ruvo_running=3
+uninstall_subkey='Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvo'
+# Set for each scope by use_scope.
+install_dir= start_menu= file_verbs= uninstall_key=
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -79,33 +87,93 @@ compare_snapshots() {
     done
 }
 
+# The places of an installation for everyone (machine) or for the user alone (user).
+use_scope() {
+    local hive
+    case $1 in
+        machine)
+            install_dir='C:\Program Files\Ruvo'
+            start_menu='C:\ProgramData\Microsoft\Windows\Start Menu\Programs'
+            hive=HKEY_LOCAL_MACHINE
+            ;;
+        user)
+            install_dir="$(run_wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')\Programs\Ruvo"
+            start_menu="$(run_wine cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs"
+            hive=HKEY_CURRENT_USER
+            ;;
+    esac
+    file_verbs="$hive\Software\Classes\*\shell"
+    uninstall_key="$hive\\$uninstall_subkey"
+}
+
 check_installed() {
     local file
     for file in ruvo.exe ruvo-cli.exe Uninstall.exe doc/LICENSE.txt doc/security.txt \
         doc/ruvo.txt doc/ruvo.zh_CN.txt doc/ruvo-cli.txt doc/ruvo-cli.zh_CN.txt; do
         [ -f "$(unix_path "$install_dir")/$file" ] || fail "$file is not installed"
     done
+    # An installed Ruvo keeps its settings in the user's profile.
+    [ ! -e "$(unix_path "$install_dir")/ruvo-portable.txt" ] || fail "the portable marker is installed"
 
     local menu shortcut found=
     menu=$(unix_path "$start_menu")
     for shortcut in "$menu"/*.lnk; do
-        [ "$(basename "$shortcut")" = Uninstall.lnk ] && continue
+        [ -e "$shortcut" ] || continue
         strings -el "$shortcut" | grep -qi 'ruvo\.exe' && found=$shortcut
     done
     [ -n "$found" ] || fail "no Start-menu shortcut to ruvo.exe in $menu"
     echo "Start-menu shortcut: $(basename "$found")"
 
-    local verb option caption command
+    local verb option caption command applies
     for verb in Encrypt Decrypt; do
         option=--${verb,,}
         caption=$(registry_value "$file_verbs\\Ruvo.$verb" "")
         command=$(registry_value "$file_verbs\\Ruvo.$verb\\command" "")
+        applies=$(registry_value "$file_verbs\\Ruvo.$verb" AppliesTo)
         [ -n "$caption" ] || fail "Explorer's $verb entry has no caption"
         [ "$command" = "\"$install_dir\\ruvo.exe\" $option \"%1\"" ] ||
             fail "Explorer's $verb entry runs: $command"
-        echo "Explorer entry: $caption -> $command"
+        echo "Explorer entry: $caption -> $command, for $applies"
     done
+    # The decrypt entry only on names with the encryption marker, the encrypt entry only on the
+    # others; the marker is Chinese, so this also checks the script's encoding.
+    [ "$(registry_value "$file_verbs\\Ruvo.Decrypt" AppliesTo)" = 'System.FileName:"*-加密-*"' ] ||
+        fail "Explorer's decrypt entry applies to the wrong names"
+    [ "$(registry_value "$file_verbs\\Ruvo.Encrypt" AppliesTo)" = 'NOT System.FileName:"*-加密-*"' ] ||
+        fail "Explorer's encrypt entry applies to the wrong names"
     [ -n "$(registry_value "$uninstall_key" UninstallString)" ] || fail "no uninstall entry"
+}
+
+# While an installed ruvo-cli.exe runs (waiting for its password), a silent install fails with
+# its own status and leaves every installed file as it was.
+check_refused_while_running() {
+    local folder before after holder
+    folder=$(unix_path "$install_dir")
+    before=$(cd "$folder" && find . -type f -printf '%p %T@ %s\n' | sort)
+    # Its standard input, a FIFO this script holds open, gives no password: it waits until it
+    # is stopped.
+    mkfifo "$work/stdin"
+    exec 7<>"$work/stdin"
+    timeout "$wine_timeout" wine "$install_dir\\ruvo-cli.exe" encrypt --password-stdin \
+        'C:\nothing.txt' <"$work/stdin" >/dev/null 2>&1 &
+    holder=$!
+    # Until Wine runs the program (its process shows the Windows command line).
+    local waited=0 running=
+    until running=$(pgrep -f 'ruvo-cli\.exe encrypt --password-stdin C:.nothing\.txt'); do
+        [ "$waited" -lt 30 ] || { kill "$holder" 2>/dev/null; fail "ruvo-cli.exe did not start"; }
+        sleep 1
+        waited=$((waited + 1))
+    done
+    local status=0
+    run_wine "$installer" /S || status=$?
+    after=$(cd "$folder" && find . -type f -printf '%p %T@ %s\n' | sort)
+    kill $running "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+    exec 7>&-
+    [ "$status" = "$exit_ruvo_running" ] ||
+        fail "a silent install while Ruvo runs ended with status $status"
+    [ "$before" = "$after" ] || fail "a silent install while Ruvo runs changed the installed files"
+    echo "silent install while Ruvo runs: refused with status $status, nothing written"
 }
 
 check_cli_runs() {
@@ -121,24 +189,38 @@ registry_key_exists() {
 }
 
 # The uninstaller copies itself to the temporary folder and returns at once; the copy does the
-# work. It is done when the folder, the Start-menu folder, the uninstall entry and, its last
-# step, the vendor's key are gone.
+# work. It is done when the folder, the shortcut and the uninstall entry are gone.
 uninstall() {
     run_wine "$install_dir\\Uninstall.exe" /S || fail "the uninstaller failed"
     local waited=0
-    while [ -e "$(unix_path "$install_dir")" ] || [ -e "$(unix_path "$start_menu")" ] ||
-        registry_key_exists "$uninstall_key" || registry_key_exists "$vendor_key"; do
+    while [ -e "$(unix_path "$install_dir")" ] || registry_key_exists "$uninstall_key" ||
+        compgen -G "$(unix_path "$start_menu")/Ruvo*.lnk" >/dev/null; do
         [ "$waited" -lt "$wine_timeout" ] || fail "the uninstaller did not finish"
         sleep 1
         waited=$((waited + 1))
     done
 }
 
-snapshot before
-run_wine "$installer" /S || fail "the silent install failed"
-check_installed
-check_cli_runs
-uninstall
-snapshot after
-compare_snapshots
-echo "installer check: installed, ran and uninstalled without leaving anything"
+check_zip() {
+    unzip -l "$zip" | awk '{ print $4 }' | grep -q '^Ruvo-[^/]*-win64/ruvo-portable\.txt$' ||
+        fail "the zip has no portable marker beside ruvo.exe"
+    echo "zip: the portable marker is beside ruvo.exe"
+}
+
+check_scope() {
+    local scope=$1 option=$2
+    use_scope "$scope"
+    snapshot before
+    run_wine "$installer" /S $option || fail "the silent install for $scope failed"
+    check_installed
+    check_cli_runs
+    [ "$scope" != machine ] || check_refused_while_running
+    uninstall
+    snapshot after
+    compare_snapshots
+    echo "installer check ($scope): installed, ran and uninstalled without leaving anything"
+}
+
+check_zip
+check_scope machine /AllUsers
+check_scope user /CurrentUser

@@ -334,6 +334,10 @@ Encrypts and decrypts documents with your own password; copies go beside them.</
         <translation>the password is longer than 38 characters; the window&apos;s password box cannot take it</translation>
     </message>
     <message>
+        <source>运行被中断：未完成的副本已丢弃，其后的文档未处理</source>
+        <translation>interrupted: the unfinished copy was dropped and the documents after it were not handled</translation>
+    </message>
+    <message>
         <source>是文件夹；加上 --recursive 才处理其中的文件</source>
         <translation>is a folder; add --recursive to handle the documents in it</translation>
     </message>
@@ -610,10 +614,11 @@ it meets them; each gets a line of its own.</translation>
     <message>
         <source>退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时
 为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动
-任何文件）。</source>
+任何文件）；被 Ctrl+C 或系统中断时为 130（未完成的副本不留下）。</source>
         <translation>Exit status: 0 when every document succeeded, 1 when any failed or was refused or
 when a line could not be written out (every document is still handled to its end),
-2 for bad usage or when no password could be read (no document is touched then).</translation>
+2 for bad usage or when no password could be read (no document is touched then),
+130 when Ctrl+C or the system stopped the run (no unfinished copy is left).</translation>
     </message>
     <message>
         <source>Ruvo 加/解密软件</source>
@@ -626,6 +631,18 @@ when a line could not be written out (every document is still handled to its end
     <message>
         <source>用 Ruvo 解密</source>
         <translation>Decrypt with Ruvo</translation>
+    </message>
+    <message>
+        <source>Ruvo 正在运行。请关闭所有 Ruvo 窗口和 ruvo-cli，然后点击“重试”；点击“取消”则不安装也不卸载任何文件。</source>
+        <translation>Ruvo is running. Close every Ruvo window and ruvo-cli, then choose Retry; Cancel leaves every file as it is.</translation>
+    </message>
+    <message>
+        <source>是否保留 Ruvo 的设置和保存的密码？选择“否”将删除它们。</source>
+        <translation>Keep Ruvo&apos;s settings and saved password? No deletes them.</translation>
+    </message>
+    <message>
+        <source>为所有用户安装需要管理员权限。请以管理员身份运行安装程序，或只为自己安装。</source>
+        <translation>Installing for every user needs an administrator. Run the installer as an administrator, or install for yourself only.</translation>
     </message>
     <message>
         <source>准备就绪......</source>

@@ -555,25 +555,41 @@ void MainWindow::OnFunctionTabClicked(int index) {
     SetStatus(Translate(wording::Text::Ready));
 }
 
-void MainWindow::RunDocuments(documents::Operation operation,
-                              const std::vector<std::string>& paths) {
-    const bool encrypting = operation == documents::Operation::Encryption;
-    const int page = encrypting ? kEncryptionPage : kDecryptionPage;
-    ui_->functionTabs->Choose(page);
-    documentsTarget_ = encrypting ? encryptionTarget_ : decryptionTarget_;
-    documentsToRun_.assign(paths.begin(), paths.end());
-    RunNextDocument();
+void MainWindow::RunDocuments(documents::Operation operation, const std::vector<std::string>& paths,
+                              Turn turn) {
+    const bool othersFirst =
+        !documentsToRun_.empty() || nextDocument_.isActive() || flowRunner_->IsRunning();
+    std::deque<DocumentToRun> given;
+    for (const std::string& path : paths) {
+        given.push_back({operation, path});
+    }
+    const auto place = turn == Turn::BeforeOthers ? documentsToRun_.begin() : documentsToRun_.end();
+    documentsToRun_.insert(place, given.begin(), given.end());
+    // A running flow starts the next document when it ends.
+    if (!othersFirst) {
+        RunNextDocument();
+    }
 }
 
 void MainWindow::RunNextDocument() {
     if (documentsToRun_.empty()) {
         return;
     }
-    const std::string path = std::move(documentsToRun_.front());
+    // A question or a message is open: the documents wait until it is answered.
+    if (QApplication::activeModalWidget() != nullptr) {
+        nextDocument_.start();
+        return;
+    }
+    DocumentToRun next = std::move(documentsToRun_.front());
     documentsToRun_.pop_front();
+    const bool encrypting = next.operation == documents::Operation::Encryption;
+    const int page = encrypting ? kEncryptionPage : kDecryptionPage;
+    if (ui_->functionTabs->currentIndex() != page) {
+        ui_->functionTabs->Choose(page);
+    }
     // Each document on its own, as if it alone had been dropped: the window's rule of one
     // document per drop holds, and the drop's own way runs it.
-    emit documentsTarget_->filesDropped({path});
+    emit(encrypting ? encryptionTarget_ : decryptionTarget_)->filesDropped({next.path});
 }
 
 void MainWindow::SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt) {

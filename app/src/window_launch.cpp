@@ -66,7 +66,8 @@ void OpenWindow(MainWindow& window, const WindowCommandLine& commandLine) {
     }
     window.show();
     if (commandLine.action == WindowCommandLine::Action::RunDocuments) {
-        window.RunDocuments(commandLine.operation, commandLine.paths);
+        window.RunDocuments(commandLine.operation, commandLine.paths,
+                            MainWindow::Turn::BeforeOthers);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ruvo/cli/document_list.h"
+#include "ruvo/cli/interruption.h"
 #include "ruvo/cli/options.h"
 #include "ruvo/cli/outcome_line.h"
 #include "ruvo/cli/output.h"
@@ -53,14 +54,20 @@ public:
         }
     }
 
-    // The line of a document the flow handled, the nth of those.
+    // The line of a document the flow handled, the nth of those. Once a run is stopped, only
+    // the first document the stop cut short gets a line of its own: the ones after it never
+    // started, and the run's last line says so for all of them.
     void Handled(std::size_t handled, const std::string& path,
                  const documents::DocumentOutcome& outcome) {
         const std::lock_guard lock(mutex_);
         if (bar_) {
             bar_->Finish();
         }
-        Print(DescribeOutcome(path, outcome));
+        const bool cancelled = outcome.failure.fault == documents::Fault::Cancelled;
+        if (!cancelled || !cancelShown_) {
+            Print(DescribeOutcome(path, outcome));
+        }
+        cancelShown_ = cancelShown_ || cancelled;
         nextHandled_ = handled + 1;
         NextBar();
     }
@@ -98,6 +105,7 @@ private:
     std::optional<ProgressBar> bar_;
     std::size_t nextHandled_ = 0;
     bool hasFailures_ = false;
+    bool cancelShown_ = false;
 };
 
 // What each command does with documents; help and the version handle none.
@@ -185,8 +193,13 @@ int HandleDocuments(const Options& options, documents::Operation operation, Outp
     // One set of strong keys for the whole run: its encryptions derive their key once, and a
     // batch of copies one run wrote opens with one derivation too.
     documents::StrongKeys strongKeys;
+    // Ctrl+C and the like stop the run between two pieces of a document: its copy is dropped
+    // unnamed, as every unfinished copy is.
+    documents::CancelToken stop;
+    InterruptionGuard interruption(stop);
     const documents::FlowOptions flow{.deleteOriginal = options.deleteOriginals,
                                       .replaceExisting = options.overwrite,
+                                      .cancel = &stop,
                                       .format = password.format,
                                       .strongKeys = &strongKeys};
     // Nor is a copy put in the place of one of them, --overwrite or not.
@@ -195,6 +208,11 @@ int HandleDocuments(const Options& options, documents::Operation operation, Outp
         keep.push_back(file.path);
     }
     documents::HandleDocuments(operation, places, password.password, flow, callbacks, keep);
+    interruption.Finished();
+    if (interruption.Interrupted()) {
+        PrintError(output, Translate(wording::Text::RunInterrupted));
+        return kExitInterrupted;
+    }
     refusalsBefore(items.size());
     return printer.HasFailures() ? kExitSomeFailed : kExitSuccess;
 }

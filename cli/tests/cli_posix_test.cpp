@@ -5,12 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "ruvo/cli/run.h"
 #include "ruvo/password/settings_names.h"
 #include "ruvo/platform/encoding.h"
 
@@ -217,6 +224,41 @@ TEST_F(CliTest, TerminalPasswordIsAskedWithoutEcho) {
     ToolRun decrypted = RunTool(call);
     EXPECT_EQ(decrypted.exitCode, 0) << decrypted.err;
     EXPECT_EQ(ReadTestFile(folder / "a_解密_.txt"), SampleContent());
+}
+
+// Ctrl+C (here SIGINT, sent while a large document is under way) stops the run: the copy in
+// progress is dropped unnamed, the document stays as it was, what was done before stays done,
+// and the last line says the run was stopped, with a status a script can tell apart.
+TEST_F(CliTest, CtrlCDropsTheCopyInProgressAndSaysSo) {
+    namespace fs = std::filesystem;
+    WriteTestFile(folder / "before.txt", SampleContent());
+    WriteTestFile(folder / "pw.txt", kPassword);
+    // Long enough to be under way when the signal comes, without taking the disk's room.
+    constexpr std::uintmax_t kLarge = std::uintmax_t{1} << 30;
+    { std::ofstream(folder / "large.bin"); }
+    fs::resize_file(folder / "large.bin", kLarge);
+    ruvo::testing::ChildCall call;
+    const ruvo::testing::ChildEnd end = ruvo::testing::RunFunction(call, [this] {
+        if (::chdir(folder.path().c_str()) != 0) {
+            return 99;
+        }
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::kill(::getpid(), SIGINT);
+        }).detach();
+        return ruvo::cli::Run({"encrypt", "--password-file", "pw.txt", "before.txt", "large.bin"});
+    });
+    ASSERT_TRUE(end.exited()) << end.err;
+    EXPECT_EQ(end.code, kExitInterrupted);
+    EXPECT_EQ(end.out, Row(Text::Encrypted) + " before-加密-.txt\n");
+    EXPECT_EQ(end.err, "large.bin: " + Row(Text::EncryptionCancelled, {""}) +
+                           Bracketed(Text::ClassCancelled) +
+                           "\nruvo-cli: " + Row(Text::RunInterrupted) + "\n");
+    EXPECT_EQ(fs::file_size(folder / "large.bin"), kLarge);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"before-加密-.txt", "before.txt", "large.bin", "pw.txt"}));
 }
 
 }  // namespace

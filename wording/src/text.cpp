@@ -200,6 +200,8 @@ constexpr Entry kTable[] = {
     // The window's password box takes 38 characters (password::kPasswordBoxLimit).
     {Text::PasswordBeyondWindow,
      RUVO_TRANSLATE_NOOP("Wording", "密码超过38个字符，窗口的密码框无法输入该密码")},
+    {Text::RunInterrupted,
+     RUVO_TRANSLATE_NOOP("Wording", "运行被中断：未完成的副本已丢弃，其后的文档未处理")},
 
     {Text::FolderNotRecursive,
      RUVO_TRANSLATE_NOOP("Wording", "是文件夹；加上 --recursive 才处理其中的文件")},
@@ -345,7 +347,7 @@ constexpr Entry kTable[] = {
      RUVO_TRANSLATE_NOOP("Wording",
                          "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
                          "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
-                         "任何文件）。")},
+                         "任何文件）；被 Ctrl+C 或系统中断时为 130（未完成的副本不留下）。")},
     {Text::WindowHelp,
      RUVO_TRANSLATE_NOOP(
          "Wording",
@@ -371,6 +373,15 @@ constexpr Entry kTable[] = {
     {Text::StartMenuEntry, RUVO_TRANSLATE_NOOP("Wording", "Ruvo 加/解密软件")},
     {Text::ExplorerEncrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 加密")},
     {Text::ExplorerDecrypt, RUVO_TRANSLATE_NOOP("Wording", "用 Ruvo 解密")},
+    {Text::InstallerRuvoRunning,
+     RUVO_TRANSLATE_NOOP("Wording",
+                         "Ruvo 正在运行。请关闭所有 Ruvo 窗口和 "
+                         "ruvo-cli，然后点击“重试”；点击“取消”则不安装也不卸载任何文件。")},
+    {Text::InstallerKeepSettings,
+     RUVO_TRANSLATE_NOOP("Wording", "是否保留 Ruvo 的设置和保存的密码？选择“否”将删除它们。")},
+    {Text::InstallerAllUsersNeedAdmin,
+     RUVO_TRANSLATE_NOOP(
+         "Wording", "为所有用户安装需要管理员权限。请以管理员身份运行安装程序，或只为自己安装。")},
 
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},

@@ -160,6 +160,7 @@ constexpr Golden kGolden[] = {
     {Text::StrongRandomPasswordDescription, "在密码框中换上由三组六个字母和数字组成的随机密码"},
     {Text::OutputLost, "无法写入标准输出"},
     {Text::PasswordBeyondWindow, "密码超过38个字符，窗口的密码框无法输入该密码"},
+    {Text::RunInterrupted, "运行被中断：未完成的副本已丢弃，其后的文档未处理"},
     {Text::FolderNotRecursive, "是文件夹；加上 --recursive 才处理其中的文件"},
     {Text::PathTooLong, "路径超过系统允许的长度，不处理"},
     {Text::KindUnknown, "无法确定它是什么：%1"},
@@ -258,7 +259,7 @@ constexpr Golden kGolden[] = {
     {Text::HelpExitStatus,
      "退出状态：每个文件都成功时为 0；有文件失败或被拒绝，或有一行无法输出时\n"
      "为 1（每个文件仍会处理完毕）；用法错误或无法读取密码时为 2（此时不动\n"
-     "任何文件）。"},
+     "任何文件）；被 Ctrl+C 或系统中断时为 130（未完成的副本不留下）。"},
     {Text::WindowHelp,
      "用法：ruvo [--encrypt | --decrypt] [--] [文件...]\n"
      "\n"
@@ -279,6 +280,12 @@ constexpr Golden kGolden[] = {
     {Text::StartMenuEntry, "Ruvo 加/解密软件"},
     {Text::ExplorerEncrypt, "用 Ruvo 加密"},
     {Text::ExplorerDecrypt, "用 Ruvo 解密"},
+    {Text::InstallerRuvoRunning,
+     "Ruvo 正在运行。请关闭所有 Ruvo 窗口和 "
+     "ruvo-cli，然后点击“重试”；点击“取消”则不安装也不卸载任何文件。"},
+    {Text::InstallerKeepSettings, "是否保留 Ruvo 的设置和保存的密码？选择“否”将删除它们。"},
+    {Text::InstallerAllUsersNeedAdmin,
+     "为所有用户安装需要管理员权限。请以管理员身份运行安装程序，或只为自己安装。"},
     {Text::ClassCannotRead, "cannot read the document"},
     {Text::ClassWrongPassword, "wrong password"},
     {Text::ClassTooLarge, "the document is too large"},

@@ -1,5 +1,6 @@
-// Writes the names the Windows installer gives its Start-menu shortcut and Explorer's entries, in
-// Chinese from the wording table and in English from the English catalogue, as NSIS defines:
+// Writes the names the Windows installer gives its Start-menu shortcut and Explorer's entries, and
+// what the installer and uninstaller ask, in Chinese from the wording table and in English from
+// the English catalogue, as NSIS defines:
 //   installer_words_generator <catalogue.ts> <output.nsh>
 // It runs on the build machine while the installer is made, so it is plain C++ without Qt.
 #include <array>
@@ -27,6 +28,9 @@ constexpr std::array kEntries = {
     Entry{Text::StartMenuEntry, "RUVO_START_MENU_ENTRY", true},
     Entry{Text::ExplorerEncrypt, "RUVO_EXPLORER_ENCRYPT", false},
     Entry{Text::ExplorerDecrypt, "RUVO_EXPLORER_DECRYPT", false},
+    Entry{Text::InstallerRuvoRunning, "RUVO_INSTALLER_RUNNING", false},
+    Entry{Text::InstallerKeepSettings, "RUVO_INSTALLER_KEEP_SETTINGS", false},
+    Entry{Text::InstallerAllUsersNeedAdmin, "RUVO_INSTALLER_ALL_USERS_NEED_ADMIN", false},
 };
 
 // The characters Windows refuses in a file name; each is written as its full-width form
@@ -58,6 +62,8 @@ std::string NsisQuoted(std::string_view words) {
             quoted += "$$";
         } else if (c == '"') {
             quoted += "$\\\"";
+        } else if (c == '\n') {
+            quoted += "$\\r$\\n";
         } else {
             quoted += c;
         }

@@ -79,6 +79,31 @@ std::uint64_t SizeOf(DWORD high, DWORD low) {
     return static_cast<std::uint64_t>(high) << 32 | low;
 }
 
+// A volume that keeps no access lists (FAT and exFAT, as on most USB sticks, where a portable
+// Ruvo keeps its settings beside itself) has no owner or writer to judge: whoever holds it may
+// write every file on it, the program beside the settings too. Such a file is as trusted as
+// its volume. Where the system cannot say, the access lists are judged as everywhere.
+bool KeepsAccessLists(DWORD volumeFlags) {
+    return (volumeFlags & FILE_PERSISTENT_ACLS) != 0;
+}
+
+bool VolumeKeepsAccessLists(const std::wstring& path) {
+    std::wstring volume(MAX_PATH + 1, L'\0');
+    DWORD flags = 0;
+    if (!GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size())) ||
+        !GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) {
+        return true;
+    }
+    return KeepsAccessLists(flags);
+}
+
+bool HandleVolumeKeepsAccessLists(HANDLE handle) {
+    DWORD flags = 0;
+    return !GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, nullptr, &flags, nullptr,
+                                          0) ||
+           KeepsAccessLists(flags);
+}
+
 SettingsStatus Check(const std::wstring& path, PSID user) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) {
@@ -86,6 +111,10 @@ SettingsStatus Check(const std::wstring& path, PSID user) {
     }
     if (const SettingsStatus kind = KindOf(info.dwFileAttributes); kind != SettingsStatus::Found) {
         return kind;
+    }
+    const bool tooLarge = SizeOf(info.nFileSizeHigh, info.nFileSizeLow) > kSettingsFileSizeLimit;
+    if (!VolumeKeepsAccessLists(path)) {
+        return tooLarge ? SettingsStatus::TooLarge : SettingsStatus::Found;
     }
     const std::optional<Security> folder = NamedSecurity(FolderOf(path));
     const std::optional<Security> file = NamedSecurity(path);
@@ -100,9 +129,7 @@ SettingsStatus Check(const std::wstring& path, PSID user) {
         trust != SettingsStatus::Found) {
         return trust;
     }
-    return SizeOf(info.nFileSizeHigh, info.nFileSizeLow) > kSettingsFileSizeLimit
-               ? SettingsStatus::TooLarge
-               : SettingsStatus::Found;
+    return tooLarge ? SettingsStatus::TooLarge : SettingsStatus::Found;
 }
 
 // The opened file is checked again through its handle: whatever took the checked file's place
@@ -112,6 +139,9 @@ SettingsStatus CheckOpened(HANDLE handle, PSID user) {
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
         KindOf(info.dwFileAttributes) != SettingsStatus::Found) {
         return SettingsStatus::Unreadable;
+    }
+    if (!HandleVolumeKeepsAccessLists(handle)) {
+        return SettingsStatus::Found;
     }
     const std::optional<Security> security = HandleSecurity(handle);
     if (!security || TrustOf(*security, user) != Trust::Trusted) {

@@ -17,6 +17,10 @@ namespace {
 constexpr const wchar_t* kAppDataVariable = L"APPDATA";
 constexpr const char* kSettingsFolderName = "Ruvo";
 constexpr const char* kSettingsFileName = "RUVO.ini";
+// A file of this name beside the program makes it a portable Ruvo, as the zip is: its settings
+// live in a folder beside it, and nothing goes to the profile of the computer it runs on.
+constexpr const wchar_t* kPortableMarkerName = L"ruvo-portable.txt";
+constexpr const char* kPortableSettingsFolderName = "settings";
 
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
@@ -65,6 +69,42 @@ std::optional<std::wstring> AppData() {
     }
     std::optional<std::wstring> known = RoamingAppDataFolder();
     return known && IsAbsolute(*known) ? known : std::nullopt;
+}
+
+// The folder of the running program, with its separator; nothing when the system cannot say.
+std::optional<std::wstring> ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // cut short: a path past MAX_PATH
+    }
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return std::nullopt;
+    }
+    return path.substr(0, separator + 1);
+}
+
+// The folder of a program started beside the portable marker (a file, not a folder of that
+// name).
+std::optional<std::wstring> PortableFolder() {
+    std::optional<std::wstring> folder = ProgramFolder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    const DWORD attributes = GetFileAttributesW((*folder + kPortableMarkerName).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return folder;
 }
 
 FileError FromLastError(DWORD error) {
@@ -135,6 +175,13 @@ Existing WhatIsAt(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::string> UserSettingsPath() {
+    if (const std::optional<std::wstring> portable = PortableFolder()) {
+        const std::optional<std::string> folder = WideToUtf8(*portable);
+        if (!folder) {
+            return std::nullopt;
+        }
+        return *folder + kPortableSettingsFolderName + "\\" + kSettingsFileName;
+    }
     const std::optional<std::wstring> appData = AppData();
     if (!appData) {
         return std::nullopt;

@@ -103,6 +103,31 @@ TEST(SettingsWindowsTest, LivesUnderAppDataAndIgnoresARelativeOne) {
     EXPECT_EQ(known->find("relative"), std::string::npos) << *known;
 }
 
+fs::path ProgramFolder() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return fs::path(path).parent_path();
+}
+
+// A portable Ruvo, the zip's, has the marker file beside it: its settings (and so its saved
+// password and its window's sign) stay beside it, whatever %APPDATA% says. A folder of the
+// marker's name is no marker, and without the marker %APPDATA% holds again.
+TEST(SettingsWindowsTest, APortableRuvoKeepsItsSettingsBesideItself) {
+    ScopedAppData appData(L"D:\\配置\\Roaming");
+    const fs::path marker = ProgramFolder() / L"ruvo-portable.txt";
+    ASSERT_FALSE(fs::exists(marker));
+    { std::ofstream(marker) << "portable"; }
+    const std::optional<std::string> portable = UserSettingsPath();
+    fs::remove(marker);
+    EXPECT_EQ(portable, Utf8(ProgramFolder() / L"settings" / L"RUVO.ini"));
+
+    ASSERT_TRUE(fs::create_directory(marker));
+    const std::optional<std::string> folderOfThatName = UserSettingsPath();
+    fs::remove(marker);
+    EXPECT_EQ(folderOfThatName, "D:\\配置\\Roaming\\Ruvo\\RUVO.ini");
+    EXPECT_EQ(UserSettingsPath(), "D:\\配置\\Roaming\\Ruvo\\RUVO.ini");
+}
+
 TEST(SettingsWindowsTest, CreatesMissingFoldersAndRefusesAFileInTheWay) {
     SettingsFolder folder;
     const fs::path settings = folder.path() / u8"用户" / u8"Ruvo" / u8"RUVO.ini";

@@ -85,8 +85,13 @@ public:
     // Chooses the operation's page as a click on its header does, then runs the documents one
     // after another, each as a drop of it alone: each outcome stays shown for a moment before
     // the next document starts, and the window takes no other drop or click meanwhile.
-    // Closing the window leaves the documents not yet started alone.
-    void RunDocuments(documents::Operation operation, const std::vector<std::string>& paths);
+    // Closing the window leaves the documents not yet started alone. Documents given while
+    // others run, or while a dialog is open, wait for them and then run on their own page;
+    // those of the program's own command line go before any a later start handed over while
+    // the window was starting.
+    enum class Turn { AfterOthers, BeforeOthers };
+    void RunDocuments(documents::Operation operation, const std::vector<std::string>& paths,
+                      Turn turn = Turn::AfterOthers);
 
     // The document flows the two drop targets run; tests put flows of their own in place.
     void SetDropFlows(FlowRunner::Flow encrypt, FlowRunner::Flow decrypt);
@@ -226,9 +231,12 @@ private:
     FlowRunner::Flow decryptFlow_;
     CopyProbe encryptedCopyToReplace_ = &documents::EncryptedCopyToReplace;
     CopyProbe decryptedCopyToReplace_ = &documents::DecryptedCopyToReplace;
-    // The documents RunDocuments has still to run, and the target that takes them.
-    std::deque<std::string> documentsToRun_;
-    DropTarget* documentsTarget_ = nullptr;
+    // The documents RunDocuments has still to run, each with its page's operation.
+    struct DocumentToRun {
+        documents::Operation operation;
+        std::string path;
+    };
+    std::deque<DocumentToRun> documentsToRun_;
     QTimer nextDocument_;
     DocumentChooser chooseDocument_ = &ChooseDocument;
     FolderOpener openFolder_;

@@ -164,6 +164,7 @@ enum class Text {
     // What the command-line tool says of a run as a whole.
     OutputLost,
     PasswordBeyondWindow,
+    RunInterrupted,
     // A path the command-line tool refuses before any flow; %1 is the system's reason.
     FolderNotRecursive,
     PathTooLong,
@@ -234,6 +235,10 @@ enum class Text {
     StartMenuEntry,
     ExplorerEncrypt,
     ExplorerDecrypt,
+    // What the Windows installer and uninstaller ask and say.
+    InstallerRuvoRunning,
+    InstallerKeepSettings,
+    InstallerAllUsersNeedAdmin,
     // The command-line tool's failure classes in brackets. Scripts match them, so they stay
     // English in every language.
     ClassCannotRead,

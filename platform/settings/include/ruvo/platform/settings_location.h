@@ -9,7 +9,9 @@ namespace ruvo::platform {
 
 // This user's own settings file, never shared with other users: $XDG_CONFIG_HOME/ruvo/RUVO.ini,
 // or ~/.config/ruvo/RUVO.ini where that variable is unset, empty or not an absolute path.
-// Nothing when no home folder is known.
+// Nothing when no home folder is known. On Windows: %APPDATA%\Ruvo\RUVO.ini, or, for a
+// portable Ruvo (a file ruvo-portable.txt beside the program, as in the zip), settings\RUVO.ini
+// beside the program, so that nothing stays behind on a computer it was run on.
 [[nodiscard]] std::optional<std::string> UserSettingsPath();
 
 // Whether the settings file would lie in another user's folder, as when root runs with
