@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "password_input.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::cli {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "temporary_name.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform::detail {
 namespace {
@@ -23,7 +23,7 @@ constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE
 // Whether another program holds the file open and lets no one remove it, which a rename over
 // it reports as a lack of rights.
 bool HeldByAnotherProgram(HANDLE folder, const std::wstring& name) {
-    const FileHandle held = OpenRelative(folder, name, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
+    const Handle held = OpenRelative(folder, name, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
     return !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -31,7 +31,7 @@ bool HeldByAnotherProgram(HANDLE folder, const std::wstring& name) {
 
 FileError AtomicFile::CheckTarget() const {
     // The entry itself, not what a link there would lead to.
-    const FileHandle target =
+    const Handle target =
         OpenRelative(folder_, name_, FILE_READ_ATTRIBUTES, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
     const std::optional<BY_HANDLE_FILE_INFORMATION> info =
         target.valid() ? InformationOf(target.get()) : std::nullopt;
@@ -67,7 +67,7 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
         return FileError::InvalidName;
     }
     ownFolder_ =
-        FileHandle(CreateFileW(target->substr(0, separator + 1).c_str(), kFolderAccess,
+        Handle(CreateFileW(target->substr(0, separator + 1).c_str(), kFolderAccess,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!ownFolder_.valid()) {
@@ -184,7 +184,7 @@ FileError AtomicFile::Commit() {
         return error;
     }
     // The folder opened again, for writing, so that its own entries can be flushed.
-    const FileHandle folder = OpenRelative(folder_, L"", GENERIC_WRITE, FILE_OPEN, 0);
+    const Handle folder = OpenRelative(folder_, L"", GENERIC_WRITE, FILE_OPEN, 0);
     if (!folder.valid() || FlushFileBuffers(folder.get()) == 0) {
         // A new name is given up again; a replaced file cannot come back, and the copy that
         // replaced it stays, complete and flushed, while the failure is still reported.

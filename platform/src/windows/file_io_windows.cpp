@@ -10,13 +10,12 @@
 #include "atomic_file_windows.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "windows_file.h"
 
 namespace ruvo::platform {
 namespace {
 
-using detail::FileHandle;
 using detail::FromWindowsError;
 using detail::LongPath;
 
@@ -111,7 +110,7 @@ FileError WriteAt(HANDLE handle, std::uint64_t offset, ByteView data) {
 }
 
 // Whether the entry open as named is the file committed, holding all that was written.
-bool NamesCommitted(const FileHandle& named, const std::optional<detail::FileStamp>& committed,
+bool NamesCommitted(const Handle& named, const std::optional<detail::FileStamp>& committed,
                     std::uint64_t written) {
     const std::optional<detail::FileStamp> now =
         named.valid() && committed ? StampOf(named.get()) : std::nullopt;
@@ -130,7 +129,7 @@ bool IsReparsePoint(HANDLE file) {
 // Deletes the entry open for deletion (not what a link there leads to), when it is a plain
 // document and the file read (if one is given): marked for deletion through the very handle
 // whose file was looked at, so that no other file can take its name in between.
-FileError DeleteEntry(const FileHandle& entry, const FileIdentity* read) {
+FileError DeleteEntry(const Handle& entry, const FileIdentity* read) {
     if (!entry.valid()) {
         return FromWindowsError(GetLastError(), FileError::WriteFailed);
     }
@@ -170,7 +169,7 @@ FileError DeleteEntry(const FileHandle& entry, const FileIdentity* read) {
 }  // namespace
 
 DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t maxSize) {
-    FileHandle file(reinterpret_cast<HANDLE>(native));
+    Handle file(reinterpret_cast<HANDLE>(native));
     if (!file.valid()) {
         return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
@@ -240,7 +239,7 @@ DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& p
         return Open(place.path, maxSize).Expect(place);
     }
     // A walk stops at a link (a reparse point) where it found a document.
-    FileHandle file =
+    Handle file =
         detail::OpenRelative(FolderHandle(folder), *wide, GENERIC_READ, FILE_OPEN,
                              FILE_SEQUENTIAL_ONLY | (place.named ? 0 : FILE_OPEN_REPARSE_POINT));
     if (file.valid() && !place.named && IsReparsePoint(file.get())) {
@@ -279,7 +278,7 @@ bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const
     if (fd_ < 0 || !wide) {
         return false;
     }
-    const FileHandle named =
+    const Handle named =
         detail::OpenRelative(FolderHandle(folder), *wide, FILE_READ_ATTRIBUTES, FILE_OPEN,
                              throughLink_ ? 0 : FILE_OPEN_REPARSE_POINT);
     const std::optional<detail::FileStamp> now =

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "ruvo/platform/folder.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "windows_file.h"
 
 namespace ruvo::platform {
 namespace {
 
-using detail::FileHandle;
 
 // What a folder is opened for: its entries, its files and folders found through it, and its
 // own attributes.
@@ -95,11 +94,11 @@ Folder Folder::Open(const std::string& path) {
     }
     // Through links, as the user named it; backup semantics open a folder.
     const auto open = [&wide](ACCESS_MASK access) {
-        return FileHandle(CreateFileW(wide->c_str(), access,
+        return Handle(CreateFileW(wide->c_str(), access,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     };
-    FileHandle folder = open(kFolderAccess);
+    Handle folder = open(kFolderAccess);
     if (!folder.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
         folder = open(kPassingAccess);
         if (!folder.valid()) {
@@ -129,7 +128,7 @@ Folder Folder::Child(const std::string& name) const {
         return detail::OpenRelative(HandleOf(native_), *wide, access, FILE_OPEN,
                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
     };
-    FileHandle child = open(kFolderAccess);
+    Handle child = open(kFolderAccess);
     if (!child.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
         child = open(kPassingAccess);
         if (!child.valid()) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform::detail {
 namespace {
@@ -238,14 +238,14 @@ FileError WhyNoLongPath(const std::string& path) {
     return Resolve(path) ? FileError::DeviceName : FileError::InvalidName;
 }
 
-FileHandle OpenEntry(const std::wstring& path, DWORD access) {
+Handle OpenEntry(const std::wstring& path, DWORD access) {
     // Backup semantics open folders too; the reparse flag stops at a link instead of following.
-    return FileHandle(CreateFileW(
+    return Handle(CreateFileW(
         path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+Handle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
                         ULONG disposition, ULONG options, ULONG share) {
     UNICODE_STRING relative{};
     relative.Buffer = const_cast<PWSTR>(name.c_str());
@@ -262,9 +262,9 @@ FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK acc
         0);
     if (!NT_SUCCESS(result)) {
         SetLastError(RtlNtStatusToDosError(result));
-        return FileHandle();
+        return Handle();
     }
-    return FileHandle(handle);
+    return Handle(handle);
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file) {

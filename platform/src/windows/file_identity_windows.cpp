@@ -12,7 +12,7 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     }
     // Through links, as the identity is of the file the path leads to; no access is asked
     // for, so that a file this user may not read still has its identity.
-    const detail::FileHandle file(CreateFileW(
+    const Handle file(CreateFileW(
         wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};

@@ -8,9 +8,9 @@
 #include <climits>
 #include <string_view>
 
-#include "access_acl.h"
+#include "linux/access_acl.h"
 #include "atomic_file.h"
-#include "temporary_file.h"
+#include "linux/temporary_file.h"
 #include "temporary_name.h"
 
 namespace ruvo::platform {

@@ -47,10 +47,10 @@ private:
     [[nodiscard]] FileError Rename() const;
 
     WriteOptions options_;
-    FileHandle ownFolder_;     // the folder of a target given by its path
+    Handle ownFolder_;     // the folder of a target given by its path
     HANDLE folder_ = nullptr;  // the target's folder, ours or the caller's
     std::wstring name_;        // the target's name within its folder
-    FileHandle file_;
+    Handle file_;
 };
 
 }  // namespace ruvo::platform::detail

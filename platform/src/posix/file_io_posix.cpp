@@ -12,7 +12,7 @@
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
-#include "writeback.h"
+#include "linux/writeback.h"
 
 namespace ruvo::platform {
 
