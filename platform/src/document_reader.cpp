@@ -34,14 +34,6 @@ WriteOptions DocumentReader::CopyOptions(bool replaceExisting) const {
     return options;
 }
 
-bool DocumentReader::OpenAt(const std::string& path) const {
-    return fd_ >= 0 && IdentifyFile(path) == opened_.identity;
-}
-
-bool DocumentReader::UnchangedAt(const std::string& path) const {
-    return Unchanged() && OpenAt(path);
-}
-
 bool DocumentReader::UnchangedIn(const Folder& folder, const std::string& name) const {
     return Unchanged() && OpenIn(folder, name);
 }

@@ -58,8 +58,8 @@ CopyNameHolder FindCopyNameHolder(const Folder& folder, const std::string& copyN
     if (!wide || folder.error() != FileError::None) {
         return CopyNameHolder::Nothing;
     }
-    return HolderOf(detail::OpenRelative(reinterpret_cast<HANDLE>(folder.native()), *wide,
-                                         kLookAccess, FILE_OPEN, FILE_OPEN_REPARSE_POINT));
+    return HolderOf(detail::OpenRelative(detail::HandleOf(folder), *wide, kLookAccess, FILE_OPEN,
+                                         FILE_OPEN_REPARSE_POINT));
 }
 
 }  // namespace ruvo::platform

@@ -13,7 +13,6 @@
 namespace ruvo::platform {
 namespace {
 
-
 // What a folder is opened for: its entries, its files and folders found through it, and its
 // own attributes.
 constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -24,10 +23,6 @@ constexpr std::size_t kListingBuffer = 64 * 1024;
 
 std::error_code SystemError(DWORD error) {
     return {static_cast<int>(error), std::system_category()};
-}
-
-HANDLE HandleOf(std::intptr_t native) {
-    return reinterpret_cast<HANDLE>(native);
 }
 
 FolderEntry::Kind KindOf(DWORD attributes) {
@@ -72,7 +67,8 @@ Folder::Folder(std::intptr_t native, std::string path) : native_(native), path_(
     if (native_ == kNoFolder) {
         return;
     }
-    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(HandleOf(native_));
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+        detail::InformationOf(detail::HandleOf(*this));
     if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         const DWORD error = info ? ERROR_DIRECTORY : GetLastError();
         Close();
@@ -81,8 +77,7 @@ Folder::Folder(std::intptr_t native, std::string path) : native_(native), path_(
         systemError_ = SystemError(error);
         return;
     }
-    identity_ = {.device = info->dwVolumeSerialNumber,
-                 .inode = (std::uint64_t{info->nFileIndexHigh} << 32) | info->nFileIndexLow};
+    identity_ = detail::IdentityOf(*info);
 }
 
 Folder Folder::Open(const std::string& path) {
@@ -95,8 +90,8 @@ Folder Folder::Open(const std::string& path) {
     // Through links, as the user named it; backup semantics open a folder.
     const auto open = [&wide](ACCESS_MASK access) {
         return Handle(CreateFileW(wide->c_str(), access,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     };
     Handle folder = open(kFolderAccess);
     if (!folder.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -125,7 +120,7 @@ Folder Folder::Child(const std::string& name) const {
     }
     // The entry itself, a link there included, which is then no folder of this one's.
     const auto open = [&](ACCESS_MASK access) {
-        return detail::OpenRelative(HandleOf(native_), *wide, access, FILE_OPEN,
+        return detail::OpenRelative(detail::HandleOf(*this), *wide, access, FILE_OPEN,
                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
     };
     Handle child = open(kFolderAccess);
@@ -142,8 +137,7 @@ Folder Folder::Child(const std::string& name) const {
                                       : detail::FromWindowsError(error, FileError::ReadFailed);
         return Failed(std::move(path), meaning, SystemError(error));
     }
-    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(child.get());
-    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (detail::IsReparsePoint(child.get())) {
         return Failed(std::move(path), FileError::NotRegular, SystemError(ERROR_CANT_ACCESS_FILE));
     }
     return {reinterpret_cast<std::intptr_t>(child.Release()), std::move(path)};
@@ -158,7 +152,7 @@ FolderListing Folder::List() const {
     std::vector<unsigned char> buffer(kListingBuffer);
     // From the start, whatever an earlier listing through the same handle read.
     FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(HandleOf(native_), next, buffer.data(),
+    while (GetFileInformationByHandleEx(detail::HandleOf(*this), next, buffer.data(),
                                         static_cast<DWORD>(buffer.size())) != 0) {
         AddEntries(buffer.data(), static_cast<DWORD>(identity_.device), listing);
         next = FileIdBothDirectoryInfo;
@@ -171,7 +165,7 @@ FolderListing Folder::List() const {
 
 void Folder::Close() noexcept {
     if (native_ != kNoFolder) {
-        CloseHandle(HandleOf(native_));
+        CloseHandle(detail::HandleOf(*this));
         native_ = kNoFolder;
     }
 }

@@ -2,11 +2,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
+#include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/folder.h"
 #include "ruvo/platform/windows/handle.h"
 
 namespace ruvo::platform::detail {
@@ -40,11 +45,41 @@ namespace ruvo::platform::detail {
 // the folder itself again. Shared with everyone unless `share` says otherwise. Invalid, with
 // the last error set, when it fails.
 [[nodiscard]] Handle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
-                                      ULONG disposition, ULONG options,
-                                      ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                                    FILE_SHARE_DELETE);
+                                  ULONG disposition, ULONG options,
+                                  ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                FILE_SHARE_DELETE);
 
 // The attributes of an open file; nothing, with the last error set, when they cannot be read.
 [[nodiscard]] std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file);
+
+// The identity of the file whose attributes these are: its volume's serial number and its
+// index on the volume.
+[[nodiscard]] inline FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {.device = info.dwVolumeSerialNumber,
+            .inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// Whether the open entry is a link (a reparse point: symbolic link, junction, mount point).
+[[nodiscard]] bool IsReparsePoint(HANDLE file);
+
+// Which file is open, and the state of its content and attributes; nothing when the system
+// does not say.
+[[nodiscard]] std::optional<FileStamp> StampOf(HANDLE file);
+
+// Fills the buffer by ReadFile calls until it is full or the file ends; with an offset, each
+// call reads at its own place, which leaves the handle's position alone.
+[[nodiscard]] DocumentReader::Piece Fill(HANDLE file, std::span<std::uint8_t> buffer,
+                                         std::optional<std::uint64_t> offset);
+
+// ReadFile and WriteFile take at most a DWORD of bytes at a time.
+[[nodiscard]] DWORD ChunkOf(std::size_t size);
+
+// The place of a read or write at offset.
+[[nodiscard]] OVERLAPPED At(std::uint64_t offset);
+
+// The open folder's handle.
+[[nodiscard]] inline HANDLE HandleOf(const Folder& folder) {
+    return reinterpret_cast<HANDLE>(folder.native());
+}
 
 }  // namespace ruvo::platform::detail

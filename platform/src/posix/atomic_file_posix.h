@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "atomic_file.h"
 #include "leftover_record.h"
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
@@ -13,9 +14,7 @@
 
 namespace ruvo::platform::detail {
 
-// A file written beside its target and given the target's name only when the whole of it
-// is on disk. Until Commit succeeds the target stays byte for byte as it was; a writer that
-// gives up (or is destroyed) leaves nothing behind.
+// The POSIX AtomicFile.
 //
 // Where the file system allows it the file has no name at all while it is written, so that
 // a killed writer leaves nothing to clean, and it is linked to the target's name, which never
@@ -27,34 +26,31 @@ namespace ruvo::platform::detail {
 // its own, created only where the name is free and noted the same way, and the complete
 // temporary file takes the name from that empty file, once it is checked to be still ours and
 // still empty. Leftovers go when the next writer of the same user opens.
-class AtomicFile {
+class PosixAtomicFile final : public AtomicFile {
 public:
-    AtomicFile() = default;
-    ~AtomicFile();
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
+    PosixAtomicFile() = default;
+    ~PosixAtomicFile() override;
 
-    // Checks the target's name and what has it, and creates the file, readable by its owner
-    // only.
-    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
-    // The same for a name in an open folder, which must outlive this file.
+    // The file is readable by its owner only until Commit.
+    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options) override;
     [[nodiscard]] FileError Open(const Folder& folder, const std::string& name,
-                                 const WriteOptions& options);
-    // Where the content goes, from the start of the file.
-    [[nodiscard]] int fd() const { return file_.get(); }
+                                 const WriteOptions& options) override;
+    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data) override;
+    [[nodiscard]] DocumentReader::Piece Read(std::uint64_t offset,
+                                             std::span<std::uint8_t> buffer) const override;
+    // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
+    // only when the options allow) and syncs the folder. Should the folder sync fail, the
+    // old target is put back.
+    [[nodiscard]] FileError Commit() override;
+    // The status of the file the name led to just after it was given, when that was the file
+    // written.
+    [[nodiscard]] std::optional<FileStamp> Committed() const override;
+
+private:
     // Before a write that makes the file longer than last noted: notes a named temporary
     // file's size and time now and that it will hold at most upTo bytes until noted again, so
     // that a writer killed meanwhile leaves it known after a remount (see leftover_record.h).
     void NoteWriting(std::uint64_t upTo);
-    // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
-    // only when the options allow) and syncs the folder. Should the folder sync fail, the
-    // old target is put back.
-    [[nodiscard]] FileError Commit();
-    // After a successful Commit: the status of the file the name led to just after it was
-    // given, when that was the file written.
-    [[nodiscard]] const std::optional<struct stat>& named() const { return named_; }
-
-private:
     [[nodiscard]] FileError OpenIn(int folder, const std::string& folderPath, std::string name,
                                    const WriteOptions& options);
     [[nodiscard]] FileError OpenNamed();
@@ -93,6 +89,8 @@ private:
     FileDescriptor keeper_;
     bool unnamed_ = false;
     bool committed_ = false;
+    std::uint64_t notedUpTo_ = 0;       // the most the leftover record was told of
+    std::uint64_t writebackStart_ = 0;  // bytes before it are on their way to disk
 };
 
 }  // namespace ruvo::platform::detail
