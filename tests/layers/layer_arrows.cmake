@@ -5,6 +5,7 @@
 #   cmake -DRUVO_SOURCE_DIR=<the tree> -P layer_arrows.cmake
 # A header belongs to the layer whose include/ folder holds it.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../tree_faults.cmake")
 
 # The arrows of docs/architecture.md, one per line: a layer and a layer it uses. A layer may
 # include what its arrows reach, one arrow after the other. testing/ is the tests' support
@@ -149,10 +150,4 @@ foreach(layer IN LISTS layers)
     endforeach()
 endforeach()
 
-foreach(fault IN LISTS faults)
-    message(NOTICE "${fault}")
-endforeach()
-list(LENGTH faults count)
-if(count GREATER 0)
-    message(FATAL_ERROR "${count} includes against the layers' arrows")
-endif()
+ruvo_report_tree_faults("${faults}" "includes against the layers' arrows")

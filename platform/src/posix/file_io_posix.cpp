@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "native_file.h"
 #include "posix_file.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
@@ -26,10 +27,8 @@ using detail::FromErrno;
 // Non-blocking so that a dropped FIFO or device does not hang the open.
 constexpr int kDocumentFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-void CloseIfOpen(int fd) {
-    if (fd >= 0) {
-        ::close(fd);
-    }
+int Descriptor(std::intptr_t native) {
+    return static_cast<int>(native);
 }
 
 // Removes the plain file named name relative to the folder at, when it is the file read (if
@@ -64,26 +63,32 @@ FileError DeleteNamed(int at, const char* name, const FileIdentity* read) {
 
 }  // namespace
 
+void detail::CloseFile(std::intptr_t native) {
+    if (native != DocumentReader::kNoFile) {
+        ::close(Descriptor(native));
+    }
+}
+
 // The reader of a document just opened (or not, when the descriptor is invalid, errno saying
 // why): plain documents of at most maxSize bytes only.
 DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t maxSize) {
     FileDescriptor file(static_cast<int>(native));
     if (!file.valid()) {
-        return {-1, 0, FromErrno(errno, FileError::ReadFailed)};
+        return {kNoFile, 0, FromErrno(errno, FileError::ReadFailed)};
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        return {-1, 0, FromErrno(errno, FileError::ReadFailed)};
+        return {kNoFile, 0, FromErrno(errno, FileError::ReadFailed)};
     }
     if (S_ISDIR(info.st_mode)) {
-        return {-1, 0, FileError::IsFolder};
+        return {kNoFile, 0, FileError::IsFolder};
     }
     if (!S_ISREG(info.st_mode)) {
-        return {-1, 0, FileError::NotRegular};
+        return {kNoFile, 0, FileError::NotRegular};
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > maxSize) {
-        return {-1, 0, FileError::TooLarge};
+        return {kNoFile, 0, FileError::TooLarge};
     }
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     DocumentReader reader(file.Release(), size, FileError::None);
@@ -94,7 +99,7 @@ DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t ma
 
 DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
     if (path.empty()) {
-        return {-1, 0, FileError::NotFound};
+        return {kNoFile, 0, FileError::NotFound};
     }
     return FromOpened(::open(path.c_str(), kDocumentFlags), maxSize);
 }
@@ -102,10 +107,10 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
 DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& place,
                                     std::uint64_t maxSize) {
     if (folder.error() != FileError::None) {
-        return {-1, 0, folder.error()};
+        return {kNoFile, 0, folder.error()};
     }
     if (place.name.empty()) {
-        return {-1, 0, FileError::NotFound};
+        return {kNoFile, 0, FileError::NotFound};
     }
     const int flags = kDocumentFlags | (place.named ? 0 : O_NOFOLLOW);
     DocumentReader reader =
@@ -114,34 +119,18 @@ DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& p
     return std::move(reader).Expect(place);
 }
 
-DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
-    if (this != &other) {
-        CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
-        size_ = other.size_;
-        error_ = other.error_;
-        copyOptions_ = other.copyOptions_;
-        opened_ = other.opened_;
-        throughLink_ = other.throughLink_;
-    }
-    return *this;
-}
-
-DocumentReader::~DocumentReader() {
-    CloseIfOpen(fd_);
-}
-
 DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
-    if (fd_ < 0) {
+    if (native_ == kNoFile) {
         return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
     }
     return detail::Fill(buffer, [this](std::uint8_t* into, std::size_t size, std::size_t) {
-        return ::read(fd_, into, size);
+        return ::read(Descriptor(native_), into, size);
     });
 }
 
 bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     struct stat named {};
-    return fd_ >= 0 &&
+    return native_ != kNoFile &&
            ::fstatat(static_cast<int>(folder.native()), name.c_str(), &named,
                      throughLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
            detail::IdentityOf(named) == opened_.identity;
@@ -149,7 +138,8 @@ bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const
 
 bool DocumentReader::Unchanged() const {
     struct stat now {};
-    return fd_ >= 0 && ::fstat(fd_, &now) == 0 && detail::StampOf(now) == opened_;
+    return native_ != kNoFile && ::fstat(Descriptor(native_), &now) == 0 &&
+           detail::StampOf(now) == opened_;
 }
 
 FileError DeleteDocument(const std::string& path) {

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #include <winternl.h>
 
@@ -7,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "native_file.h"
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
 #include "ruvo/platform/windows/wide_text.h"
@@ -18,16 +17,8 @@ namespace {
 using detail::FromWindowsError;
 using detail::LongPath;
 
-// The reader keeps its file as a C runtime descriptor, the one kind of open file the public
-// header names; Windows' own handle is behind it.
-HANDLE HandleOf(int fd) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-}
-
-void CloseIfOpen(int fd) {
-    if (fd >= 0) {
-        _close(fd);
-    }
+HANDLE FileHandleOf(std::intptr_t native) {
+    return reinterpret_cast<HANDLE>(native);
 }
 
 // Deletes the entry open for deletion (not what a link there leads to), when it is a plain
@@ -70,34 +61,36 @@ FileError DeleteEntry(const Handle& entry, const FileIdentity* read) {
 
 }  // namespace
 
+void detail::CloseFile(std::intptr_t native) {
+    if (native != DocumentReader::kNoFile) {
+        CloseHandle(FileHandleOf(native));
+    }
+}
+
 DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t maxSize) {
     Handle file(reinterpret_cast<HANDLE>(native));
     if (!file.valid()) {
-        return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
+        return {kNoFile, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(file.get(), &info) == 0) {
-        return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
+        return {kNoFile, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return {-1, 0, FileError::IsFolder};
+        return {kNoFile, 0, FileError::IsFolder};
     }
     if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        return {-1, 0, FileError::NotRegular};
+        return {kNoFile, 0, FileError::NotRegular};
     }
     const std::optional<detail::FileStamp> stamp = detail::StampOf(file.get());
     if (!stamp) {
-        return {-1, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
+        return {kNoFile, 0, FromWindowsError(GetLastError(), FileError::ReadFailed)};
     }
     if (stamp->size > maxSize) {
-        return {-1, 0, FileError::TooLarge};
+        return {kNoFile, 0, FileError::TooLarge};
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        return {-1, 0, FileError::ReadFailed};
-    }
-    (void)file.Release();  // the descriptor owns it now
-    DocumentReader reader(fd, stamp->size, FileError::None);
+    DocumentReader reader(reinterpret_cast<std::intptr_t>(file.Release()), stamp->size,
+                          FileError::None);
     // The copy takes its folder's access list (see AtomicFile); the options keep their defaults.
     reader.opened_ = *stamp;
     return reader;
@@ -105,11 +98,11 @@ DocumentReader DocumentReader::FromOpened(std::intptr_t native, std::uint64_t ma
 
 DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSize) {
     if (path.empty()) {
-        return {-1, 0, FileError::NotFound};
+        return {kNoFile, 0, FileError::NotFound};
     }
     const std::optional<std::wstring> wide = LongPath(path);
     if (!wide) {
-        return {-1, 0, detail::WhyNoLongPath(path)};
+        return {kNoFile, 0, detail::WhyNoLongPath(path)};
     }
     // Others may keep reading, writing and renaming it, as they may on Linux; UnchangedIn
     // tells whether they did. Backup semantics open a folder, so that it is told as one.
@@ -124,16 +117,16 @@ DocumentReader DocumentReader::Open(const std::string& path, std::uint64_t maxSi
 DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& place,
                                     std::uint64_t maxSize) {
     if (folder.error() != FileError::None) {
-        return {-1, 0, folder.error()};
+        return {kNoFile, 0, folder.error()};
     }
     const std::optional<std::wstring> wide = Utf8ToWide(place.name);
     if (!wide || wide->empty()) {
-        return {-1, 0, place.name.empty() ? FileError::NotFound : FileError::InvalidName};
+        return {kNoFile, 0, place.name.empty() ? FileError::NotFound : FileError::InvalidName};
     }
     // A name the user gave that Windows takes for a device (aux.txt, CON) names no document,
     // whatever a folder may hold under it.
     if (place.named && detail::IsDeviceName(*wide)) {
-        return {-1, 0, FileError::DeviceName};
+        return {kNoFile, 0, FileError::DeviceName};
     }
     // What no folder holds under a name (a drive's root, `D:\`) is found by its path, and
     // told as what it is.
@@ -145,39 +138,23 @@ DocumentReader DocumentReader::Open(const Folder& folder, const DocumentPlace& p
         detail::OpenRelative(detail::HandleOf(folder), *wide, GENERIC_READ, FILE_OPEN,
                              FILE_SEQUENTIAL_ONLY | (place.named ? 0 : FILE_OPEN_REPARSE_POINT));
     if (file.valid() && !place.named && detail::IsReparsePoint(file.get())) {
-        return DocumentReader(-1, 0, FileError::NotRegular).Expect(place);
+        return DocumentReader(kNoFile, 0, FileError::NotRegular).Expect(place);
     }
     DocumentReader reader = FromOpened(reinterpret_cast<std::intptr_t>(file.Release()), maxSize);
     reader.throughLink_ = place.named;
     return std::move(reader).Expect(place);
 }
 
-DocumentReader& DocumentReader::operator=(DocumentReader&& other) noexcept {
-    if (this != &other) {
-        CloseIfOpen(std::exchange(fd_, std::exchange(other.fd_, -1)));
-        size_ = other.size_;
-        error_ = other.error_;
-        copyOptions_ = other.copyOptions_;
-        opened_ = other.opened_;
-        throughLink_ = other.throughLink_;
-    }
-    return *this;
-}
-
-DocumentReader::~DocumentReader() {
-    CloseIfOpen(fd_);
-}
-
 DocumentReader::Piece DocumentReader::Read(std::span<std::uint8_t> buffer) {
-    if (fd_ < 0) {
+    if (native_ == kNoFile) {
         return {.error = error_ == FileError::None ? FileError::ReadFailed : error_};
     }
-    return detail::Fill(HandleOf(fd_), buffer, std::nullopt);
+    return detail::Fill(FileHandleOf(native_), buffer, std::nullopt);
 }
 
 bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
-    if (fd_ < 0 || !wide) {
+    if (native_ == kNoFile || !wide) {
         return false;
     }
     const Handle named =
@@ -189,10 +166,10 @@ bool DocumentReader::OpenIn(const Folder& folder, const std::string& name) const
 }
 
 bool DocumentReader::Unchanged() const {
-    if (fd_ < 0) {
+    if (native_ == kNoFile) {
         return false;
     }
-    const std::optional<detail::FileStamp> now = detail::StampOf(HandleOf(fd_));
+    const std::optional<detail::FileStamp> now = detail::StampOf(FileHandleOf(native_));
     return now && *now == opened_;
 }
 

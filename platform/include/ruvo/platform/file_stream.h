@@ -73,8 +73,11 @@ public:
     // Which file is open.
     [[nodiscard]] const FileIdentity& identity() const { return opened_.identity; }
 
+    // What the reader holds of its document, as the system knows it, when none is open.
+    static constexpr std::intptr_t kNoFile = -1;
+
 private:
-    DocumentReader(int fd, std::uint64_t size, FileError error);
+    DocumentReader(std::intptr_t native, std::uint64_t size, FileError error);
     // The reader of a document just opened, its descriptor or HANDLE given (invalid when the
     // open failed, the system's last error saying why): plain documents of at most maxSize
     // bytes only.
@@ -83,7 +86,8 @@ private:
     // failure as Replaced.
     [[nodiscard]] DocumentReader Expect(const DocumentPlace& place) &&;
 
-    int fd_ = -1;
+    // The open document, as the system knows it: a descriptor on POSIX, a HANDLE on Windows.
+    std::intptr_t native_ = kNoFile;
     std::uint64_t size_ = 0;
     FileError error_ = FileError::None;
     WriteOptions copyOptions_;  // all but whether to replace
