@@ -19,7 +19,7 @@ AtomicFileWriter AtomicFileWriter::Create(const Folder& folder, const std::strin
 template <typename... Target>
 AtomicFileWriter AtomicFileWriter::Created(const Target&... target) {
     AtomicFileWriter writer;
-    writer.file_ = detail::NewAtomicFile();
+    writer.file_ = std::make_unique<detail::AtomicFile>();
     if (const FileError error = writer.file_->Open(target...); error != FileError::None) {
         writer.Fail(error);
     }

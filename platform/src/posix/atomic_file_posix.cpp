@@ -249,8 +249,32 @@ FileError WriteAll(int fd, ByteView data, std::uint64_t offset) {
 
 }  // namespace
 
-std::unique_ptr<AtomicFile> NewAtomicFile() {
-    return std::make_unique<PosixAtomicFile>();
+AtomicFile::AtomicFile() : native_(std::make_unique<Native>()) {}
+AtomicFile::~AtomicFile() = default;
+
+FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
+    return native_->Open(path, options);
+}
+
+FileError AtomicFile::Open(const Folder& folder, const std::string& name,
+                           const WriteOptions& options) {
+    return native_->Open(folder, name, options);
+}
+
+FileError AtomicFile::Write(std::uint64_t offset, ByteView data) {
+    return native_->Write(offset, data);
+}
+
+DocumentReader::Piece AtomicFile::Read(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    return native_->Read(offset, buffer);
+}
+
+FileError AtomicFile::Commit() {
+    return native_->Commit();
+}
+
+std::optional<FileStamp> AtomicFile::Committed() const {
+    return native_->Committed();
 }
 
 bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
@@ -264,7 +288,7 @@ bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& s
     return now.identity == stamp.identity && now.size == size;
 }
 
-PosixAtomicFile::~PosixAtomicFile() {
+AtomicFile::Native::~Native() {
     if (!committed_) {
         Discard();
     }
@@ -272,7 +296,7 @@ PosixAtomicFile::~PosixAtomicFile() {
 
 // What is given up goes, emptied first: should the removal fail (a full NTFS volume answers
 // ENOSPC), no content stays behind, and the record keeps it for the next writer.
-void PosixAtomicFile::Discard() {
+void AtomicFile::Native::Discard() {
     bool allGone = true;
     if (!temporaryName_.empty()) {
         const int ours = file_.valid() ? file_.get() : keeper_.get();
@@ -297,21 +321,21 @@ void PosixAtomicFile::Discard() {
 
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
 // the user's own) is still written, and a kill leaves it unrecorded.
-void PosixAtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name,
-                           const struct stat& file, std::uint64_t upTo) {
+void AtomicFile::Native::Note(LeftoverRecord::Kind kind, const std::string& name,
+                              const struct stat& file, std::uint64_t upTo) {
     if (recorded_) {
         (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file, upTo);
     }
 }
 
-void PosixAtomicFile::NoteWriting(std::uint64_t upTo) {
+void AtomicFile::Native::NoteWriting(std::uint64_t upTo) {
     struct stat info {};
     if (recorded_ && !temporaryName_.empty() && ::fstat(file_.get(), &info) == 0) {
         Note(LeftoverRecord::Kind::Temporary, temporaryName_, info, upTo);
     }
 }
 
-FileError PosixAtomicFile::Write(std::uint64_t offset, ByteView data) {
+FileError AtomicFile::Native::Write(std::uint64_t offset, ByteView data) {
     const std::uint64_t end = offset + data.size();
     // A named temporary file is noted before it grows past what was noted, so that it is known
     // by its size should the writer be killed (see leftover_record.h).
@@ -330,15 +354,15 @@ FileError PosixAtomicFile::Write(std::uint64_t offset, ByteView data) {
     return FileError::None;
 }
 
-DocumentReader::Piece PosixAtomicFile::Read(std::uint64_t offset,
-                                            std::span<std::uint8_t> buffer) const {
+DocumentReader::Piece AtomicFile::Native::Read(std::uint64_t offset,
+                                               std::span<std::uint8_t> buffer) const {
     const int fd = file_.get();
     return Fill(buffer, [fd, offset](std::uint8_t* into, std::size_t size, std::size_t done) {
         return ::pread(fd, into, size, static_cast<off_t>(offset + done));
     });
 }
 
-FileError PosixAtomicFile::Open(const std::string& path, const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const std::string& path, const WriteOptions& options) {
     SplitPath target = Split(path);
     if (path.empty() || HoldsControlCharacter(path) || target.name.empty()) {
         return FileError::InvalidName;
@@ -357,8 +381,8 @@ FileError PosixAtomicFile::Open(const std::string& path, const WriteOptions& opt
                   std::move(target.name), options);
 }
 
-FileError PosixAtomicFile::Open(const Folder& folder, const std::string& name,
-                                const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const Folder& folder, const std::string& name,
+                                   const WriteOptions& options) {
     if (name.empty() || HoldsControlCharacter(name) || name.find('/') != std::string::npos) {
         return FileError::InvalidName;
     }
@@ -379,8 +403,8 @@ FileError PosixAtomicFile::Open(const Folder& folder, const std::string& name,
     return OpenIn(ownFolder_.get(), folder.path(), name, options);
 }
 
-FileError PosixAtomicFile::OpenIn(int folder, const std::string& folderPath, std::string name,
-                                  const WriteOptions& options) {
+FileError AtomicFile::Native::OpenIn(int folder, const std::string& folderPath, std::string name,
+                                     const WriteOptions& options) {
     folder_ = folder;
     // Before the name is looked at: a killed writer may have left an empty file holding it.
     RemoveLeftoversOfEndedWriters();
@@ -433,7 +457,7 @@ FileError PosixAtomicFile::OpenIn(int folder, const std::string& folderPath, std
 
 // Where a file cannot get its name without replacing what has it, the name is taken first,
 // by an empty file that only a free name can get.
-FileError PosixAtomicFile::HoldName() {
+FileError AtomicFile::Native::HoldName() {
     const FileDescriptor holder = CreateNewFile(folder_, name_.c_str(), kTemporaryMode);
     if (!holder.valid()) {
         return errno == EEXIST ? FileError::Exists : InFolderError(errno);
@@ -448,7 +472,7 @@ FileError PosixAtomicFile::HoldName() {
     return FileError::None;
 }
 
-FileError PosixAtomicFile::OpenNamed() {
+FileError AtomicFile::Native::OpenNamed() {
     RemoveStaleTemporaries(folder_);
     std::size_t keep = TemporaryKeep(folder_);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -492,7 +516,7 @@ FileError PosixAtomicFile::OpenNamed() {
 
 // The mode comes last, once the owner is right: a change of owner may clear bits, and the
 // file is never more open than its final mode while it is written.
-FileError PosixAtomicFile::GiveFinalMode() {
+FileError AtomicFile::Native::GiveFinalMode() {
     mode_t mode = options_.mode & kPermissionBits;
     if (options_.applyUmask) {
         mode &= ~CurrentUmask();
@@ -521,7 +545,7 @@ FileError PosixAtomicFile::GiveFinalMode() {
     return FileError::None;
 }
 
-FileError PosixAtomicFile::NameWithoutReplacing() {
+FileError AtomicFile::Native::NameWithoutReplacing() {
     if (unnamed_) {
         if (NameUnnamed(keeper_.get(), folder_, name_.c_str()) != 0) {
             return LinkError(errno);
@@ -537,7 +561,7 @@ FileError PosixAtomicFile::NameWithoutReplacing() {
 // name, which fails rather than replaces should anyone take the name in between (and
 // ntfs-3g's rename over a file breaks for long names). Elsewhere (FUSE exFAT) the name is
 // held anew and the file renamed over that holder.
-FileError PosixAtomicFile::PutOverHeldName() {
+FileError AtomicFile::Native::PutOverHeldName() {
     if (const FileError error = CheckHeldName(); error != FileError::None) {
         return error;
     }
@@ -565,7 +589,7 @@ FileError PosixAtomicFile::PutOverHeldName() {
 }
 
 // Whether the name is still held by our empty file; a holder someone removed is made again.
-FileError PosixAtomicFile::CheckHeldName() {
+FileError AtomicFile::Native::CheckHeldName() {
     struct stat named {};
     if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
@@ -584,7 +608,7 @@ FileError PosixAtomicFile::CheckHeldName() {
 
 // An unnamed file cannot take a name that is in use; it gets a temporary one first, locked
 // and marked as a named temporary file is from its creation.
-FileError PosixAtomicFile::NameTemporarily() {
+FileError AtomicFile::Native::NameTemporarily() {
     (void)LockExclusively(keeper_.get(), LOCK_NB);
     (void)MarkAsTemporary(keeper_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -600,7 +624,7 @@ FileError PosixAtomicFile::NameTemporarily() {
     return FileError::WriteFailed;
 }
 
-FileError PosixAtomicFile::Replace() {
+FileError AtomicFile::Native::Replace() {
     if (unnamed_) {
         if (const FileError error = NameTemporarily(); error != FileError::None) {
             return error;
@@ -624,7 +648,7 @@ FileError PosixAtomicFile::Replace() {
     return FileError::None;
 }
 
-FileError PosixAtomicFile::Commit() {
+FileError AtomicFile::Native::Commit() {
     FileError error = GiveFinalMode();
     if (error == FileError::None && (::fsync(file_.get()) != 0 || !file_.Close())) {
         error = InFolderError(errno);
@@ -653,7 +677,7 @@ FileError PosixAtomicFile::Commit() {
     return error;
 }
 
-std::optional<FileStamp> PosixAtomicFile::Committed() const {
+std::optional<FileStamp> AtomicFile::Native::Committed() const {
     return named_ ? std::optional<FileStamp>(StampOf(*named_)) : std::nullopt;
 }
 
@@ -661,7 +685,7 @@ std::optional<FileStamp> PosixAtomicFile::Committed() const {
 // there a copy linked to its name shows another number under it than its descriptor does. Its
 // name is still known to lead to it, as a link never replaces, and the file there shows the
 // size and time of the one written.
-std::optional<struct stat> PosixAtomicFile::NamedFile() const {
+std::optional<struct stat> AtomicFile::Native::NamedFile() const {
     struct stat named {};
     struct stat written {};
     if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -14,7 +14,7 @@
 
 namespace ruvo::platform::detail {
 
-// The POSIX AtomicFile.
+// The POSIX AtomicFile's own file.
 //
 // Where the file system allows it the file has no name at all while it is written, so that
 // a killed writer leaves nothing to clean, and it is linked to the target's name, which never
@@ -26,25 +26,25 @@ namespace ruvo::platform::detail {
 // its own, created only where the name is free and noted the same way, and the complete
 // temporary file takes the name from that empty file, once it is checked to be still ours and
 // still empty. Leftovers go when the next writer of the same user opens.
-class PosixAtomicFile final : public AtomicFile {
+class AtomicFile::Native {
 public:
-    PosixAtomicFile() = default;
-    ~PosixAtomicFile() override;
+    Native() = default;
+    ~Native();
 
     // The file is readable by its owner only until Commit.
-    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options) override;
+    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
     [[nodiscard]] FileError Open(const Folder& folder, const std::string& name,
-                                 const WriteOptions& options) override;
-    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data) override;
+                                 const WriteOptions& options);
+    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data);
     [[nodiscard]] DocumentReader::Piece Read(std::uint64_t offset,
-                                             std::span<std::uint8_t> buffer) const override;
+                                             std::span<std::uint8_t> buffer) const;
     // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
     // only when the options allow) and syncs the folder. Should the folder sync fail, the
     // old target is put back.
-    [[nodiscard]] FileError Commit() override;
+    [[nodiscard]] FileError Commit();
     // The status of the file the name led to just after it was given, when that was the file
     // written.
-    [[nodiscard]] std::optional<FileStamp> Committed() const override;
+    [[nodiscard]] std::optional<FileStamp> Committed() const;
 
 private:
     // Before a write that makes the file longer than last noted: notes a named temporary

@@ -44,8 +44,32 @@ FileError WriteAt(HANDLE file, std::uint64_t offset, ByteView data) {
 
 }  // namespace
 
-std::unique_ptr<AtomicFile> NewAtomicFile() {
-    return std::make_unique<WindowsAtomicFile>();
+AtomicFile::AtomicFile() : native_(std::make_unique<Native>()) {}
+AtomicFile::~AtomicFile() = default;
+
+FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
+    return native_->Open(path, options);
+}
+
+FileError AtomicFile::Open(const Folder& folder, const std::string& name,
+                           const WriteOptions& options) {
+    return native_->Open(folder, name, options);
+}
+
+FileError AtomicFile::Write(std::uint64_t offset, ByteView data) {
+    return native_->Write(offset, data);
+}
+
+DocumentReader::Piece AtomicFile::Read(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    return native_->Read(offset, buffer);
+}
+
+FileError AtomicFile::Commit() {
+    return native_->Commit();
+}
+
+std::optional<FileStamp> AtomicFile::Committed() const {
+    return native_->Committed();
 }
 
 bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
@@ -61,16 +85,16 @@ bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& s
     return now && now->identity == stamp.identity && now->size == size;
 }
 
-FileError WindowsAtomicFile::Write(std::uint64_t offset, ByteView data) {
+FileError AtomicFile::Native::Write(std::uint64_t offset, ByteView data) {
     return WriteAt(file_.get(), offset, data);
 }
 
-DocumentReader::Piece WindowsAtomicFile::Read(std::uint64_t offset,
-                                              std::span<std::uint8_t> buffer) const {
+DocumentReader::Piece AtomicFile::Native::Read(std::uint64_t offset,
+                                               std::span<std::uint8_t> buffer) const {
     return Fill(file_.get(), buffer, offset);
 }
 
-FileError WindowsAtomicFile::CheckTarget() const {
+FileError AtomicFile::Native::CheckTarget() const {
     // The entry itself, not what a link there would lead to.
     const Handle target =
         OpenRelative(folder_, name_, FILE_READ_ATTRIBUTES, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
@@ -94,7 +118,7 @@ FileError WindowsAtomicFile::CheckTarget() const {
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FileError::NoAccess : FileError::None;
 }
 
-FileError WindowsAtomicFile::Open(const std::string& path, const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const std::string& path, const WriteOptions& options) {
     if (path.empty() || HoldsControlCharacter(path)) {
         return FileError::InvalidName;
     }
@@ -116,8 +140,8 @@ FileError WindowsAtomicFile::Open(const std::string& path, const WriteOptions& o
     return OpenIn(ownFolder_.get(), options);
 }
 
-FileError WindowsAtomicFile::Open(const Folder& folder, const std::string& name,
-                                  const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const Folder& folder, const std::string& name,
+                                   const WriteOptions& options) {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
     if (name.empty() || HoldsControlCharacter(name) || !wide ||
         wide->find_first_of(L"\\/") != std::wstring::npos) {
@@ -134,7 +158,7 @@ FileError WindowsAtomicFile::Open(const Folder& folder, const std::string& name,
     return OpenIn(HandleOf(folder), options);
 }
 
-FileError WindowsAtomicFile::OpenIn(HANDLE folder, const WriteOptions& options) {
+FileError AtomicFile::Native::OpenIn(HANDLE folder, const WriteOptions& options) {
     folder_ = folder;
     options_ = options;
     if (const FileError error = CheckTarget(); error != FileError::None) {
@@ -150,7 +174,7 @@ FileError WindowsAtomicFile::OpenIn(HANDLE folder, const WriteOptions& options) 
     return FileError::Exists;
 }
 
-FileError WindowsAtomicFile::Create(const std::string& name) {
+FileError AtomicFile::Native::Create(const std::string& name) {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
     if (!wide) {
         return FileError::InvalidName;
@@ -172,14 +196,14 @@ FileError WindowsAtomicFile::Create(const std::string& name) {
     return FileError::None;
 }
 
-bool WindowsAtomicFile::SetDeletePending(bool pending) const {
+bool AtomicFile::Native::SetDeletePending(bool pending) const {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = pending ? TRUE : FALSE;
     return SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition,
                                       sizeof(disposition)) != 0;
 }
 
-FileError WindowsAtomicFile::Rename() const {
+FileError AtomicFile::Native::Rename() const {
     // The name within the folder held open, wherever its path leads meanwhile. The system's
     // own call, which takes the name as relative to that folder: SetFileInformationByHandle
     // on some systems (Wine) takes it as a path from the working folder instead. Its record
@@ -204,7 +228,7 @@ FileError WindowsAtomicFile::Rename() const {
     return FileError::None;
 }
 
-FileError WindowsAtomicFile::Commit() {
+FileError AtomicFile::Native::Commit() {
     // Taken before the name is given, through the handle the bytes went to.
     committed_ = file_.valid() ? StampOf(file_.get()) : std::nullopt;
     if (!file_.valid()) {

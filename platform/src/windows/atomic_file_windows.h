@@ -11,33 +11,33 @@
 
 namespace ruvo::platform::detail {
 
-// The Windows AtomicFile. While it is written it has a temporary name but is already marked for
-// deletion (delete-pending), so that a crash or a kill leaves nothing behind: Windows removes it
-// when its last handle closes. Commit flushes it, clears the mark and renames it to the target's
-// name, without replacing unless the options allow it. Every name is found in the target's
+// The Windows AtomicFile's own file. While it is written it has a temporary name but is already
+// marked for deletion (delete-pending), so that a crash or a kill leaves nothing behind: Windows
+// removes it when its last handle closes. Commit flushes it, clears the mark and renames it to the
+// target's name, without replacing unless the options allow it. Every name is found in the target's
 // folder, opened once, whatever its path leads to meanwhile.
 //
 // Windows has no permission bits, umask or POSIX owners: the file takes its folder's
 // inherited access list, as every file Windows creates does, and the mode and owner of the
 // options are not used. A read-only target is never replaced: Ruvo checks the attribute
 // itself, because a replacing rename on some systems (Wine) overwrites a read-only file.
-class WindowsAtomicFile final : public AtomicFile {
+class AtomicFile::Native {
 public:
-    WindowsAtomicFile() = default;
+    Native() = default;
 
     // The file is delete-pending until Commit.
-    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options) override;
+    [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
     [[nodiscard]] FileError Open(const Folder& folder, const std::string& name,
-                                 const WriteOptions& options) override;
+                                 const WriteOptions& options);
     // Read and written at explicit offsets.
-    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data) override;
+    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data);
     [[nodiscard]] DocumentReader::Piece Read(std::uint64_t offset,
-                                             std::span<std::uint8_t> buffer) const override;
+                                             std::span<std::uint8_t> buffer) const;
     // Flushes the file, names it (replacing the target only when the options allow) and
     // flushes the folder. Should the folder flush fail, a new name is given up again.
-    [[nodiscard]] FileError Commit() override;
+    [[nodiscard]] FileError Commit();
     // The file as it was just before it was named, through the handle the bytes went to.
-    [[nodiscard]] std::optional<FileStamp> Committed() const override { return committed_; }
+    [[nodiscard]] std::optional<FileStamp> Committed() const { return committed_; }
 
 private:
     [[nodiscard]] FileError OpenIn(HANDLE folder, const WriteOptions& options);
