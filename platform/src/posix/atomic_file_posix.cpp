@@ -10,6 +10,7 @@
 #include <climits>
 #include <string_view>
 
+#include "atomic_file_native.h"
 #include "linux/access_acl.h"
 #include "linux/temporary_file.h"
 #include "linux/writeback.h"
@@ -248,34 +249,6 @@ FileError WriteAll(int fd, ByteView data, std::uint64_t offset) {
 }
 
 }  // namespace
-
-AtomicFile::AtomicFile() : native_(std::make_unique<Native>()) {}
-AtomicFile::~AtomicFile() = default;
-
-FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
-    return native_->Open(path, options);
-}
-
-FileError AtomicFile::Open(const Folder& folder, const std::string& name,
-                           const WriteOptions& options) {
-    return native_->Open(folder, name, options);
-}
-
-FileError AtomicFile::Write(std::uint64_t offset, ByteView data) {
-    return native_->Write(offset, data);
-}
-
-DocumentReader::Piece AtomicFile::Read(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-    return native_->Read(offset, buffer);
-}
-
-FileError AtomicFile::Commit() {
-    return native_->Commit();
-}
-
-std::optional<FileStamp> AtomicFile::Committed() const {
-    return native_->Committed();
-}
 
 bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
                std::uint64_t size) {

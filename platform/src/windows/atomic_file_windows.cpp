@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "atomic_file_native.h"
 #include "ruvo/platform/windows/wide_text.h"
 #include "temporary_name.h"
 
@@ -43,34 +44,6 @@ FileError WriteAt(HANDLE file, std::uint64_t offset, ByteView data) {
 }
 
 }  // namespace
-
-AtomicFile::AtomicFile() : native_(std::make_unique<Native>()) {}
-AtomicFile::~AtomicFile() = default;
-
-FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
-    return native_->Open(path, options);
-}
-
-FileError AtomicFile::Open(const Folder& folder, const std::string& name,
-                           const WriteOptions& options) {
-    return native_->Open(folder, name, options);
-}
-
-FileError AtomicFile::Write(std::uint64_t offset, ByteView data) {
-    return native_->Write(offset, data);
-}
-
-DocumentReader::Piece AtomicFile::Read(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-    return native_->Read(offset, buffer);
-}
-
-FileError AtomicFile::Commit() {
-    return native_->Commit();
-}
-
-std::optional<FileStamp> AtomicFile::Committed() const {
-    return native_->Committed();
-}
 
 bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
                std::uint64_t size) {
