@@ -22,8 +22,9 @@
 # spends. Exits 1 as well when their ratio is under the end-to-end target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/debian-source.sh
-source scripts/wine-prefix.sh
+# The Debian source fetcher and the Wine prefix of the Windows build scripts, run as commands.
+fetch_debian_source=scripts/lib/debian-source.sh
+in_wine=(scripts/lib/wine-prefix.sh build/windows)
 
 rounds=${1:-3}
 filter=${RUVO_BENCH_FILTER:-'^(EncryptData|DecryptData|Codec_|DesTransformBuffer_automatic)'}
@@ -49,7 +50,7 @@ build_linux() {
 
 build_windows() {
     local source
-    source=$(fetch_debian_source "$cache_root/benchmark-$benchmark_version" benchmark \
+    source=$("$fetch_debian_source" "$cache_root/benchmark-$benchmark_version" benchmark \
         "$benchmark_version")
     cmake --preset windows -B "$windows_build" "${launcher[@]}" -DRUVO_BUILD_APP=OFF -DRUVO_BUILD_CLI=ON \
         -DRUVO_BUILD_TESTS=OFF -DRUVO_BUILD_BENCH=ON -DRUVO_BENCHMARK_SOURCE="$source" >/dev/null
@@ -100,15 +101,14 @@ end_to_end() {
 
 build_linux
 build_windows
-use_wine_prefix build/windows
 results=$(mktemp -d)
-trap 'wineserver -k || true; rm -rf "$results"' EXIT
+trap '"${in_wine[@]}" wineserver -k || true; rm -rf "$results"' EXIT
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     "$linux_build/bench/ruvo_bench_cipher" --benchmark_filter="$filter" \
         --benchmark_out="$results/linux-$round.json" --benchmark_out_format=json >/dev/null
     # Wine hands the program a Windows path; Z: is the root of this machine's files.
-    wine "$windows_build/bench/ruvo_bench_cipher.exe" --benchmark_filter="$filter" \
+    "${in_wine[@]}" wine "$windows_build/bench/ruvo_bench_cipher.exe" --benchmark_filter="$filter" \
         --benchmark_out="Z:$results/windows-$round.json" --benchmark_out_format=json \
         </dev/null >/dev/null
 done

@@ -17,7 +17,7 @@ The format is DES with a key of at most 56 bits, kept for exchange with people
 who already use it; it does not protect secrets from a determined attacker.")
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
+if(RUVO_FAMILY_WINDOWS)
     include(RuvoPackagingWindows)
 else()
     include(RuvoPackagingDebian)

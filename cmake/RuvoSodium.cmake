@@ -20,7 +20,7 @@ add_library(ruvo_sodium INTERFACE IMPORTED)
 add_library(ruvo::sodium ALIAS ruvo_sodium)
 target_include_directories(ruvo_sodium INTERFACE "${RUVO_SODIUM_INCLUDE_DIR}")
 target_link_libraries(ruvo_sodium INTERFACE "${RUVO_SODIUM_LIBRARY}")
-if(WIN32)
+if(RUVO_FAMILY_WINDOWS)
     # The static library's declarations carry no dllimport.
     target_compile_definitions(ruvo_sodium INTERFACE SODIUM_STATIC=1)
 endif()

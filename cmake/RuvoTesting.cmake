@@ -13,29 +13,39 @@ else()
 endif()
 include(GoogleTest)
 
-# The tests that build and pass on Windows (under Wine) so far. The others use POSIX files,
-# processes or OpenSSL, and are left out of a Windows build, each with a line saying so, until
-# they are split.
-set(RUVO_WINDOWS_TESTS ruvo_cipher_tests ruvo_strong_tests ruvo_platform_text_tests
-    ruvo_platform_file_tests ruvo_documents_tests ruvo_password_rules_tests
-    ruvo_platform_settings_windows_tests ruvo_core_words_test ruvo_cli_tests
-    ruvo_base_tests ruvo_wording_tests ruvo_language_tests ruvo_app_tests ruvo_secret_keeper_tests)
-
 # The label of the cases that run several threads; the tsan test preset runs exactly these.
 set(RUVO_THREADS_LABEL threads)
 
-# ruvo_add_test(<name> SOURCES <file>... LIBRARIES <target>... [THREADS <gtest filter>])
+# ruvo_add_test(<name> SOURCES <file>... LIBRARIES <target>... [THREADS <gtest filter>]
+#               [SYSTEMS <family>...])
+#
+# SOURCES are chosen as ruvo_system_sources chooses them: a file named for a family
+# (`drop_posix_test.cpp`) is built on that family's systems only. SYSTEMS names the families
+# (RuvoPlatform) whose systems the test is built for, where it needs more than they all have
+# (POSIX processes, users and permission bits, OpenSSL); without it, every system.
 #
 # THREADS names the cases that start threads of their own or through the code they test, as a
 # gtest filter ("*" for all of them); they carry the label above. Cases that fork a child stay
 # out of it, as ThreadSanitizer does not follow a fork.
 function(ruvo_add_test name)
-    if(WIN32 AND NOT name IN_LIST RUVO_WINDOWS_TESTS)
-        message(STATUS "Not built for Windows yet: ${name}")
-        return()
+    cmake_parse_arguments(ARG "" "THREADS" "SOURCES;LIBRARIES;SYSTEMS" ${ARGN})
+    if(ARG_SYSTEMS)
+        set(runs_here FALSE)
+        foreach(family IN LISTS ARG_SYSTEMS)
+            if(NOT family IN_LIST RUVO_FAMILIES)
+                message(FATAL_ERROR "${name}: ${family} is not a system family (${RUVO_FAMILIES})")
+            endif()
+            if(family IN_LIST RUVO_SYSTEM_FAMILIES)
+                set(runs_here TRUE)
+            endif()
+        endforeach()
+        if(NOT runs_here)
+            message(STATUS "Only for ${ARG_SYSTEMS}: ${name}")
+            return()
+        endif()
     endif()
-    cmake_parse_arguments(ARG "" "THREADS" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    ruvo_select_system_sources(sources ${ARG_SOURCES})
+    add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main ruvo_warnings)
     if(NOT ARG_THREADS)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

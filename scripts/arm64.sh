@@ -5,7 +5,7 @@
 # every check that needs no OpenSSL. Prints each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/stage.sh
+source scripts/lib/stage.sh
 
 jobs=${RUVO_JOBS:-$(nproc)}
 build=build/arm64

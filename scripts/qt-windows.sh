@@ -62,8 +62,8 @@ build_key() {
     } | sha256sum | cut -c1-12
 }
 
-source scripts/stage.sh
-source scripts/debian-source.sh
+source scripts/lib/stage.sh
+source scripts/lib/debian-source.sh
 
 fetch_source() {
     fetch_debian_source "$work" qt6-base "$version" >/dev/null

@@ -38,8 +38,8 @@ build_key() {
     printf '%s\n' "${configure_options[@]}" | sha256sum | cut -c1-12
 }
 
-source scripts/stage.sh
-source scripts/debian-source.sh
+source scripts/lib/stage.sh
+source scripts/lib/debian-source.sh
 
 fetch_source() {
     fetch_debian_source "$work" libsodium "$version" >/dev/null

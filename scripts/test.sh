@@ -6,7 +6,7 @@
 # each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/stage.sh
+source scripts/lib/stage.sh
 
 stage "packages" scripts/install-deps.sh
 

@@ -24,7 +24,7 @@ work=$(mktemp -d)
 stop_wine=
 trap 'cd /; rm -rf "$work"; [ -z "$stop_wine" ] || wineserver -k || true' EXIT
 if [ -z "${WINEPREFIX:-}" ]; then
-    source scripts/wine-prefix.sh
+    source scripts/lib/wine-prefix.sh
     use_wine_prefix build/windows
     stop_wine=yes
 fi

@@ -9,8 +9,8 @@
 # each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/stage.sh
-source scripts/wine-prefix.sh
+source scripts/lib/stage.sh
+source scripts/lib/wine-prefix.sh
 
 jobs=${RUVO_JOBS:-$(nproc)}
 build=build/windows

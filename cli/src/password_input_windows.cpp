@@ -11,7 +11,7 @@
 #include <string>
 
 #include "password_input.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::cli {
 

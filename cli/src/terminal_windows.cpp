@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "ruvo/cli/terminal.h"
-#include "wide_text.h"
-#include "windows_file.h"
+#include "ruvo/platform/windows/handle.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::cli {
 
@@ -122,10 +122,10 @@ std::optional<std::string> AskLine(HANDLE input, HANDLE output, std::string_view
 }
 
 // The console's own input or output, whatever the standard streams were redirected to.
-platform::detail::FileHandle OpenConsole(const wchar_t* name) {
-    return platform::detail::FileHandle(CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                    OPEN_EXISTING, 0, nullptr));
+platform::Handle OpenConsole(const wchar_t* name) {
+    return platform::Handle(CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
 }
 
 }  // namespace
@@ -150,8 +150,8 @@ ConsoleWrite WriteToConsole(std::FILE* stream, std::string_view text) {
 
 HiddenAnswers AskHidden(const std::vector<std::string>& prompts) {
     HiddenAnswers answers;
-    const platform::detail::FileHandle input = OpenConsole(kConsoleInput);
-    const platform::detail::FileHandle output = OpenConsole(kConsoleOutput);
+    const platform::Handle input = OpenConsole(kConsoleInput);
+    const platform::Handle output = OpenConsole(kConsoleOutput);
     if (!IsConsole(input.get()) || !IsConsole(output.get())) {
         return answers;
     }

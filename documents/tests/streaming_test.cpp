@@ -17,6 +17,7 @@
 #include "random_bytes.h"
 #include "ruvo/cipher/container.h"
 #include "ruvo/documents/document_flow.h"
+#include "ruvo/platform/folder.h"
 #include "ruvo/testing/temp_folder.h"
 
 // The flows read and write documents a piece at a time; these tests use pieces of a few
@@ -234,8 +235,8 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TempFolder folder;
-        const std::string path = folder / "copy";
-        platform::AtomicFileWriter copy = platform::AtomicFileWriter::Create(path);
+        const platform::Folder held = platform::Folder::Open(folder.path());
+        platform::AtomicFileWriter copy = platform::AtomicFileWriter::Create(held, "copy");
         ASSERT_EQ(copy.Append(AsBytes(c.inFile)), platform::FileError::None);
         // The pieces a flow writes, from the codec, while the file holds inFile whatever they
         // are.
@@ -259,7 +260,7 @@ TEST(StreamingTest, CheckFindsAnyDifferenceBetweenCopyAndDocument) {
             c.encrypted ? c.source.size() : decoder.dataLength().value_or(0);
         // As the flows do it: the whole checked before the copy is named.
         const bool passed = check.Passed(dataLength);
-        const bool named = copy.Commit() == platform::FileError::None && copy.NamedAt(path);
+        const bool named = copy.Commit() == platform::FileError::None && copy.NamedIn(held, "copy");
         EXPECT_EQ(passed && named, c.passes);
     }
 }

@@ -1,98 +1,61 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "leftover_record.h"
-#include "posix_file.h"
+#include "ruvo/bytes.h"
+#include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_io.h"
+#include "ruvo/platform/file_stream.h"
 #include "ruvo/platform/folder.h"
 
 namespace ruvo::platform::detail {
 
-// A file written beside its target and given the target's name only when the whole of it
-// is on disk. Until Commit succeeds the target stays byte for byte as it was; a writer that
-// gives up (or is destroyed) leaves nothing behind.
-//
-// Where the file system allows it the file has no name at all while it is written, so that
-// a killed writer leaves nothing to clean, and it is linked to the target's name, which never
-// replaces anything. Otherwise (FUSE exFAT and NTFS, network shares) it has a temporary name,
-// noted in the user's leftover record before anything is written into it; where the file
-// system keeps them it also carries a mark no document carries and is held locked until it
-// is renamed, so that a marked temporary file nobody holds was left by a killed writer. A new
-// file that must not replace anything first takes the target's name with an empty file of
-// its own, created only where the name is free and noted the same way, and the complete
-// temporary file takes the name from that empty file, once it is checked to be still ours and
-// still empty. Leftovers go when the next writer of the same user opens.
+// A copy written beside its target and given the target's name only when the whole of it is
+// on disk: until Commit succeeds an existing file at the target stays as it was, and a file
+// destroyed without a successful Commit leaves nothing behind. AtomicFileWriter
+// (atomic_file_writer.cpp) keeps the writer's state over it. One declaration for every system:
+// each family defines it over a Native of its own, with its own calls
+// (posix/atomic_file_posix.cpp, windows/atomic_file_windows.cpp). It has no calls, so
+// that nothing but the system's calls stands between the writer and the file.
 class AtomicFile {
 public:
-    AtomicFile() = default;
+    AtomicFile();
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Checks the target's name and what has it, and creates the file, readable by its owner
-    // only.
+    // Checks the target's name and what has it, and creates the file, open to its writer alone.
     [[nodiscard]] FileError Open(const std::string& path, const WriteOptions& options);
     // The same for a name in an open folder, which must outlive this file.
     [[nodiscard]] FileError Open(const Folder& folder, const std::string& name,
                                  const WriteOptions& options);
-    // Where the content goes, from the start of the file.
-    [[nodiscard]] int fd() const { return file_.get(); }
-    // Before a write that makes the file longer than last noted: notes a named temporary
-    // file's size and time now and that it will hold at most upTo bytes until noted again, so
-    // that a writer killed meanwhile leaves it known after a remount (see leftover_record.h).
-    void NoteWriting(std::uint64_t upTo);
-    // Gives the file its owner and mode, syncs and closes it, names it (replacing the target
-    // only when the options allow) and syncs the folder. Should the folder sync fail, the
-    // old target is put back.
+    // Writes the whole of data at offset, each byte before offset being already written.
+    [[nodiscard]] FileError Write(std::uint64_t offset, ByteView data);
+    // Fills the buffer with the file's bytes from offset, as the system gives them back; a
+    // short count means the file ends sooner. May run on another thread while Write runs.
+    [[nodiscard]] DocumentReader::Piece Read(std::uint64_t offset,
+                                             std::span<std::uint8_t> buffer) const;
+    // Puts the file on disk and gives it the target's name, replacing the target only when the
+    // options allow.
     [[nodiscard]] FileError Commit();
-    // After a successful Commit: the status of the file the name led to just after it was
-    // given, when that was the file written.
-    [[nodiscard]] const std::optional<struct stat>& named() const { return named_; }
+    // After a successful Commit: the file that was named, as it was named; nothing when that
+    // cannot be told.
+    [[nodiscard]] std::optional<FileStamp> Committed() const;
+
+    // The family's own file, its state and its calls.
+    class Native;
 
 private:
-    [[nodiscard]] FileError OpenIn(int folder, const std::string& folderPath, std::string name,
-                                   const WriteOptions& options);
-    [[nodiscard]] FileError OpenNamed();
-    [[nodiscard]] FileError HoldName();
-    [[nodiscard]] FileError GiveFinalMode();
-    [[nodiscard]] FileError NameWithoutReplacing();
-    [[nodiscard]] FileError PutOverHeldName();
-    [[nodiscard]] FileError CheckHeldName();
-    [[nodiscard]] FileError NameTemporarily();
-    [[nodiscard]] FileError Replace();
-    void Discard();
-    void Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
-              std::uint64_t upTo = 0);
-    [[nodiscard]] std::optional<struct stat> NamedFile() const;
-
-    WriteOptions options_;
-    std::string name_;  // the target's name within its folder
-    // Where the folder is, from the root, and what it is, for the leftover record.
-    std::string folderPath_;
-    struct stat folderInfo_ {};
-    VolumePlace place_;
-    std::string temporaryName_;
-    FileDescriptor ownFolder_;  // the folder of a target given by its path
-    int folder_ = -1;           // the target's folder, ours or the caller's
-    // The empty file that holds the target's name for a new file, while there is one.
-    struct stat nameHolder_ {};
-    bool holdsName_ = false;
-    LeftoverRecord record_;
-    bool recorded_ = false;
-    bool secondNameLeft_ = false;  // the temporary name of a copy linked to its own
-    bool linkedByName_ = false;    // the copy got its name as a second name of its temporary one
-    std::optional<struct stat> named_;
-    FileDescriptor file_;
-    // The same open file as file_, past its close: it holds the lock of a named temporary
-    // file and is what an unnamed file is named through.
-    FileDescriptor keeper_;
-    bool unnamed_ = false;
-    bool committed_ = false;
+    std::unique_ptr<Native> native_;
 };
+
+// Whether name, in the folder, is (itself, not through a link) the file stamped, holding size
+// bytes.
+[[nodiscard]] bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
+                             std::uint64_t size);
 
 }  // namespace ruvo::platform::detail

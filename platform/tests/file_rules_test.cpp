@@ -83,7 +83,7 @@ TEST_F(FileRulesTest, StreamedCopyIsUnnamedUntilCommitAndReadsBack) {
     EXPECT_EQ(std::string(back, back + 5), "world");
     EXPECT_FALSE(fs::exists(Native(copy)));
     ASSERT_EQ(writer.Commit(), FileError::None);
-    EXPECT_TRUE(writer.NamedAt(copy));
+    EXPECT_TRUE(writer.NamedIn(Folder::Open(At("")), "副本.bin"));
     EXPECT_EQ(Content(copy), "hello world");
     EXPECT_EQ(EntryCount(), 1u);
 }
@@ -95,14 +95,15 @@ TEST_F(FileRulesTest, ReaderSeesItsDocumentChangeOrMove) {
     ASSERT_EQ(reader.error(), FileError::None);
     std::uint8_t buffer[8] = {};
     EXPECT_EQ(reader.Read(buffer).count, 3u);
-    EXPECT_TRUE(reader.UnchangedAt(document));
-    EXPECT_FALSE(reader.UnchangedAt(At("other.txt")));
+    const Folder folder = Folder::Open(At(""));
+    EXPECT_TRUE(reader.UnchangedIn(folder, "文档.txt"));
+    EXPECT_FALSE(reader.UnchangedIn(folder, "other.txt"));
     fs::rename(Native(document), Native(At("moved.txt")));
     Plant(document, "abc");
-    EXPECT_FALSE(reader.UnchangedAt(document));
-    // Moved: the file open is away from its path (and its change time tells the move).
-    EXPECT_FALSE(reader.OpenAt(document));
-    EXPECT_TRUE(reader.OpenAt(At("moved.txt")));
+    EXPECT_FALSE(reader.UnchangedIn(folder, "文档.txt"));
+    // Moved: the file open is away from its name (and its change time tells the move).
+    EXPECT_FALSE(reader.OpenIn(folder, "文档.txt"));
+    EXPECT_TRUE(reader.OpenIn(folder, "moved.txt"));
 }
 
 TEST_F(FileRulesTest, PathsLongerThanTheOldLimitWork) {

@@ -16,8 +16,8 @@
 #include "ruvo/platform/file_io.h"
 #include "ruvo/platform/file_stream.h"
 #include "ruvo/platform/folder.h"
-#include "wide_text.h"
-#include "windows_file.h"
+#include "ruvo/platform/windows/wide_text.h"
+#include "windows/windows_file.h"
 
 namespace ruvo::platform {
 namespace {
@@ -43,9 +43,9 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
     word(14, 0);
     std::memcpy(buffer.data() + kHeader + kOffsets, substitute.c_str(),
                 (substitute.size() + 1) * sizeof(wchar_t));
-    const detail::FileHandle folder(
-        CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const Handle folder(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr));
     DWORD returned = 0;
     return folder.valid() &&
            DeviceIoControl(folder.get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
@@ -230,8 +230,8 @@ protected:
     void Track(const std::wstring& name) { exactNames_.push_back(name); }
     void PlantExactly(const std::wstring& name, std::string_view content) {
         Track(name);
-        const detail::FileHandle file(CreateFileW(Exact(name).c_str(), GENERIC_WRITE, 0, nullptr,
-                                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const Handle file(CreateFileW(Exact(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(file.valid());
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()),
@@ -283,7 +283,7 @@ TEST_F(ExactNameTest, AFileAnotherProgramHoldsIsInUse) {
     Plant(At("报表-加密-.xlsx"), "old copy");
     const std::wstring document = Exact(L"报表.xlsx");
     {
-        const detail::FileHandle unshared(
+        const Handle unshared(
             CreateFileW(document.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(unshared.valid());
         EXPECT_EQ(ReadWholeFile(At("报表.xlsx")).error, FileError::InUse);
@@ -291,9 +291,9 @@ TEST_F(ExactNameTest, AFileAnotherProgramHoldsIsInUse) {
     }
     {
         // As an editor holds what it has open: others may read it, not change or remove it.
-        const detail::FileHandle editing(CreateFileW(Exact(L"报表-加密-.xlsx").c_str(),
-                                                     GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                                     nullptr, OPEN_EXISTING, 0, nullptr));
+        const Handle editing(CreateFileW(Exact(L"报表-加密-.xlsx").c_str(),
+                                         GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(editing.valid());
         EXPECT_EQ(Content(At("报表-加密-.xlsx")), "old copy");
         EXPECT_EQ(WriteWholeFile(At("报表-加密-.xlsx"), View("new"), {.replaceExisting = true}),

@@ -1,4 +1,4 @@
-#include "posix_file.h"
+#include "posix/posix_file.h"
 
 #include <gtest/gtest.h>
 

@@ -6,44 +6,19 @@
 #include <optional>
 #include <thread>
 
+#include "ruvo/platform/windows/handle.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "ruvo/testing/child_process.h"
 
 namespace ruvo::testing {
 namespace {
 
-// UTF-16 for Windows' calls; the tests' own strings are UTF-8. The tests' support holds nothing
-// of Ruvo's, so it converts for itself.
+using platform::Handle;
+
+// UTF-16 for Windows' calls; the tests' own strings are UTF-8.
 std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int inSize = static_cast<int>(utf8.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inSize, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inSize, wide.data(), size);
-    return wide;
+    return platform::Utf8ToWide(utf8).value_or(std::wstring());
 }
-
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    [[nodiscard]] HANDLE get() const { return handle_; }
-    HANDLE* out() { return &handle_; }
-    void Close() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
 
 // A pipe whose child end is inherited and whose end we keep is not, so that the child's exit
 // ends what we read.
@@ -52,9 +27,13 @@ struct Pipe {
     Handle write;
     bool Open(bool childReads) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        if (!CreatePipe(read.out(), write.out(), &inherit, 0)) {
+        HANDLE readEnd = nullptr;
+        HANDLE writeEnd = nullptr;
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
             return false;
         }
+        read = Handle(readEnd);
+        write = Handle(writeEnd);
         return SetHandleInformation(childReads ? write.get() : read.get(), HANDLE_FLAG_INHERIT,
                                     0) != 0;
     }
@@ -163,7 +142,7 @@ ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
     Pipe err;
     Handle job(CreateJobObjectW(nullptr, nullptr));
     if (NeedsPosix(call) || !in.Open(true) || !out.Open(false) || !err.Open(false) ||
-        job.get() == nullptr) {
+        !job.valid()) {
         return end;
     }
     STARTUPINFOW startup{};
@@ -187,13 +166,13 @@ ChildEnd RunProgram(const std::string& program, const ChildCall& call) {
     ResumeThread(process.hThread);
     end.started = true;
     // Only the child holds these ends now: its exit ends our reads.
-    in.read.Close();
-    out.write.Close();
-    err.write.Close();
+    in.read.Reset();
+    out.write.Reset();
+    err.write.Reset();
 
     std::thread feeder([&] {
         WriteAll(in.write.get(), call.stdinText);
-        in.write.Close();
+        in.write.Reset();
     });
     std::thread outReader([&] { end.out = ReadAll(out.read.get()); });
     std::thread errReader([&] { end.err = ReadAll(err.read.get()); });

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ruvo/platform/windows/wide_text.h"
 #include "ruvo/testing/scoped_env.h"
 
 namespace ruvo::testing::detail {
@@ -9,20 +10,7 @@ namespace ruvo::testing::detail {
 namespace {
 
 std::wstring Wide(const char* utf8) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-    utf8.resize(utf8.size() - 1);
-    return utf8;
+    return platform::Utf8ToWide(utf8).value_or(std::wstring());
 }
 
 }  // namespace
@@ -37,7 +25,7 @@ std::optional<std::string> GetVariable(const char* name) {
     }
     std::wstring value(size, L'\0');
     value.resize(GetEnvironmentVariableW(wideName.c_str(), value.data(), size));
-    return Utf8(value);
+    return platform::WideToUtf8(value).value_or(std::string());
 }
 
 void SetVariable(const char* name, const char* value) {

@@ -1,9 +1,11 @@
 # Keeps the layers' arrows: every #include "ruvo/…" in a layer's sources names a header of the
-# layer itself or of a layer its arrows reach, and only the front ends include Qt. Run by
-# ctest as
+# layer itself or of a layer its arrows reach, every other #include "…" names a file of the
+# layer itself (beside the source, or in a folder of the layer's own; files a build makes are
+# named below), and only the front ends include Qt. Run by ctest as
 #   cmake -DRUVO_SOURCE_DIR=<the tree> -P layer_arrows.cmake
 # A header belongs to the layer whose include/ folder holds it.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../tree_faults.cmake")
 
 # The arrows of docs/architecture.md, one per line: a layer and a layer it uses. A layer may
 # include what its arrows reach, one arrow after the other. testing/ is the tests' support
@@ -78,9 +80,43 @@ function(owner_of header out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# What a build makes and sources include by a bare name: Qt's user-interface headers and the
+# tables generated from glibc's iconv and Unicode's data.
+set(made_files "^ui_[a-z_]+\\.h$" "^gb18030_tables\\.inc$" "^unicode_tables\\.inc$")
+
+# Whether `name` of a bare #include "name" in `source` is a file of `layer`: beside the source,
+# or below one of the layer's folders (as "posix/posix_file.h" below platform/src). A test may
+# also use the helpers a layer it reaches keeps for tests in its testing/ folder.
+function(is_layer_file layer source name out)
+    get_filename_component(folder "${RUVO_SOURCE_DIR}/${source}" DIRECTORY)
+    set(${out} TRUE PARENT_SCOPE)
+    if(EXISTS "${folder}/${name}")
+        return()
+    endif()
+    foreach(file IN LISTS files_${layer})
+        if(file MATCHES "(^|/)${name}$")
+            return()
+        endif()
+    endforeach()
+    foreach(pattern IN LISTS made_files)
+        if(name MATCHES "${pattern}")
+            return()
+        endif()
+    endforeach()
+    if(source MATCHES "/tests/")
+        foreach(reached IN LISTS reach_${layer})
+            if(EXISTS "${RUVO_SOURCE_DIR}/${reached}/testing/${name}")
+                return()
+            endif()
+        endforeach()
+    endif()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 foreach(layer IN LISTS layers)
     file(GLOB_RECURSE sources RELATIVE "${RUVO_SOURCE_DIR}"
         "${RUVO_SOURCE_DIR}/${layer}/*.h" "${RUVO_SOURCE_DIR}/${layer}/*.cpp")
+    set(files_${layer} ${sources})
     foreach(source IN LISTS sources)
         # A layer's tests may also use the tests' support library.
         set(allowed ${reach_${layer}})
@@ -92,10 +128,18 @@ foreach(layer IN LISTS layers)
             if(line MATCHES "#[ \t]*include[ \t]*<Q" AND NOT layer IN_LIST qt_layers)
                 list(APPEND faults "${source}: ${line}: only ${qt_layer_names} include Qt")
             endif()
-            if(NOT line MATCHES "#[ \t]*include[ \t]*\"(ruvo/[^\"]+)\"")
+            if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
                 continue()
             endif()
-            set(header ${CMAKE_MATCH_1})
+            set(named ${CMAKE_MATCH_1})
+            if(NOT named MATCHES "^ruvo/")
+                is_layer_file(${layer} "${source}" "${named}" own)
+                if(NOT own)
+                    list(APPEND faults "${source}: \"${named}\" is no file of ${layer}'s own")
+                endif()
+                continue()
+            endif()
+            set(header "${named}")
             owner_of(${header} owner)
             if(NOT owner)
                 list(APPEND faults "${source}: ${header} is in no layer's include/ folder")
@@ -106,10 +150,4 @@ foreach(layer IN LISTS layers)
     endforeach()
 endforeach()
 
-foreach(fault IN LISTS faults)
-    message(NOTICE "${fault}")
-endforeach()
-list(LENGTH faults count)
-if(count GREATER 0)
-    message(FATAL_ERROR "${count} includes against the layers' arrows")
-endif()
+ruvo_report_tree_faults("${faults}" "includes against the layers' arrows")

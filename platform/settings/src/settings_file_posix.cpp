@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "posix_file.h"
+#include "posix/posix_file.h"
 #include "ruvo/platform/settings_file.h"
 #include "settings_folder_posix.h"
 

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "ruvo/platform/settings_file.h"
+#include "ruvo/platform/windows/handle.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "settings_trust_windows.h"
-#include "wide_text.h"
-#include "windows_security.h"
+#include "windows/windows_security.h"
 
 namespace ruvo::platform {
 
@@ -24,8 +24,6 @@ using detail::Trust;
 using detail::UserSid;
 
 constexpr DWORD kReadChunk = 4096;
-
-using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 
 Trust TrustOf(const Security& security, PSID user) {
     return detail::TrustOf(security.owner, security.dacl, user);
@@ -191,11 +189,10 @@ SettingsText ReadSettingsFile(const std::string& path) {
     }
     // Others may go on reading, writing and renaming it: the settings file is never held
     // against the program's own saving.
-    HANDLE opened = CreateFileW(wide->c_str(), GENERIC_READ | READ_CONTROL,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    const Handle file(opened == INVALID_HANDLE_VALUE ? nullptr : opened, CloseHandle);
-    if (!file) {
+    const Handle file(CreateFileW(wide->c_str(), GENERIC_READ | READ_CONTROL,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) {
         result.status = FromLastError(GetLastError());
     } else if (result.status = CheckOpened(file.get(), UserSid(*user));
                result.status == SettingsStatus::Found) {

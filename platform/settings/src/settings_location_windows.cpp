@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ruvo/platform/settings_location.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform {
 

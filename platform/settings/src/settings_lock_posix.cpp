@@ -1,6 +1,6 @@
 #include <fcntl.h>
 
-#include "posix_file.h"
+#include "posix/posix_file.h"
 #include "ruvo/platform/settings_lock.h"
 #include "settings_folder_posix.h"
 

@@ -69,19 +69,18 @@ public:
     // Whether neither its content nor its attributes have changed since it was opened,
     // wherever it is now: what was read of it is what it holds.
     [[nodiscard]] bool Unchanged() const;
-    // Whether path still leads to the file open here.
-    [[nodiscard]] bool OpenAt(const std::string& path) const;
-    // Whether it is Unchanged and path still leads to it.
-    [[nodiscard]] bool UnchangedAt(const std::string& path) const;
-    // The same for a name in the folder it was opened in, which leads to it through a link
-    // only when it was opened through one.
+    // Whether a name in the folder it was opened in still leads to the file open here (through
+    // a link only when it was opened through one), and whether it is also Unchanged.
     [[nodiscard]] bool OpenIn(const Folder& folder, const std::string& name) const;
     [[nodiscard]] bool UnchangedIn(const Folder& folder, const std::string& name) const;
     // Which file is open.
     [[nodiscard]] const FileIdentity& identity() const { return opened_.identity; }
 
+    // What the reader holds of its document, as the system knows it, when none is open.
+    static constexpr std::intptr_t kNoFile = -1;
+
 private:
-    DocumentReader(int fd, std::uint64_t size, FileError error);
+    DocumentReader(std::intptr_t native, std::uint64_t size, FileError error);
     // The reader of a document just opened, its descriptor or HANDLE given (invalid when the
     // open failed, the system's last error saying why): plain documents of at most maxSize
     // bytes only.
@@ -90,7 +89,8 @@ private:
     // failure as Replaced.
     [[nodiscard]] DocumentReader Expect(const DocumentPlace& place) &&;
 
-    int fd_ = -1;
+    // The open document, as the system knows it: a descriptor on POSIX, a HANDLE on Windows.
+    std::intptr_t native_ = kNoFile;
     std::uint64_t size_ = 0;
     FileError error_ = FileError::None;
     WriteOptions copyOptions_;  // all but whether to replace
@@ -125,20 +125,20 @@ public:
     [[nodiscard]] DocumentReader::Piece ReadBack(std::uint64_t offset,
                                                  std::span<std::uint8_t> buffer) const;
     [[nodiscard]] FileError Commit();
-    // After a successful Commit: whether path leads to the file that was written, holding as
-    // many bytes as were appended.
-    [[nodiscard]] bool NamedAt(const std::string& path) const;
+    // After a successful Commit: whether name in the folder leads to the file that was
+    // written, holding as many bytes as were appended.
     [[nodiscard]] bool NamedIn(const Folder& folder, const std::string& name) const;
 
 private:
     AtomicFileWriter();
+    // A writer of the system's own file for the target (a path, or a folder and a name).
+    template <typename... Target>
+    [[nodiscard]] static AtomicFileWriter Created(const Target&... target);
     FileError Fail(FileError error);
 
     std::unique_ptr<detail::AtomicFile> file_;  // none once committed or failed
     FileError error_ = FileError::None;
     std::uint64_t written_ = 0;
-    std::uint64_t writebackStart_ = 0;            // bytes before it are on their way to disk
-    std::uint64_t notedUpTo_ = 0;                 // the most a leftover record was told of
     std::optional<detail::FileStamp> committed_;  // the file as it was named
 };
 

@@ -4,14 +4,23 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform::detail {
 namespace {
+
+// Windows counts file times in 100-nanosecond steps since 1601.
+constexpr std::int64_t kNanosecondsPerTick = 100;
+constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+
+std::int64_t Nanoseconds(LARGE_INTEGER time) {
+    return (time.QuadPart - kTicksFrom1601To1970) * kNanosecondsPerTick;
+}
 
 // Windows' error codes as the file functions give them, and what each means to Ruvo.
 constexpr std::pair<DWORD, FileError> kErrors[] = {
@@ -238,15 +247,15 @@ FileError WhyNoLongPath(const std::string& path) {
     return Resolve(path) ? FileError::DeviceName : FileError::InvalidName;
 }
 
-FileHandle OpenEntry(const std::wstring& path, DWORD access) {
+Handle OpenEntry(const std::wstring& path, DWORD access) {
     // Backup semantics open folders too; the reparse flag stops at a link instead of following.
-    return FileHandle(CreateFileW(
+    return Handle(CreateFileW(
         path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
-                        ULONG disposition, ULONG options, ULONG share) {
+Handle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition,
+                    ULONG options, ULONG share) {
     UNICODE_STRING relative{};
     relative.Buffer = const_cast<PWSTR>(name.c_str());
     relative.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
@@ -262,9 +271,9 @@ FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK acc
         0);
     if (!NT_SUCCESS(result)) {
         SetLastError(RtlNtStatusToDosError(result));
-        return FileHandle();
+        return Handle();
     }
-    return FileHandle(handle);
+    return Handle(handle);
 }
 
 std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file) {
@@ -273,6 +282,58 @@ std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file) {
         return std::nullopt;
     }
     return info;
+}
+
+bool IsReparsePoint(HANDLE file) {
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info = InformationOf(file);
+    return info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::optional<FileStamp> StampOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (GetFileInformationByHandle(file, &info) == 0 ||
+        GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof(times)) == 0) {
+        return std::nullopt;
+    }
+    return FileStamp{.identity = IdentityOf(info),
+                     .size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+                     .modifiedNs = Nanoseconds(times.LastWriteTime),
+                     .changedNs = Nanoseconds(times.ChangeTime)};
+}
+
+DWORD ChunkOf(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+}
+
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+DocumentReader::Piece Fill(HANDLE file, std::span<std::uint8_t> buffer,
+                           std::optional<std::uint64_t> offset) {
+    DocumentReader::Piece piece;
+    while (piece.count < buffer.size()) {
+        DWORD got = 0;
+        OVERLAPPED at = At(offset.value_or(0) + piece.count);
+        if (ReadFile(file, buffer.data() + piece.count, ChunkOf(buffer.size() - piece.count), &got,
+                     offset ? &at : nullptr) == 0) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) {
+                break;
+            }
+            piece.error = FromWindowsError(error, FileError::ReadFailed);
+            return piece;
+        }
+        if (got == 0) {
+            break;
+        }
+        piece.count += got;
+    }
+    return piece;
 }
 
 }  // namespace ruvo::platform::detail

@@ -1,3 +1,5 @@
+#include "atomic_file_posix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,9 +10,10 @@
 #include <climits>
 #include <string_view>
 
-#include "access_acl.h"
-#include "atomic_file.h"
-#include "temporary_file.h"
+#include "atomic_file_native.h"
+#include "linux/access_acl.h"
+#include "linux/temporary_file.h"
+#include "linux/writeback.h"
 #include "temporary_name.h"
 
 namespace ruvo::platform {
@@ -18,6 +21,15 @@ namespace detail {
 namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
+// How much of a copy is handed to the disk at a time while it is written.
+constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
+
+// The most handed to one write call. The page cache takes a write in blocks of memory sized
+// after the call, and large blocks can be dear to come by: on a virtual machine whose host takes
+// back free memory, a GiB written in calls of 4 MiB cost 2.5 to 3.5 s of system time, in calls
+// of 128 KiB 1 to 2 s, and in calls of this size about 0.5 s, where a few thousand more calls
+// cost a few hundredths of a second.
+constexpr std::size_t kMostPerWrite = std::size_t{32} << 10;
 constexpr mode_t kTemporaryMode = 0600;
 constexpr mode_t kPermissionBits = 0777;  // no set-id or sticky bit is ever passed on
 
@@ -216,9 +228,40 @@ FileError LinkError(int error) {
                                                   : InFolderError(error);
 }
 
+// Writes data at the file's offset. Calls end at multiples of their most in the file, whatever
+// the data's own start, so that each fills whole pages of the cache: a decrypted copy's pieces
+// start just short of a page, and calls that straddled pages cost a tenth more system time.
+FileError WriteAll(int fd, ByteView data, std::uint64_t offset) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const std::size_t toBoundary = kMostPerWrite - (offset + written) % kMostPerWrite;
+        const ssize_t put =
+            ::write(fd, data.data() + written, std::min(data.size() - written, toBoundary));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            return FromErrno(errno, FileError::WriteFailed);
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    return FileError::None;
+}
+
 }  // namespace
 
-AtomicFile::~AtomicFile() {
+bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
+               std::uint64_t size) {
+    struct stat named {};
+    if (::fstatat(static_cast<int>(folder.native()), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+        return false;
+    }
+    const FileStamp now = StampOf(named);
+    return now.identity == stamp.identity && now.size == size;
+}
+
+AtomicFile::Native::~Native() {
     if (!committed_) {
         Discard();
     }
@@ -226,7 +269,7 @@ AtomicFile::~AtomicFile() {
 
 // What is given up goes, emptied first: should the removal fail (a full NTFS volume answers
 // ENOSPC), no content stays behind, and the record keeps it for the next writer.
-void AtomicFile::Discard() {
+void AtomicFile::Native::Discard() {
     bool allGone = true;
     if (!temporaryName_.empty()) {
         const int ours = file_.valid() ? file_.get() : keeper_.get();
@@ -250,23 +293,49 @@ void AtomicFile::Discard() {
 }
 
 // Noted before anything is written into it; a file that cannot be noted (no state folder of
-// the user's own) is still written, and a kill would leave it unrecorded, as before there was
-// a record.
-void AtomicFile::Note(LeftoverRecord::Kind kind, const std::string& name, const struct stat& file,
-                      std::uint64_t upTo) {
+// the user's own) is still written, and a kill leaves it unrecorded.
+void AtomicFile::Native::Note(LeftoverRecord::Kind kind, const std::string& name,
+                              const struct stat& file, std::uint64_t upTo) {
     if (recorded_) {
         (void)record_.Note(kind, folderInfo_, folderPath_, place_, name, file, upTo);
     }
 }
 
-void AtomicFile::NoteWriting(std::uint64_t upTo) {
+void AtomicFile::Native::NoteWriting(std::uint64_t upTo) {
     struct stat info {};
     if (recorded_ && !temporaryName_.empty() && ::fstat(file_.get(), &info) == 0) {
         Note(LeftoverRecord::Kind::Temporary, temporaryName_, info, upTo);
     }
 }
 
-FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
+FileError AtomicFile::Native::Write(std::uint64_t offset, ByteView data) {
+    const std::uint64_t end = offset + data.size();
+    // A named temporary file is noted before it grows past what was noted, so that it is known
+    // by its size should the writer be killed (see leftover_record.h).
+    if (end > notedUpTo_) {
+        notedUpTo_ = end + kWritebackStep;
+        NoteWriting(notedUpTo_);
+    }
+    if (const FileError error = WriteAll(file_.get(), data, offset); error != FileError::None) {
+        return error;
+    }
+    // A large copy goes to disk while the rest is still being made, not all at the final sync.
+    if (end - writebackStart_ >= kWritebackStep) {
+        StartWriteback(file_.get(), writebackStart_, end - writebackStart_);
+        writebackStart_ = end;
+    }
+    return FileError::None;
+}
+
+DocumentReader::Piece AtomicFile::Native::Read(std::uint64_t offset,
+                                               std::span<std::uint8_t> buffer) const {
+    const int fd = file_.get();
+    return Fill(buffer, [fd, offset](std::uint8_t* into, std::size_t size, std::size_t done) {
+        return ::pread(fd, into, size, static_cast<off_t>(offset + done));
+    });
+}
+
+FileError AtomicFile::Native::Open(const std::string& path, const WriteOptions& options) {
     SplitPath target = Split(path);
     if (path.empty() || HoldsControlCharacter(path) || target.name.empty()) {
         return FileError::InvalidName;
@@ -285,8 +354,8 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
                   std::move(target.name), options);
 }
 
-FileError AtomicFile::Open(const Folder& folder, const std::string& name,
-                           const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const Folder& folder, const std::string& name,
+                                   const WriteOptions& options) {
     if (name.empty() || HoldsControlCharacter(name) || name.find('/') != std::string::npos) {
         return FileError::InvalidName;
     }
@@ -307,8 +376,8 @@ FileError AtomicFile::Open(const Folder& folder, const std::string& name,
     return OpenIn(ownFolder_.get(), folder.path(), name, options);
 }
 
-FileError AtomicFile::OpenIn(int folder, const std::string& folderPath, std::string name,
-                             const WriteOptions& options) {
+FileError AtomicFile::Native::OpenIn(int folder, const std::string& folderPath, std::string name,
+                                     const WriteOptions& options) {
     folder_ = folder;
     // Before the name is looked at: a killed writer may have left an empty file holding it.
     RemoveLeftoversOfEndedWriters();
@@ -361,7 +430,7 @@ FileError AtomicFile::OpenIn(int folder, const std::string& folderPath, std::str
 
 // Where a file cannot get its name without replacing what has it, the name is taken first,
 // by an empty file that only a free name can get.
-FileError AtomicFile::HoldName() {
+FileError AtomicFile::Native::HoldName() {
     const FileDescriptor holder = CreateNewFile(folder_, name_.c_str(), kTemporaryMode);
     if (!holder.valid()) {
         return errno == EEXIST ? FileError::Exists : InFolderError(errno);
@@ -376,7 +445,7 @@ FileError AtomicFile::HoldName() {
     return FileError::None;
 }
 
-FileError AtomicFile::OpenNamed() {
+FileError AtomicFile::Native::OpenNamed() {
     RemoveStaleTemporaries(folder_);
     std::size_t keep = TemporaryKeep(folder_);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -420,7 +489,7 @@ FileError AtomicFile::OpenNamed() {
 
 // The mode comes last, once the owner is right: a change of owner may clear bits, and the
 // file is never more open than its final mode while it is written.
-FileError AtomicFile::GiveFinalMode() {
+FileError AtomicFile::Native::GiveFinalMode() {
     mode_t mode = options_.mode & kPermissionBits;
     if (options_.applyUmask) {
         mode &= ~CurrentUmask();
@@ -449,7 +518,7 @@ FileError AtomicFile::GiveFinalMode() {
     return FileError::None;
 }
 
-FileError AtomicFile::NameWithoutReplacing() {
+FileError AtomicFile::Native::NameWithoutReplacing() {
     if (unnamed_) {
         if (NameUnnamed(keeper_.get(), folder_, name_.c_str()) != 0) {
             return LinkError(errno);
@@ -465,7 +534,7 @@ FileError AtomicFile::NameWithoutReplacing() {
 // name, which fails rather than replaces should anyone take the name in between (and
 // ntfs-3g's rename over a file breaks for long names). Elsewhere (FUSE exFAT) the name is
 // held anew and the file renamed over that holder.
-FileError AtomicFile::PutOverHeldName() {
+FileError AtomicFile::Native::PutOverHeldName() {
     if (const FileError error = CheckHeldName(); error != FileError::None) {
         return error;
     }
@@ -493,7 +562,7 @@ FileError AtomicFile::PutOverHeldName() {
 }
 
 // Whether the name is still held by our empty file; a holder someone removed is made again.
-FileError AtomicFile::CheckHeldName() {
+FileError AtomicFile::Native::CheckHeldName() {
     struct stat named {};
     if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
@@ -512,7 +581,7 @@ FileError AtomicFile::CheckHeldName() {
 
 // An unnamed file cannot take a name that is in use; it gets a temporary one first, locked
 // and marked as a named temporary file is from its creation.
-FileError AtomicFile::NameTemporarily() {
+FileError AtomicFile::Native::NameTemporarily() {
     (void)LockExclusively(keeper_.get(), LOCK_NB);
     (void)MarkAsTemporary(keeper_.get());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -528,7 +597,7 @@ FileError AtomicFile::NameTemporarily() {
     return FileError::WriteFailed;
 }
 
-FileError AtomicFile::Replace() {
+FileError AtomicFile::Native::Replace() {
     if (unnamed_) {
         if (const FileError error = NameTemporarily(); error != FileError::None) {
             return error;
@@ -552,7 +621,7 @@ FileError AtomicFile::Replace() {
     return FileError::None;
 }
 
-FileError AtomicFile::Commit() {
+FileError AtomicFile::Native::Commit() {
     FileError error = GiveFinalMode();
     if (error == FileError::None && (::fsync(file_.get()) != 0 || !file_.Close())) {
         error = InFolderError(errno);
@@ -581,11 +650,15 @@ FileError AtomicFile::Commit() {
     return error;
 }
 
+std::optional<FileStamp> AtomicFile::Native::Committed() const {
+    return named_ ? std::optional<FileStamp>(StampOf(*named_)) : std::nullopt;
+}
+
 // A file system may number each name of a file apart (sshfs, whose FUSE layer numbers paths):
 // there a copy linked to its name shows another number under it than its descriptor does. Its
 // name is still known to lead to it, as a link never replaces, and the file there shows the
 // size and time of the one written.
-std::optional<struct stat> AtomicFile::NamedFile() const {
+std::optional<struct stat> AtomicFile::Native::NamedFile() const {
     struct stat named {};
     struct stat written {};
     if (::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||

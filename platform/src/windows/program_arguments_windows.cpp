@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ruvo/platform/program_arguments.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform {
 

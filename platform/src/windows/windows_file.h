@@ -2,46 +2,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "ruvo/platform/file_error.h"
+#include "ruvo/platform/file_identity.h"
+#include "ruvo/platform/file_stream.h"
+#include "ruvo/platform/folder.h"
+#include "ruvo/platform/windows/handle.h"
 
 namespace ruvo::platform::detail {
-
-// Closes the handle it holds when it goes out of scope.
-class FileHandle {
-public:
-    FileHandle() = default;
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Reset(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    FileHandle(FileHandle&& other) noexcept
-        : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    FileHandle& operator=(FileHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-
-    [[nodiscard]] HANDLE get() const { return handle_; }
-    [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    [[nodiscard]] HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-    void Reset() {
-        if (valid()) {
-            CloseHandle(handle_);
-        }
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
 
 // The FileError for a Windows error code, or otherwise when none fits better.
 [[nodiscard]] FileError FromWindowsError(DWORD error, FileError otherwise);
@@ -64,19 +37,49 @@ private:
 
 // Opens an existing file or folder (not what a link there leads to) with the given access and
 // full sharing, so that looking at a file never stands in another program's way.
-[[nodiscard]] FileHandle OpenEntry(const std::wstring& path, DWORD access);
+[[nodiscard]] Handle OpenEntry(const std::wstring& path, DWORD access);
 
 // Opens name in the open folder, relative to it, as the system itself opens a path one part at
 // a time: `disposition` is FILE_OPEN or FILE_CREATE and `options` the system's create options
 // (FILE_DIRECTORY_FILE, FILE_OPEN_REPARSE_POINT to stop at a link, ...); an empty name opens
 // the folder itself again. Shared with everyone unless `share` says otherwise. Invalid, with
 // the last error set, when it fails.
-[[nodiscard]] FileHandle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
-                                      ULONG disposition, ULONG options,
-                                      ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                                    FILE_SHARE_DELETE);
+[[nodiscard]] Handle OpenRelative(HANDLE folder, const std::wstring& name, ACCESS_MASK access,
+                                  ULONG disposition, ULONG options,
+                                  ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                FILE_SHARE_DELETE);
 
 // The attributes of an open file; nothing, with the last error set, when they cannot be read.
 [[nodiscard]] std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE file);
+
+// The identity of the file whose attributes these are: its volume's serial number and its
+// index on the volume.
+[[nodiscard]] inline FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {.device = info.dwVolumeSerialNumber,
+            .inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// Whether the open entry is a link (a reparse point: symbolic link, junction, mount point).
+[[nodiscard]] bool IsReparsePoint(HANDLE file);
+
+// Which file is open, and the state of its content and attributes; nothing when the system
+// does not say.
+[[nodiscard]] std::optional<FileStamp> StampOf(HANDLE file);
+
+// Fills the buffer by ReadFile calls until it is full or the file ends; with an offset, each
+// call reads at its own place, which leaves the handle's position alone.
+[[nodiscard]] DocumentReader::Piece Fill(HANDLE file, std::span<std::uint8_t> buffer,
+                                         std::optional<std::uint64_t> offset);
+
+// ReadFile and WriteFile take at most a DWORD of bytes at a time.
+[[nodiscard]] DWORD ChunkOf(std::size_t size);
+
+// The place of a read or write at offset.
+[[nodiscard]] OVERLAPPED At(std::uint64_t offset);
+
+// The open folder's handle.
+[[nodiscard]] inline HANDLE HandleOf(const Folder& folder) {
+    return reinterpret_cast<HANDLE>(folder.native());
+}
 
 }  // namespace ruvo::platform::detail

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "posix_file.h"
-#include "volume_place.h"
+#include "linux/volume_place.h"
 
 namespace ruvo::platform::detail {
 

@@ -12,17 +12,14 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     }
     // Through links, as the identity is of the file the path leads to; no access is asked
     // for, so that a file this user may not read still has its identity.
-    const detail::FileHandle file(CreateFileW(
-        wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(CreateFileW(wide->c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!file.valid() || GetFileInformationByHandle(file.get(), &info) == 0) {
         return std::nullopt;
     }
-    // The volume's serial number and the file's index on it.
-    return FileIdentity{
-        .device = info.dwVolumeSerialNumber,
-        .inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return detail::IdentityOf(info);
 }
 
 }  // namespace ruvo::platform

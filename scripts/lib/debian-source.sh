@@ -1,8 +1,11 @@
-# Sourced by the Windows build scripts: fetches a Debian source package with `apt-get source`
+#!/usr/bin/env bash
+# Sourced by the Windows build scripts, or run as a command by those outside scripts/ (the
+# benchmarks): fetches a Debian source package with `apt-get source`
 # through a private apt set-up (its own source list, lists and caches in a work folder), so the
 # machine's apt configuration is neither read for sources nor changed.
 #
-#   fetch_debian_source WORK_DIR PACKAGE VERSION
+#   fetch_debian_source WORK_DIR PACKAGE VERSION      (sourced)
+#   scripts/lib/debian-source.sh WORK_DIR PACKAGE VERSION   (run)
 # unpacks PACKAGE=VERSION under WORK_DIR/src once (a stamp file marks it done) and prints the
 # unpacked tree's path.
 
@@ -35,3 +38,8 @@ fetch_debian_source() {
     fi
     find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$package-*"
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    fetch_debian_source "$@"
+fi

@@ -33,6 +33,17 @@ bool ReadUmaskFromStatus(mode_t& mask) {
 
 }  // namespace
 
+FileStamp StampOf(const struct stat& info) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+    const auto nanoseconds = [](const struct timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * kNanosecondsPerSecond + time.tv_nsec;
+    };
+    return {.identity = IdentityOf(info),
+            .size = static_cast<std::uint64_t>(info.st_size),
+            .modifiedNs = nanoseconds(info.st_mtim),
+            .changedNs = nanoseconds(info.st_ctim)};
+}
+
 FileError FromErrno(int error, FileError otherwise) {
     switch (error) {
         case ENOENT:

@@ -3,10 +3,10 @@
 // After windows.h, which defines the types they use.
 #include <aclapi.h>
 
+#include "ruvo/platform/windows/handle.h"
+
 namespace ruvo::platform::detail {
 namespace {
-
-using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
 
 constexpr SECURITY_INFORMATION kOwnerAndDacl =
     OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
@@ -40,7 +40,7 @@ std::optional<std::vector<unsigned char>> CurrentUser() {
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         return std::nullopt;
     }
-    const Handle tokenOwner(token, CloseHandle);
+    const Handle tokenOwner(token);
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     std::vector<unsigned char> buffer(size);

@@ -4,10 +4,12 @@
 #include <winternl.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "atomic_file_native.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "temporary_name.h"
-#include "wide_text.h"
 
 namespace ruvo::platform::detail {
 namespace {
@@ -23,15 +25,51 @@ constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE
 // Whether another program holds the file open and lets no one remove it, which a rename over
 // it reports as a lack of rights.
 bool HeldByAnotherProgram(HANDLE folder, const std::wstring& name) {
-    const FileHandle held = OpenRelative(folder, name, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
+    const Handle held = OpenRelative(folder, name, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
     return !held.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+FileError WriteAt(HANDLE file, std::uint64_t offset, ByteView data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        DWORD put = 0;
+        OVERLAPPED at = At(offset + written);
+        if (WriteFile(file, data.data() + written, ChunkOf(data.size() - written), &put, &at) ==
+            0) {
+            return FromWindowsError(GetLastError(), FileError::WriteFailed);
+        }
+        written += put;
+    }
+    return FileError::None;
 }
 
 }  // namespace
 
-FileError AtomicFile::CheckTarget() const {
+bool NamesFile(const Folder& folder, const std::string& name, const FileStamp& stamp,
+               std::uint64_t size) {
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
+    if (!wide) {
+        return false;
+    }
+    // The name itself, not what a link there would lead to.
+    const Handle named = OpenRelative(HandleOf(folder), *wide, FILE_READ_ATTRIBUTES, FILE_OPEN,
+                                      FILE_OPEN_REPARSE_POINT);
+    const std::optional<FileStamp> now = named.valid() ? StampOf(named.get()) : std::nullopt;
+    return now && now->identity == stamp.identity && now->size == size;
+}
+
+FileError AtomicFile::Native::Write(std::uint64_t offset, ByteView data) {
+    return WriteAt(file_.get(), offset, data);
+}
+
+DocumentReader::Piece AtomicFile::Native::Read(std::uint64_t offset,
+                                               std::span<std::uint8_t> buffer) const {
+    return Fill(file_.get(), buffer, offset);
+}
+
+FileError AtomicFile::Native::CheckTarget() const {
     // The entry itself, not what a link there would lead to.
-    const FileHandle target =
+    const Handle target =
         OpenRelative(folder_, name_, FILE_READ_ATTRIBUTES, FILE_OPEN, FILE_OPEN_REPARSE_POINT);
     const std::optional<BY_HANDLE_FILE_INFORMATION> info =
         target.valid() ? InformationOf(target.get()) : std::nullopt;
@@ -53,7 +91,7 @@ FileError AtomicFile::CheckTarget() const {
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FileError::NoAccess : FileError::None;
 }
 
-FileError AtomicFile::Open(const std::string& path, const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const std::string& path, const WriteOptions& options) {
     if (path.empty() || HoldsControlCharacter(path)) {
         return FileError::InvalidName;
     }
@@ -66,18 +104,17 @@ FileError AtomicFile::Open(const std::string& path, const WriteOptions& options)
     if (name_.empty() || !WideToUtf8(name_)) {
         return FileError::InvalidName;
     }
-    ownFolder_ =
-        FileHandle(CreateFileW(target->substr(0, separator + 1).c_str(), kFolderAccess,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ownFolder_ = Handle(CreateFileW(target->substr(0, separator + 1).c_str(), kFolderAccess,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!ownFolder_.valid()) {
         return FromWindowsError(GetLastError(), FileError::WriteFailed);
     }
     return OpenIn(ownFolder_.get(), options);
 }
 
-FileError AtomicFile::Open(const Folder& folder, const std::string& name,
-                           const WriteOptions& options) {
+FileError AtomicFile::Native::Open(const Folder& folder, const std::string& name,
+                                   const WriteOptions& options) {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
     if (name.empty() || HoldsControlCharacter(name) || !wide ||
         wide->find_first_of(L"\\/") != std::wstring::npos) {
@@ -91,10 +128,10 @@ FileError AtomicFile::Open(const Folder& folder, const std::string& name,
         return FileError::DeviceName;
     }
     name_ = *wide;
-    return OpenIn(reinterpret_cast<HANDLE>(folder.native()), options);
+    return OpenIn(HandleOf(folder), options);
 }
 
-FileError AtomicFile::OpenIn(HANDLE folder, const WriteOptions& options) {
+FileError AtomicFile::Native::OpenIn(HANDLE folder, const WriteOptions& options) {
     folder_ = folder;
     options_ = options;
     if (const FileError error = CheckTarget(); error != FileError::None) {
@@ -110,7 +147,7 @@ FileError AtomicFile::OpenIn(HANDLE folder, const WriteOptions& options) {
     return FileError::Exists;
 }
 
-FileError AtomicFile::Create(const std::string& name) {
+FileError AtomicFile::Native::Create(const std::string& name) {
     const std::optional<std::wstring> wide = Utf8ToWide(name);
     if (!wide) {
         return FileError::InvalidName;
@@ -132,14 +169,14 @@ FileError AtomicFile::Create(const std::string& name) {
     return FileError::None;
 }
 
-bool AtomicFile::SetDeletePending(bool pending) const {
+bool AtomicFile::Native::SetDeletePending(bool pending) const {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = pending ? TRUE : FALSE;
     return SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition,
                                       sizeof(disposition)) != 0;
 }
 
-FileError AtomicFile::Rename() const {
+FileError AtomicFile::Native::Rename() const {
     // The name within the folder held open, wherever its path leads meanwhile. The system's
     // own call, which takes the name as relative to that folder: SetFileInformationByHandle
     // on some systems (Wine) takes it as a path from the working folder instead. Its record
@@ -164,7 +201,9 @@ FileError AtomicFile::Rename() const {
     return FileError::None;
 }
 
-FileError AtomicFile::Commit() {
+FileError AtomicFile::Native::Commit() {
+    // Taken before the name is given, through the handle the bytes went to.
+    committed_ = file_.valid() ? StampOf(file_.get()) : std::nullopt;
     if (!file_.valid()) {
         return FileError::WriteFailed;
     }
@@ -184,7 +223,7 @@ FileError AtomicFile::Commit() {
         return error;
     }
     // The folder opened again, for writing, so that its own entries can be flushed.
-    const FileHandle folder = OpenRelative(folder_, L"", GENERIC_WRITE, FILE_OPEN, 0);
+    const Handle folder = OpenRelative(folder_, L"", GENERIC_WRITE, FILE_OPEN, 0);
     if (!folder.valid() || FlushFileBuffers(folder.get()) == 0) {
         // A new name is given up again; a replaced file cannot come back, and the copy that
         // replaced it stays, complete and flushed, while the failure is still reported.

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "ruvo/platform/file_error.h"
 #include "ruvo/platform/file_identity.h"
+#include "ruvo/platform/file_stream.h"
 #include "temporary_name.h"
 
 namespace ruvo::platform::detail {
@@ -69,6 +73,32 @@ private:
 [[nodiscard]] inline FileIdentity IdentityOf(const struct stat& info) {
     return {.device = static_cast<std::uint64_t>(info.st_dev),
             .inode = static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Which file a status is of, and the state of its content and attributes.
+[[nodiscard]] FileStamp StampOf(const struct stat& info);
+
+// Fills the buffer by calls of read(into, size, done) until it is full or the file ends; done
+// counts the bytes already placed.
+template <typename ReadCall>
+[[nodiscard]] DocumentReader::Piece Fill(std::span<std::uint8_t> buffer, ReadCall read) {
+    DocumentReader::Piece piece;
+    while (piece.count < buffer.size()) {
+        const ssize_t got =
+            read(buffer.data() + piece.count, buffer.size() - piece.count, piece.count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            piece.error = FromErrno(errno, FileError::ReadFailed);
+            return piece;
+        }
+        if (got == 0) {
+            break;
+        }
+        piece.count += static_cast<std::size_t>(got);
+    }
+    return piece;
 }
 
 // A new file under name in the open folder, for writing and reading back (a copy is checked

@@ -2,7 +2,7 @@
 #include <winternl.h>
 
 #include "ruvo/platform/existing_copy.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "windows_file.h"
 #include "windows_security.h"
 
@@ -19,7 +19,7 @@ bool BelongsToUser(const std::optional<detail::Security>& security) {
 }
 
 // What holds a name, open as entry (the name itself, not what a link there leads to).
-CopyNameHolder HolderOf(const detail::FileHandle& entry) {
+CopyNameHolder HolderOf(const Handle& entry) {
     // A name that cannot be looked at is left to the write, which reports why.
     const std::optional<BY_HANDLE_FILE_INFORMATION> info =
         entry.valid() ? detail::InformationOf(entry.get()) : std::nullopt;
@@ -58,8 +58,8 @@ CopyNameHolder FindCopyNameHolder(const Folder& folder, const std::string& copyN
     if (!wide || folder.error() != FileError::None) {
         return CopyNameHolder::Nothing;
     }
-    return HolderOf(detail::OpenRelative(reinterpret_cast<HANDLE>(folder.native()), *wide,
-                                         kLookAccess, FILE_OPEN, FILE_OPEN_REPARSE_POINT));
+    return HolderOf(detail::OpenRelative(detail::HandleOf(folder), *wide, kLookAccess, FILE_OPEN,
+                                         FILE_OPEN_REPARSE_POINT));
 }
 
 }  // namespace ruvo::platform

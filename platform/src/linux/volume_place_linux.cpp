@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "posix_file.h"
+#include "posix/posix_file.h"
 #include "volume_place.h"
 
 namespace ruvo::platform::detail {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posix_file.h"
+#include "posix/posix_file.h"
 
 namespace ruvo::platform::detail {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// For Windows code only: the text of its calls.
+
 #include <optional>
 #include <string>
 #include <string_view>

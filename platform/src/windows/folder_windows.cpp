@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "ruvo/platform/folder.h"
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 #include "windows_file.h"
 
 namespace ruvo::platform {
 namespace {
-
-using detail::FileHandle;
 
 // What a folder is opened for: its entries, its files and folders found through it, and its
 // own attributes.
@@ -25,10 +23,6 @@ constexpr std::size_t kListingBuffer = 64 * 1024;
 
 std::error_code SystemError(DWORD error) {
     return {static_cast<int>(error), std::system_category()};
-}
-
-HANDLE HandleOf(std::intptr_t native) {
-    return reinterpret_cast<HANDLE>(native);
 }
 
 FolderEntry::Kind KindOf(DWORD attributes) {
@@ -73,7 +67,8 @@ Folder::Folder(std::intptr_t native, std::string path) : native_(native), path_(
     if (native_ == kNoFolder) {
         return;
     }
-    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(HandleOf(native_));
+    const std::optional<BY_HANDLE_FILE_INFORMATION> info =
+        detail::InformationOf(detail::HandleOf(*this));
     if (!info || (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         const DWORD error = info ? ERROR_DIRECTORY : GetLastError();
         Close();
@@ -82,8 +77,7 @@ Folder::Folder(std::intptr_t native, std::string path) : native_(native), path_(
         systemError_ = SystemError(error);
         return;
     }
-    identity_ = {.device = info->dwVolumeSerialNumber,
-                 .inode = (std::uint64_t{info->nFileIndexHigh} << 32) | info->nFileIndexLow};
+    identity_ = detail::IdentityOf(*info);
 }
 
 Folder Folder::Open(const std::string& path) {
@@ -95,11 +89,11 @@ Folder Folder::Open(const std::string& path) {
     }
     // Through links, as the user named it; backup semantics open a folder.
     const auto open = [&wide](ACCESS_MASK access) {
-        return FileHandle(CreateFileW(wide->c_str(), access,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return Handle(CreateFileW(wide->c_str(), access,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     };
-    FileHandle folder = open(kFolderAccess);
+    Handle folder = open(kFolderAccess);
     if (!folder.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
         folder = open(kPassingAccess);
         if (!folder.valid()) {
@@ -126,10 +120,10 @@ Folder Folder::Child(const std::string& name) const {
     }
     // The entry itself, a link there included, which is then no folder of this one's.
     const auto open = [&](ACCESS_MASK access) {
-        return detail::OpenRelative(HandleOf(native_), *wide, access, FILE_OPEN,
+        return detail::OpenRelative(detail::HandleOf(*this), *wide, access, FILE_OPEN,
                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
     };
-    FileHandle child = open(kFolderAccess);
+    Handle child = open(kFolderAccess);
     if (!child.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
         child = open(kPassingAccess);
         if (!child.valid()) {
@@ -143,8 +137,7 @@ Folder Folder::Child(const std::string& name) const {
                                       : detail::FromWindowsError(error, FileError::ReadFailed);
         return Failed(std::move(path), meaning, SystemError(error));
     }
-    const std::optional<BY_HANDLE_FILE_INFORMATION> info = detail::InformationOf(child.get());
-    if (info && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (detail::IsReparsePoint(child.get())) {
         return Failed(std::move(path), FileError::NotRegular, SystemError(ERROR_CANT_ACCESS_FILE));
     }
     return {reinterpret_cast<std::intptr_t>(child.Release()), std::move(path)};
@@ -159,7 +152,7 @@ FolderListing Folder::List() const {
     std::vector<unsigned char> buffer(kListingBuffer);
     // From the start, whatever an earlier listing through the same handle read.
     FILE_INFO_BY_HANDLE_CLASS next = FileIdBothDirectoryRestartInfo;
-    while (GetFileInformationByHandleEx(HandleOf(native_), next, buffer.data(),
+    while (GetFileInformationByHandleEx(detail::HandleOf(*this), next, buffer.data(),
                                         static_cast<DWORD>(buffer.size())) != 0) {
         AddEntries(buffer.data(), static_cast<DWORD>(identity_.device), listing);
         next = FileIdBothDirectoryInfo;
@@ -172,7 +165,7 @@ FolderListing Folder::List() const {
 
 void Folder::Close() noexcept {
     if (native_ != kNoFolder) {
-        CloseHandle(HandleOf(native_));
+        CloseHandle(detail::HandleOf(*this));
         native_ = kNoFolder;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "wide_text.h"
+#include "ruvo/platform/windows/wide_text.h"
 
 namespace ruvo::platform {
 namespace {

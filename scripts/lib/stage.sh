@@ -1,4 +1,4 @@
-# Sourced by the build scripts: runs one named stage of a script and prints how long it took.
+# Sourced by the build scripts (scripts/*.sh): runs one named stage of a script and prints how long it took.
 stage() {
     local name=$1
     shift
