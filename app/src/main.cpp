@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     }
     const ruvo::language::InstalledTranslations translations(ruvo::language::UserLanguage());
     // Lets the desktop match the window to its menu entry and icon once installed; in a build
-    // tree the theme has no such icon and the window keeps none, as before.
+    // tree the theme has no such icon and the window keeps none.
     QGuiApplication::setDesktopFileName(QStringLiteral(RUVO_APP_ID));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RUVO_APP_ID)));
     ruvo::app::MainWindow window;

@@ -29,13 +29,6 @@ fs::path PathOf(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string Joined(const std::string& folder, const std::string& name) {
-    const platform::PathStyle style = platform::NativePathStyle();
-    return !folder.empty() && platform::IsSeparator(folder.back(), style)
-               ? folder + name
-               : folder + platform::Separator(style) + name;
-}
-
 // A part of a folder that cannot be walked, told as a document that cannot be read.
 Refusal Unwalked(Text reason, const std::error_code& error = {}) {
     return {reason, Text::ClassCannotRead, error ? error.message() : std::string()};
@@ -92,7 +85,7 @@ private:
     // over: a walk stays below the folders given.
     void AddEntry(const Pending& folder, const FolderEntry& entry, std::vector<DocumentItem>& found,
                   std::vector<Pending>& pending) const {
-        std::string path = Joined(folder.path, entry.name);
+        std::string path = platform::JoinPath(folder.path, entry.name, platform::NativePathStyle());
         if (platform::PathTooLong(path)) {
             found.push_back({std::move(path), {}, Unwalked(Text::PathTooLong)});
         } else if (entry.error) {

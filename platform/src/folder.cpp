@@ -19,8 +19,7 @@ std::string Folder::JoinedPath(const std::string& name) const {
     if (path_.empty() || path_ == ".") {
         return name;
     }
-    const PathStyle style = NativePathStyle();
-    return IsSeparator(path_.back(), style) ? path_ + name : path_ + Separator(style) + name;
+    return JoinPath(path_, name, NativePathStyle());
 }
 
 Folder Folder::Expect(const std::optional<FileIdentity>& noted) && {

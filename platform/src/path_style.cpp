@@ -121,4 +121,11 @@ std::size_t FindExtension(std::string_view path, PathStyle style) {
     return extension;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name, PathStyle style) {
+    if (folder.empty()) {
+        return name;
+    }
+    return IsSeparator(folder.back(), style) ? folder + name : folder + Separator(style) + name;
+}
+
 }  // namespace ruvo::platform

@@ -82,11 +82,11 @@ constexpr FaultWords kFaultWords[] = {
 };
 static_assert(HasRowPerValue(kFaultWords, &FaultWords::fault));
 
-// A file error of a read, a write or a deletion, told more precisely. A name that another
+// A file error of a read or a write, told more precisely. A name that another
 // program takes, or a folder that appears there, while the copy is written counts as a taken
 // name.
 struct ErrorWords {
-    Fault fault;  // None: the deletion of the document
+    Fault fault;
     FileError error;
     Text reason;
     std::optional<Text> failureClass;  // when it differs from the fault's
@@ -113,13 +113,23 @@ constexpr ErrorWords kErrorWords[] = {
     {Fault::WriteFailed, FileError::DeviceName, Text::BadCopyName, {}},
     {Fault::WriteFailed, FileError::IsFolder, Text::FolderInTheWay, Text::ClassCopyNameTaken},
     {Fault::WriteFailed, FileError::Exists, Text::CopyExists, Text::ClassCopyNameTaken},
-    {Fault::None, FileError::NoAccess, Text::ReadOnlyOriginal, {}},
-    {Fault::None, FileError::NotRegular, Text::LinkKept, {}},
-    {Fault::None, FileError::Replaced, Text::ReplacedDuringRun, {}},
-    {Fault::None, FileError::OtherNames, Text::OtherNamesKept, {}},
-    {Fault::None, FileError::InUse, Text::InUse, {}},
-    {Fault::None, FileError::TooManyOpenFiles, Text::TooManyOpenFiles, {}},
-    {Fault::None, FileError::OutOfMemory, Text::OutOfMemory, {}},
+};
+
+// Why a document whose copy is right could not be deleted, by the deletion's file error; any
+// other error is told as CannotDelete.
+struct DeleteErrorWords {
+    FileError error;
+    Text reason;
+};
+
+constexpr DeleteErrorWords kDeleteErrorWords[] = {
+    {FileError::NoAccess, Text::ReadOnlyOriginal},
+    {FileError::NotRegular, Text::LinkKept},
+    {FileError::Replaced, Text::ReplacedDuringRun},
+    {FileError::OtherNames, Text::OtherNamesKept},
+    {FileError::InUse, Text::InUse},
+    {FileError::TooManyOpenFiles, Text::TooManyOpenFiles},
+    {FileError::OutOfMemory, Text::OutOfMemory},
 };
 
 constexpr Text kCannotDelete = Text::CannotDelete;
@@ -207,8 +217,12 @@ void AddFailure(const documents::FlowFailure& failure, documents::Format format,
 }
 
 Text DeleteReason(FileError error) {
-    const ErrorWords* row = FindError(Fault::None, error);
-    return row != nullptr ? row->reason : kCannotDelete;
+    for (const DeleteErrorWords& row : kDeleteErrorWords) {
+        if (row.error == error) {
+            return row.reason;
+        }
+    }
+    return kCannotDelete;
 }
 
 }  // namespace

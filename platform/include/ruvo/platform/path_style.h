@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ruvo::platform {
@@ -43,6 +44,11 @@ enum class PathStyle { Windows, Posix, WindowsUtf8 };
 
 // The offset of the last separator of a path, or nothing when it has none.
 [[nodiscard]] std::optional<std::size_t> FindLastSeparator(std::string_view path, PathStyle style);
+
+// A name in a folder: the folder's path and the name with one separator between them (none
+// added after a path that ends in one); the name alone for no folder.
+[[nodiscard]] std::string JoinPath(const std::string& folder, const std::string& name,
+                                   PathStyle style);
 
 // The offset of the extension of a path: the last dot of its file-name part with no
 // separator after it, or path.size() when there is none. In the Posix style a dot that
