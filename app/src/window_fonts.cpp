@@ -92,13 +92,7 @@ QFont WindowFont() {
 }
 
 QFont HeaderFont(language::Language language) {
-    switch (language) {
-        case language::Language::English:
-            return WindowFont();
-        case language::Language::Chinese:
-            break;
-    }
-    return LayoutFont();
+    return language::TraitsOf(language).ideographic ? LayoutFont() : WindowFont();
 }
 
 QFont CreditsFont() {

@@ -10,17 +10,6 @@ static void RegisterCatalogues() {
 namespace ruvo::language {
 namespace {
 
-// The embedded catalogue of each translation.
-QString CataloguePath(Language language) {
-    switch (language) {
-        case Language::English:
-            return QStringLiteral(":/i18n/ruvo_en.qm");
-        case Language::Chinese:
-            break;
-    }
-    return {};
-}
-
 QByteArray SourceOf(wording::Text text) {
     const std::string_view source = wording::Source(text);
     return {source.data(), static_cast<qsizetype>(source.size())};
@@ -30,7 +19,7 @@ QByteArray SourceOf(wording::Text text) {
 
 Catalogue::Catalogue(Language language) {
     RegisterCatalogues();
-    const QString path = CataloguePath(language);
+    const QString path = TraitsOf(language).catalogue;
     // The catalogues are built into the program; one that is missing would be a build fault,
     // and the texts then stay in Chinese rather than fail.
     if (!path.isEmpty()) {

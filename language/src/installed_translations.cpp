@@ -6,17 +6,6 @@
 namespace ruvo::language {
 namespace {
 
-// Qt's catalogue of each language, as the system's Qt translations name it.
-QString QtCatalogueName(Language language) {
-    switch (language) {
-        case Language::English:
-            return QStringLiteral("qtbase_en");
-        case Language::Chinese:
-            break;
-    }
-    return QStringLiteral("qtbase_zh_CN");
-}
-
 // Changed only on the application's thread, where translations are installed and removed.
 Language installedLanguage = Language::Chinese;
 
@@ -28,7 +17,8 @@ InstalledTranslations::InstalledTranslations(Language language)
     QCoreApplication::installTranslator(&catalogue_.Translator());
     // Without the system's Qt translations Qt's own texts stay in English; Ruvo's do not
     // depend on them.
-    if (qt_.load(QtCatalogueName(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qt_.load(TraitsOf(language).qtCatalogue,
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qt_);
     }
 }

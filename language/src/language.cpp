@@ -2,20 +2,20 @@
 
 #include <QLocale>
 
+#include "ruvo/table_row.h"
+
 namespace ruvo::language {
 namespace {
 
-struct Spoken {
-    QLatin1StringView prefix;
-    Language language;
+constexpr LanguageTraits kLanguages[] = {
+    {Language::Chinese, QLatin1StringView("zh"), QLatin1StringView(),
+     QLatin1StringView("qtbase_zh_CN"), true},
+    {Language::English, QLatin1StringView("en"), QLatin1StringView(":/i18n/ruvo_en.qm"),
+     QLatin1StringView("qtbase_en"), false},
 };
+static_assert(HasRowPerValue(kLanguages, &LanguageTraits::language));
 
 // A list entry names a language, then perhaps its script and region after a '-'.
-constexpr Spoken kSpoken[] = {
-    {QLatin1StringView("zh"), Language::Chinese},
-    {QLatin1StringView("en"), Language::English},
-};
-
 bool Names(const QString& entry, QLatin1StringView prefix) {
     return entry.compare(prefix, Qt::CaseInsensitive) == 0 ||
            (entry.startsWith(prefix, Qt::CaseInsensitive) && entry.size() > prefix.size() &&
@@ -26,13 +26,17 @@ bool Names(const QString& entry, QLatin1StringView prefix) {
 
 Language LanguageFor(const QStringList& uiLanguages) {
     for (const QString& entry : uiLanguages) {
-        for (const Spoken& spoken : kSpoken) {
-            if (Names(entry, spoken.prefix)) {
+        for (const LanguageTraits& spoken : kLanguages) {
+            if (Names(entry, spoken.code)) {
                 return spoken.language;
             }
         }
     }
     return Language::Chinese;
+}
+
+const LanguageTraits& TraitsOf(Language language) {
+    return RowOf(kLanguages, language);
 }
 
 Language UserLanguage() {
