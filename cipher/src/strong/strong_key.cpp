@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <utility>
 
 #include "sodium_ready.h"
@@ -21,49 +22,46 @@ void PutLittleEndian(std::uint64_t value, crypto_generichash_state& state) {
 }
 
 // Locked memory is dear to get: each block takes several system calls and guard pages of its
-// own, and a batch seals thousands of files with two keys each. A thread keeps a few wiped
-// blocks for the next keys it makes; a key let go on another thread joins that thread's.
+// own, and a batch seals thousands of files with two keys each. The process keeps a few wiped
+// blocks for the next keys it makes. The pool is never destroyed, so that no key let go late
+// in the program's end (a static object's) finds it gone; what it holds then is wiped, and the
+// system takes it back with the process.
 class KeyPool {
 public:
-    KeyPool() = default;
-    KeyPool(const KeyPool&) = delete;
-    KeyPool& operator=(const KeyPool&) = delete;
-    ~KeyPool();
-
     std::uint8_t* Take() {
-        if (count_ > 0) {
-            return kept_[--count_];
+        {
+            const std::lock_guard lock(mutex_);
+            if (count_ > 0) {
+                return kept_[--count_];
+            }
         }
         return static_cast<std::uint8_t*>(sodium_malloc(kKeySize));
     }
     // Takes a block already wiped.
     void Give(std::uint8_t* block) {
-        if (count_ < kept_.size()) {
-            kept_[count_++] = block;
-        } else {
-            sodium_free(block);
+        {
+            const std::lock_guard lock(mutex_);
+            if (count_ < kept_.size()) {
+                kept_[count_++] = block;
+                return;
+            }
         }
+        sodium_free(block);
     }
 
 private:
+    std::mutex mutex_;
     std::array<std::uint8_t*, 8> kept_{};
     std::size_t count_ = 0;
 };
 
-// Whether this thread's pool has gone: keys that outlive it (those of static objects, at exit)
-// are freed at once.
-thread_local bool poolGone = false;
-thread_local KeyPool pool;
-
-KeyPool::~KeyPool() {
-    for (std::size_t i = 0; i < count_; ++i) {
-        sodium_free(kept_[i]);
-    }
-    poolGone = true;
+KeyPool& Pool() {
+    static KeyPool* const pool = new KeyPool;  // NOLINT(cppcoreguidelines-owning-memory)
+    return *pool;
 }
 
 std::uint8_t* TakeBlock() {
-    return poolGone ? static_cast<std::uint8_t*>(sodium_malloc(kKeySize)) : pool.Take();
+    return Pool().Take();
 }
 
 void GiveBlock(std::uint8_t* block) {
@@ -71,11 +69,7 @@ void GiveBlock(std::uint8_t* block) {
         return;
     }
     sodium_memzero(block, kKeySize);
-    if (poolGone) {
-        sodium_free(block);
-    } else {
-        pool.Give(block);
-    }
+    Pool().Give(block);
 }
 
 }  // namespace
