@@ -207,9 +207,22 @@ check_zip() {
     echo "zip: the portable marker is beside ruvo.exe"
 }
 
+# Keys every Windows profile has, which a fresh Wine prefix makes only when something first
+# writes below them: an uninstall leaves them, as it must, and they are no leftover of ours.
+ensure_standard_keys() {
+    local key
+    for key in 'HKCU\Software\Classes' \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+        'HKLM\Software\Classes' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'; do
+        run_wine reg add "$key" /f >/dev/null 2>&1 || true
+    done
+}
+
 check_scope() {
     local scope=$1 option=$2
     use_scope "$scope"
+    ensure_standard_keys
     snapshot before
     run_wine "$installer" /S $option || fail "the silent install for $scope failed"
     check_installed
